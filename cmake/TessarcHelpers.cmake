@@ -1,0 +1,21 @@
+# tessarc_add_test(NAME SOURCES file... LIBS lib...)
+# Adds a Qt Test executable and registers it with CTest. Tests run without a display.
+function(tessarc_add_test name)
+    cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${T_SOURCES})
+    target_link_libraries(${name} PRIVATE Qt6::Test ${T_LIBS})
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TESSARC_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data;TESSARC_BIN_DIR=${TESSARC_BIN_DIR}"
+        TIMEOUT 300)
+endfunction()
+
+# tessarc_add_library(NAME SOURCES file... PUBLIC_LIBS lib...)
+# A static library of one module; its folder is on the include path as "module/header.h".
+function(tessarc_add_library name)
+    cmake_parse_arguments(L "" "" "SOURCES;PUBLIC_LIBS" ${ARGN})
+    add_library(${name} STATIC ${L_SOURCES})
+    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+    target_link_libraries(${name} PUBLIC ${L_PUBLIC_LIBS})
+endfunction()

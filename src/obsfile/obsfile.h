@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// Reading and writing observation files: the header line, then one line per observation.
+namespace obsfile {
+
+enum class TextEncoding { Utf8, Windows1252 };
+
+/// The most record lines Open reads (its record counter is a 16-bit integer).
+inline constexpr int MaxRecordLines = 32767;
+
+struct ObservationFile {
+    QString headerLine;                         ///< line 1, as read (any length)
+    QStringList lines;                          ///< lines 2.., 57-character lines numbered
+    TextEncoding encoding = TextEncoding::Utf8; ///< what the file was read in; Save writes it back so
+    bool utf8Bom = false;                       ///< the file began with a UTF-8 byte-order mark
+    bool truncated = false;                     ///< the file held more than MaxRecordLines record lines
+};
+
+/// Decodes the bytes of a file as Open reads it. Lines end with CR LF, LF or CR; a missing final
+/// line end is fine. Valid UTF-8 is read as UTF-8, anything else as Windows-1252. A line of
+/// exactly 57 characters gets the record number of its position (1 for the first line after the
+/// header). Returns nothing, with a reason in *error, for a file without any line (empty).
+std::optional<ObservationFile> ParseObservationFile(const QByteArray& bytes, QString* error);
+
+/// Reads a file as above; a file that cannot be opened or read gives nothing and a reason.
+std::optional<ObservationFile> ReadObservationFile(const QString& path, QString* error);
+
+/// The bytes Save writes: the header line and every list line, each followed by CR LF, in the
+/// file's encoding. A Windows-1252 file whose text holds a character that code page cannot
+/// represent is written as UTF-8 instead, so nothing is lost.
+QByteArray SerializeObservationFile(const ObservationFile& file);
+
+/// Writes atomically (QSaveFile): on any failure the old file stays whole, the reason is put in
+/// *error and false is returned.
+bool WriteObservationFile(const QString& path, const ObservationFile& file, QString* error);
+
+} // namespace obsfile

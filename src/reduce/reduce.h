@@ -1,0 +1,76 @@
+#pragma once
+
+#include "obsfile/records.h"
+
+#include <QLocale>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <vector>
+
+// Reduction of the observations of one event to chord end points on the fundamental plane.
+// Everything here is a function of values: the event texts and the list lines in, the results
+// out. The plot window, the distance sort and tessarc-reduce all call these.
+namespace reduce {
+
+/// Marks an end without a time, in ChordX and ChordY.
+inline constexpr float NoValue = 10000.0f;
+
+/// Column order of ChordX and ChordY.
+enum Column { Disappearance = 0, Reappearance = 1, MinuteBefore = 2, MinuteAfter = 3 };
+
+using ChordRow = std::array<float, 4>;
+
+/// What the reduction could not do properly; the windows and tessarc-reduce tell the user.
+struct Problems {
+    bool unusableParallax = false;   ///< parallax reads as 0 or less: the motions are set to 0
+    bool unusableDate = false;       ///< year or month outside the 16-bit range: nothing reduced
+    bool missingNutationFile = false;
+    bool missingEarthFile = false;
+    bool any() const { return unusableParallax || unusableDate || missingNutationFile || missingEarthFile; }
+};
+
+/// The reference position of the shadow, carried from one reduction to the next (the plot
+/// window keeps one): when no list line has a time, the previous values stay.
+struct Reference {
+    float RefX = 0.0f; ///< Earth radii
+    float RefY = 0.0f; ///< Earth radii
+};
+
+/// The results of one reduction. Row k belongs to list line k, in list order.
+struct Reduction {
+    std::vector<ChordRow> ChordX; ///< fundamental-plane x of the end points, km
+    std::vector<ChordRow> ChordY; ///< fundamental-plane y of the end points, km
+    QStringList ChordLabel;       ///< record number of each row, blanks trimmed
+    double StarRA = 0.0;          ///< apparent right ascension at EventJD, radians
+    double StarDec = 0.0;         ///< apparent declination at EventJD, radians
+    double EventJD = 0.0;         ///< Julian day of 0h UT of the event date
+    float MotionX = 0.0f;         ///< Earth radii per hour
+    float MotionY = 0.0f;         ///< Earth radii per hour
+    float RefX = 0.0f;            ///< Earth radii
+    float RefY = 0.0f;            ///< Earth radii
+    QString EventTitle;           ///< asteroid and date, ends in three blanks
+    QStringList Observers;        ///< lstObservers lines, in list order (see SortedObservers)
+    Problems problems;
+};
+
+/// Reduces every list line (3-character record number + 57-character record) of the event.
+/// `ref` is read and updated as described for Reference. Month names come from `locale`.
+Reduction Reduce(const obsfile::EventHeader& event, const QStringList& lines, Reference& ref,
+                 const QLocale& locale = QLocale::system());
+
+/// The observer lines in the order a list that keeps its lines sorted as text shows them.
+QStringList SortedObservers(const Reduction& reduction);
+
+/// Centre and extent of all end points (columns 0 and 1) of the reduction.
+struct Centre {
+    float CentreX = 0.0f, CentreY = 0.0f;
+    float HalfRangeX = 0.0f, HalfRangeY = 0.0f, HalfExtent = 0.0f;
+};
+Centre Center(const Reduction& reduction);
+
+/// Signed distance of every row's chord from the centre, across the chords' direction, km.
+std::vector<float> SortDistances(const Reduction& reduction, const Centre& centre);
+
+} // namespace reduce
