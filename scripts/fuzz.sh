@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang in build-fuzz/ and runs each for a fixed time.
+# Usage: scripts/fuzz.sh [SECONDS] [TARGET...]   (default 30 seconds, every target)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+TESSARC_WITH_FUZZ=1 bash scripts/deps.sh
+seconds="${1:-30}"; shift || true
+dir=build-fuzz
+CC=clang CXX=clang++ cmake -S . -B "$dir" -DTESSARC_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$dir" --parallel "$(nproc)"
+targets=("$@")
+if [ ${#targets[@]} -eq 0 ]; then
+    for f in "$dir"/fuzz/fuzz_*; do [ -f "$f" ] && [ -x "$f" ] && targets+=("$(basename "$f")"); done
+fi
+for t in "${targets[@]}"; do
+    name="${t#fuzz_}"
+    work="$dir/corpus/$name"
+    mkdir -p "$work"
+    seeds="fuzz/corpus/$name"
+    echo "== $t for ${seconds}s"
+    log="$dir/$t.log"
+    status=0
+    "$dir/fuzz/$t" -max_total_time="$seconds" -print_final_stats=1 -timeout=10 -rss_limit_mb=4096 \
+        "$work" $( [ -d "$seeds" ] && echo "$seeds" ) >"$log" 2>&1 || status=$?
+    grep -E 'stat::number_of_executed_units|ERROR|SUMMARY' "$log" || true
+    if [ "$status" -ne 0 ]; then
+        tail -40 "$log"
+        echo "$t failed"
+        exit 1
+    fi
+done
