@@ -1,0 +1,26 @@
+#pragma once
+
+#include "astro/seriesrecords.h"
+
+#include <string>
+#include <vector>
+
+// Helpers of the nutation and Earth-velocity routines (declared in astro.h), exposed so that
+// tests and tools can sum a series without the amplitude cut.
+namespace astro {
+
+/// Path of the nutation file: DataRoot + "/moon/nutation.dat".
+std::string NutationFilePath();
+/// Path of the Earth series file: DataRoot + "/planets/earth.dat".
+std::string EarthFilePath();
+
+/// Sums minus the time derivative of the heliocentric x and y coordinates over terms, in file
+/// order, at Tau Julian millennia from J2000.0.
+/// Given: terms (usable records only), Tau, StopAtCut (true: stop after the first term whose
+/// amplitude is below 0.00001 AU, as AberrationDayNumbers does; false: sum every term).
+/// Returned: V1, V2, minus dx/dt and minus dy/dt in AU per day (ecliptic and equinox J2000.0).
+/// Terms of coordinate '3' are not summed but can end the sum by their amplitude.
+void SumEarthVelocity(const std::vector<EarthSeriesTerm>& terms, double Tau, bool StopAtCut, double& V1,
+                      double& V2);
+
+} // namespace astro
