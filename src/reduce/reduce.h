@@ -24,10 +24,15 @@ using ChordRow = std::array<float, 4>;
 
 /// What the reduction could not do properly; the windows and tessarc-reduce tell the user.
 struct Problems {
-    bool unusableParallax = false;   ///< parallax reads as 0 or less: the motions are set to 0
-    bool unusableDate = false;       ///< year or month outside the 16-bit range: nothing reduced
-    bool missingNutationFile = false;
-    bool missingEarthFile = false;
+    /// The parallax reads as 0 or less, or is so small that a motion does not fit a 32-bit
+    /// float: both motions are set to 0, so every end point stays finite (each observer's own
+    /// track, without the asteroid's motion).
+    bool unusableParallax = false;
+    /// The year or month number does not fit a 16-bit integer: no Julian day exists, nothing
+    /// is reduced (see Reduce).
+    bool unusableDate = false;
+    bool missingNutationFile = false; ///< moon/nutation.dat was missing: no nutation applied
+    bool missingEarthFile = false;    ///< planets/earth.dat was missing: no aberration applied
     bool any() const { return unusableParallax || unusableDate || missingNutationFile || missingEarthFile; }
 };
 
@@ -56,21 +61,38 @@ struct Reduction {
 };
 
 /// Reduces every list line (3-character record number + 57-character record) of the event.
-/// `ref` is read and updated as described for Reference. Month names come from `locale`.
+///
+/// The event texts are read as the window holds them (raw or trimmed columns, the leading-number
+/// rule for every number). Rows are sized to the list, however long. `ref` is read and updated:
+/// the reference is the first timed end of the first list line that has one (its disappearance,
+/// or its reappearance when it has no disappearance); when no line has a time, `ref` keeps its
+/// values and the result carries them. Month names come from `locale`; a month number outside
+/// 1..12 gives a title without a month name (the blanks around it stay).
+///
+/// Results of the cases flagged in Problems:
+/// - unusableDate: ChordLabel, Observers and EventTitle are filled, StarRA and StarDec hold
+///   the J2000 position of the event texts, EventJD and both motions are 0, every end point is
+///   NoValue, `ref` is not changed, and no data file is read.
+/// - unusableParallax: MotionX = MotionY = 0, everything else reduced as usual.
+/// - missing*File: reduced as usual with the series of that file reading as empty; the flags
+///   copy astro::DataFileStatus after the apparent place.
 Reduction Reduce(const obsfile::EventHeader& event, const QStringList& lines, Reference& ref,
                  const QLocale& locale = QLocale::system());
 
-/// The observer lines in the order a list that keeps its lines sorted as text shows them.
+/// The observer lines in the order a list that keeps its lines sorted as text shows them
+/// (by character code).
 QStringList SortedObservers(const Reduction& reduction);
 
-/// Centre and extent of all end points (columns 0 and 1) of the reduction.
+/// Centre and extent of all end points (columns 0 and 1) of the reduction. The box starts at
+/// ±10000 km, so with no end point the centre is (0, 0) and every half-range -10000.
 struct Centre {
     float CentreX = 0.0f, CentreY = 0.0f;
     float HalfRangeX = 0.0f, HalfRangeY = 0.0f, HalfExtent = 0.0f;
 };
 Centre Center(const Reduction& reduction);
 
-/// Signed distance of every row's chord from the centre, across the chords' direction, km.
+/// Signed distance of every row's chord from the centre, across the direction of the first
+/// complete chord, km; one entry per row, in list order.
 std::vector<float> SortDistances(const Reduction& reduction, const Centre& centre);
 
 } // namespace reduce

@@ -1,0 +1,200 @@
+#include "reduce/reduce.h"
+
+#include "astro/astro.h"
+#include "common/columns.h"
+#include "common/number.h"
+#include "obsfile/records.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
+
+namespace reduce {
+
+namespace {
+
+constexpr double DegreesPerRadian = 57.2957795130825;
+constexpr double KmPerEarthRadius = 6378.16;
+constexpr double SiderealPerSolar = 1.002738;
+
+double Number(const QString& text) { return common::LeadingNumber(text); }
+
+bool FitsFloat(double x) { return std::fabs(x) <= double(std::numeric_limits<float>::max()); }
+
+// Degrees, minutes, seconds to radians: the minus sign may stand anywhere in the degrees text,
+// so "-0" with 30 minutes is -0.5 degrees and "-5" with 30 minutes -5.5 degrees.
+double Angle(const QString& degrees, const QString& minutes, const QString& seconds) {
+    const double angle = (std::fabs(Number(degrees)) + Number(minutes) / 60 + Number(seconds) / 3600) /
+                         DegreesPerRadian;
+    return degrees.contains(u'-') ? -angle : angle;
+}
+
+// An event time counts only when its hour, minute and second columns are all non-blank.
+bool Timed(const QString& h, const QString& m, const QString& s) {
+    return !common::TrimSpaces(h).isEmpty() && !common::TrimSpaces(m).isEmpty() &&
+           !common::TrimSpaces(s).isEmpty();
+}
+
+// UT hours, worked in 64 bits and stored as a 32-bit float.
+float Hours(const QString& h, const QString& m, const QString& s) {
+    return float(Number(h) + Number(m) / 60 + Number(s) / 3600);
+}
+
+// The four instants of one record, indexed like the columns of ChordX.
+struct EndTimes {
+    bool valid[2] = {false, false};
+    float time[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+};
+
+EndTimes ReadTimes(const obsfile::ObservationRecord& r) {
+    EndTimes t;
+    if (Timed(r.TdH, r.TdM, r.TdS)) {
+        t.valid[0] = true;
+        t.time[0] = Hours(r.TdH, r.TdM, r.TdS);
+        t.time[2] = float(t.time[0] - 1.0 / 60);
+    }
+    if (Timed(r.TrH, r.TrM, r.TrS)) {
+        t.valid[1] = true;
+        t.time[1] = Hours(r.TrH, r.TrM, r.TrS);
+        t.time[3] = float(t.time[1] + 1.0 / 60);
+    }
+    return t;
+}
+
+// What every record of one call shares.
+struct EventGeometry {
+    double starRA = 0.0, starDec = 0.0, theta0 = 0.0;
+    float motionX = 0.0f, motionY = 0.0f;
+};
+
+// The shadow's reference point: set at the first timed end of the call.
+struct RefState {
+    bool set = false;
+    float time = 0.0f, x = 0.0f, y = 0.0f;
+};
+
+void ReduceRecord(const obsfile::ObservationRecord& r, const EventGeometry& ev, RefState& ref,
+                  ChordRow& chordX, ChordRow& chordY) {
+    const double lambda = Angle(r.LongD, r.LongM, r.LongS);
+    double phi = Angle(r.LatD, r.LatM, r.LatS);
+    const float height = float(Number(r.Alt));
+    double rhoCos = 0.0, rhoSin = 0.0, longitude = 0.0;
+    astro::ObserverGeocentric(phi, height, rhoCos, rhoSin, 0, longitude);
+    const EndTimes t = ReadTimes(r);
+    for (int i = 0; i < 2; ++i) {
+        if (!t.valid[i]) {
+            chordX[i] = chordY[i] = chordX[i + 2] = chordY[i + 2] = NoValue;
+            continue;
+        }
+        for (int j : {i, i + 2}) {
+            const double h =
+                double(t.time[j]) * SiderealPerSolar * 15 / DegreesPerRadian + ((lambda + ev.theta0) - ev.starRA);
+            const float obsX = float(std::sin(h) * rhoCos);
+            const float obsY = float(std::cos(ev.starDec) * rhoSin - std::sin(ev.starDec) * rhoCos * std::cos(h));
+            if (!ref.set && j == i)
+                ref = {true, t.time[i], obsX, obsY};
+            // Float arithmetic up to the conversion to kilometres, which is done in 64 bits.
+            chordX[j] = float(((t.time[j] - ref.time) * ev.motionX + ref.x - obsX) * KmPerEarthRadius);
+            chordY[j] = float(((t.time[j] - ref.time) * ev.motionY + ref.y - obsY) * KmPerEarthRadius);
+        }
+    }
+}
+
+QString MonthName(const QString& monthText, const QLocale& locale) {
+    const std::optional<int16_t> month = common::RoundToInt16(Number(monthText));
+    if (!month || *month < 1 || *month > 12)
+        return {};
+    return locale.monthName(*month, QLocale::ShortFormat);
+}
+
+QString Title(const obsfile::EventHeader& e, const QLocale& locale) {
+    const QString gap = QStringLiteral("   ");
+    auto trimmed = [](const QString& text) { return common::TrimSpaces(text).toString(); };
+    return trimmed(e.Asteroid) + gap + trimmed(e.Year) + u' ' + MonthName(e.Month, locale) + u' ' +
+           trimmed(e.Day) + gap;
+}
+
+// Arcseconds per hour over the parallax give Earth radii per hour. A parallax that reads as 0 or
+// less, or one so small that a motion does not fit a float, leaves both motions 0.
+void Motions(const obsfile::EventHeader& e, EventGeometry& ev, Problems& problems) {
+    const double r = Number(e.DRA), q = Number(e.DDec), p = Number(e.Parallax);
+    if (p > 0) {
+        const double mx = r * 15 * std::cos(ev.starDec) / p;
+        const double my = q / p;
+        if (FitsFloat(mx) && FitsFloat(my)) {
+            ev.motionX = float(mx);
+            ev.motionY = float(my);
+            return;
+        }
+    }
+    problems.unusableParallax = true;
+}
+
+void ListColumns(const QStringList& lines, Reduction& out) {
+    out.ChordLabel.reserve(lines.size());
+    out.Observers.reserve(lines.size());
+    for (const QString& line : lines) {
+        const QString number = common::Columns(line, 1, 3);
+        out.ChordLabel.append(common::TrimSpaces(number).toString());
+        out.Observers.append(number + u' ' + common::Columns(line, 4, 16));
+    }
+}
+
+} // namespace
+
+Reduction Reduce(const obsfile::EventHeader& event, const QStringList& lines, Reference& ref,
+                 const QLocale& locale) {
+    Reduction out;
+    const qsizetype n = lines.size();
+    out.ChordX.resize(n);
+    out.ChordY.resize(n);
+    ListColumns(lines, out);
+    out.EventTitle = Title(event, locale);
+
+    EventGeometry ev;
+    ev.starRA = (Number(event.RAH) + Number(event.RAM) / 60 + Number(event.RAS) / 3600) * 15 / DegreesPerRadian;
+    ev.starDec = Angle(event.DD, event.DM, event.DS);
+    out.StarRA = ev.starRA;
+    out.StarDec = ev.starDec;
+    out.RefX = ref.RefX;
+    out.RefY = ref.RefY;
+
+    const std::optional<int16_t> year = common::RoundToInt16(Number(event.Year));
+    const std::optional<int16_t> month = common::RoundToInt16(Number(event.Month));
+    const double day = Number(event.Day);
+    if (!year || !month || !FitsFloat(day)) {
+        out.problems.unusableDate = true;
+        for (qsizetype k = 0; k < n; ++k)
+            out.ChordX[k].fill(NoValue), out.ChordY[k].fill(NoValue);
+        return out;
+    }
+    astro::JulianDay(*year, *month, float(day), out.EventJD);
+    float pmRA = 0.0f, pmDec = 0.0f;
+    astro::ApparentPlace(ev.starRA, ev.starDec, pmRA, pmDec, 2000.0f, out.EventJD);
+    out.problems.missingNutationFile = astro::DataFileStatus.NutationFileMissing;
+    out.problems.missingEarthFile = astro::DataFileStatus.EarthFileMissing;
+    out.StarRA = ev.starRA;
+    out.StarDec = ev.starDec;
+    ev.theta0 = astro::SiderealTime(out.EventJD) / DegreesPerRadian;
+    Motions(event, ev, out.problems);
+    out.MotionX = ev.motionX;
+    out.MotionY = ev.motionY;
+
+    RefState rs{false, 0.0f, ref.RefX, ref.RefY};
+    for (qsizetype k = 0; k < n; ++k)
+        ReduceRecord(obsfile::DecodeObservation(lines[k]), ev, rs, out.ChordX[k], out.ChordY[k]);
+    ref = {rs.x, rs.y};
+    out.RefX = rs.x;
+    out.RefY = rs.y;
+    return out;
+}
+
+QStringList SortedObservers(const Reduction& reduction) {
+    QStringList sorted = reduction.Observers;
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const QString& a, const QString& b) { return common::CompareByCode(a, b) < 0; });
+    return sorted;
+}
+
+} // namespace reduce
