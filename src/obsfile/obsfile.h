@@ -18,7 +18,9 @@ struct ObservationFile {
     QString headerLine;                         ///< line 1, as read (any length)
     QStringList lines;                          ///< lines 2.., 57-character lines numbered
     TextEncoding encoding = TextEncoding::Utf8; ///< what the file was read in; Save writes it back so
-    bool utf8Bom = false;                       ///< the file began with a UTF-8 byte-order mark
+                                                ///< (UTF-8 for a new file)
+    bool utf8Bom = false;                       ///< the file began with a UTF-8 byte-order mark; Save
+                                                ///< writes it back
     bool truncated = false;                     ///< the file held more than MaxRecordLines record lines
 };
 
@@ -28,13 +30,19 @@ struct ObservationFile {
 /// header). Returns nothing, with a reason in *error, for a file without any line (empty).
 std::optional<ObservationFile> ParseObservationFile(const QByteArray& bytes, QString* error);
 
-/// Reads a file as above; a file that cannot be opened or read gives nothing and a reason.
+/// Reads a file as above; a file that is missing, a folder, or cannot be opened or read gives
+/// nothing and the reason in *error (the caller names the file).
 std::optional<ObservationFile> ReadObservationFile(const QString& path, QString* error);
 
 /// The bytes Save writes: the header line and every list line, each followed by CR LF, in the
 /// file's encoding. A Windows-1252 file whose text holds a character that code page cannot
 /// represent is written as UTF-8 instead, so nothing is lost.
 QByteArray SerializeObservationFile(const ObservationFile& file);
+
+/// The encoding SerializeObservationFile writes `file` in: its own, except that a Windows-1252
+/// file whose text that code page cannot hold becomes UTF-8 (without a byte-order mark). After
+/// a successful save the window keeps this as the file's encoding.
+TextEncoding EncodingForSave(const ObservationFile& file);
 
 /// Writes atomically (QSaveFile): on any failure the old file stays whole, the reason is put in
 /// *error and false is returned.

@@ -1,0 +1,197 @@
+#include "obsfile/obsfile.h"
+
+#include "obsfile/records.h"
+
+#include "common/columns.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+namespace obsfile {
+
+namespace {
+
+const char windows1252[] = "windows-1252";
+const QByteArray utf8Bom("\xEF\xBB\xBF");
+
+struct DecodedText {
+    QString text;
+    TextEncoding encoding = TextEncoding::Utf8;
+    bool bom = false;
+};
+
+// Valid UTF-8 (a byte-order mark included) is read as UTF-8; anything else as Windows-1252,
+// in which every byte stands for one character, so no byte is lost either way.
+std::optional<DecodedText> decodeBytes(const QByteArray& bytes) {
+    // Stateless: an incomplete sequence at the end counts as an error. ConvertInitialBom: the
+    // mark stays in the text, so it is seen (and only the first one is removed below).
+    QStringDecoder utf8(QStringConverter::Utf8,
+                        QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+    DecodedText d;
+    d.text = utf8(bytes);
+    if (!utf8.hasError()) {
+        d.bom = d.text.startsWith(QChar(0xFEFF));
+        if (d.bom)
+            d.text.remove(0, 1);
+        return d;
+    }
+    QStringDecoder cp1252(windows1252, QStringConverter::Flag::Stateless);
+    if (!cp1252.isValid())
+        return std::nullopt;
+    d.text = cp1252(bytes);
+    d.encoding = TextEncoding::Windows1252;
+    return d;
+}
+
+// Splits at CR LF, LF or a lone CR. A final line end does not start another line.
+QStringList splitLines(QStringView text) {
+    QStringList lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c != u'\r' && c != u'\n')
+            continue;
+        lines.append(text.sliced(start, i - start).toString());
+        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < text.size())
+        lines.append(text.sliced(start).toString());
+    return lines;
+}
+
+// The bytes of `text` in Windows-1252, or nothing when a character has no place in it.
+std::optional<QByteArray> encode1252(const QString& text) {
+    QStringEncoder encoder(windows1252, QStringConverter::Flag::Stateless);
+    if (!encoder.isValid())
+        return std::nullopt;
+    QByteArray bytes = encoder(text);
+    if (encoder.hasError())
+        return std::nullopt;
+    // A converter may map a character to a look-alike without calling it an error; only a
+    // byte string that reads back as the same text keeps everything.
+    QStringDecoder decoder(windows1252, QStringConverter::Flag::Stateless);
+    if (decoder(bytes) != text)
+        return std::nullopt;
+    return bytes;
+}
+
+// The header line and every list line, each followed by CR LF.
+QString fileText(const ObservationFile& file) {
+    const QLatin1StringView lineEnd("\r\n");
+    qsizetype size = file.headerLine.size() + 2;
+    for (const QString& line : file.lines)
+        size += line.size() + 2;
+    QString text;
+    text.reserve(size);
+    text += file.headerLine;
+    text += lineEnd;
+    for (const QString& line : file.lines) {
+        text += line;
+        text += lineEnd;
+    }
+    return text;
+}
+
+} // namespace
+
+std::optional<ObservationFile> ParseObservationFile(const QByteArray& bytes, QString* error) {
+    const std::optional<DecodedText> decoded = decodeBytes(bytes);
+    if (!decoded) {
+        if (error)
+            *error = QStringLiteral("The text is not UTF-8 and the Windows-1252 code page is not available.");
+        return std::nullopt;
+    }
+    QStringList lines = splitLines(decoded->text);
+    if (lines.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("The file is empty: it has no header line.");
+        return std::nullopt;
+    }
+    ObservationFile file;
+    file.encoding = decoded->encoding;
+    file.utf8Bom = decoded->bom;
+    file.headerLine = lines.takeFirst();
+    file.truncated = lines.size() > MaxRecordLines;
+    if (file.truncated)
+        lines.resize(MaxRecordLines);
+    // The record number of a bare record text is its position among the record lines, so it
+    // always fits the 16-bit counter of the format.
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        if (common::CharCount(lines[i]) == RecordLength)
+            lines[i].prepend(RecordNumberText(int(i + 1)));
+    file.lines = std::move(lines);
+    return file;
+}
+
+std::optional<ObservationFile> ReadObservationFile(const QString& path, QString* error) {
+    const QFileInfo info(path);
+    QString reason;
+    if (!info.exists())
+        reason = QStringLiteral("The file does not exist.");
+    else if (info.isDir())
+        reason = QStringLiteral("It is a folder, not a file.");
+    if (!reason.isEmpty()) {
+        if (error)
+            *error = reason;
+        return std::nullopt;
+    }
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = f.errorString();
+        return std::nullopt;
+    }
+    const QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError) {
+        if (error)
+            *error = f.errorString();
+        return std::nullopt;
+    }
+    return ParseObservationFile(bytes, error);
+}
+
+TextEncoding EncodingForSave(const ObservationFile& file) {
+    if (file.encoding == TextEncoding::Windows1252 && encode1252(fileText(file)))
+        return TextEncoding::Windows1252;
+    return TextEncoding::Utf8;
+}
+
+QByteArray SerializeObservationFile(const ObservationFile& file) {
+    const QString text = fileText(file);
+    if (file.encoding == TextEncoding::Windows1252)
+        if (std::optional<QByteArray> bytes = encode1252(text))
+            return *bytes;
+    QByteArray bytes = text.toUtf8();
+    if (file.encoding == TextEncoding::Utf8 && file.utf8Bom)
+        bytes.prepend(utf8Bom);
+    return bytes;
+}
+
+bool WriteObservationFile(const QString& path, const ObservationFile& file, QString* error) {
+    const QByteArray bytes = SerializeObservationFile(file);
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = f.errorString();
+        return false;
+    }
+    if (f.write(bytes) != bytes.size()) {
+        if (error)
+            *error = f.errorString();
+        f.cancelWriting();
+        return false;
+    }
+    if (!f.commit()) {
+        if (error)
+            *error = f.errorString();
+        return false;
+    }
+    return true;
+}
+
+} // namespace obsfile
