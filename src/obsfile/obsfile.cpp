@@ -46,11 +46,13 @@ std::optional<DecodedText> decodeBytes(const QByteArray& bytes) {
     return d;
 }
 
-// Splits at CR LF, LF or a lone CR. A final line end does not start another line.
-QStringList splitLines(QStringView text) {
+// Splits at CR LF, LF or a lone CR; a final line end does not start another line. Stops after
+// `maxLines` lines and tells in *more whether text remained, so a huge file costs no more than
+// the lines that are kept.
+QStringList splitLines(QStringView text, qsizetype maxLines, bool* more) {
     QStringList lines;
     qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
+    for (qsizetype i = 0; i < text.size() && lines.size() < maxLines; ++i) {
         const QChar c = text[i];
         if (c != u'\r' && c != u'\n')
             continue;
@@ -59,8 +61,13 @@ QStringList splitLines(QStringView text) {
             ++i;
         start = i + 1;
     }
-    if (start < text.size())
-        lines.append(text.sliced(start).toString());
+    *more = false;
+    if (start < text.size()) {
+        if (lines.size() < maxLines)
+            lines.append(text.sliced(start).toString());
+        else
+            *more = true;
+    }
     return lines;
 }
 
@@ -106,7 +113,8 @@ std::optional<ObservationFile> ParseObservationFile(const QByteArray& bytes, QSt
             *error = QStringLiteral("The text is not UTF-8 and the Windows-1252 code page is not available.");
         return std::nullopt;
     }
-    QStringList lines = splitLines(decoded->text);
+    bool more = false;
+    QStringList lines = splitLines(decoded->text, 1 + qsizetype(MaxRecordLines), &more);
     if (lines.isEmpty()) {
         if (error)
             *error = QStringLiteral("The file is empty: it has no header line.");
@@ -116,9 +124,7 @@ std::optional<ObservationFile> ParseObservationFile(const QByteArray& bytes, QSt
     file.encoding = decoded->encoding;
     file.utf8Bom = decoded->bom;
     file.headerLine = lines.takeFirst();
-    file.truncated = lines.size() > MaxRecordLines;
-    if (file.truncated)
-        lines.resize(MaxRecordLines);
+    file.truncated = more;
     // The record number of a bare record text is its position among the record lines, so it
     // always fits the 16-bit counter of the format.
     for (qsizetype i = 0; i < lines.size(); ++i)
