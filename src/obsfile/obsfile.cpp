@@ -87,6 +87,11 @@ std::optional<QByteArray> encode1252(const QString& text) {
     return bytes;
 }
 
+void setError(QString* error, const QString& reason) {
+    if (error)
+        *error = reason;
+}
+
 // The header line and every list line, each followed by CR LF.
 QString fileText(const ObservationFile& file) {
     const QLatin1StringView lineEnd("\r\n");
@@ -109,15 +114,14 @@ QString fileText(const ObservationFile& file) {
 std::optional<ObservationFile> ParseObservationFile(const QByteArray& bytes, QString* error) {
     const std::optional<DecodedText> decoded = decodeBytes(bytes);
     if (!decoded) {
-        if (error)
-            *error = QStringLiteral("The text is not UTF-8 and the Windows-1252 code page is not available.");
+        setError(error,
+                 QStringLiteral("The text is not UTF-8 and the Windows-1252 code page is not available."));
         return std::nullopt;
     }
     bool more = false;
     QStringList lines = splitLines(decoded->text, 1 + qsizetype(MaxRecordLines), &more);
     if (lines.isEmpty()) {
-        if (error)
-            *error = QStringLiteral("The file is empty: it has no header line.");
+        setError(error, QStringLiteral("The file is empty: it has no header line."));
         return std::nullopt;
     }
     ObservationFile file;
@@ -136,26 +140,19 @@ std::optional<ObservationFile> ParseObservationFile(const QByteArray& bytes, QSt
 
 std::optional<ObservationFile> ReadObservationFile(const QString& path, QString* error) {
     const QFileInfo info(path);
-    QString reason;
-    if (!info.exists())
-        reason = QStringLiteral("The file does not exist.");
-    else if (info.isDir())
-        reason = QStringLiteral("It is a folder, not a file.");
-    if (!reason.isEmpty()) {
-        if (error)
-            *error = reason;
+    if (!info.exists() || info.isDir()) {
+        setError(error, info.isDir() ? QStringLiteral("It is a folder, not a file.")
+                                     : QStringLiteral("The file does not exist."));
         return std::nullopt;
     }
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = f.errorString();
+        setError(error, f.errorString());
         return std::nullopt;
     }
     const QByteArray bytes = f.readAll();
     if (f.error() != QFileDevice::NoError) {
-        if (error)
-            *error = f.errorString();
+        setError(error, f.errorString());
         return std::nullopt;
     }
     return ParseObservationFile(bytes, error);
@@ -182,19 +179,16 @@ bool WriteObservationFile(const QString& path, const ObservationFile& file, QStr
     const QByteArray bytes = SerializeObservationFile(file);
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = f.errorString();
+        setError(error, f.errorString());
         return false;
     }
     if (f.write(bytes) != bytes.size()) {
-        if (error)
-            *error = f.errorString();
+        setError(error, f.errorString());
         f.cancelWriting();
         return false;
     }
     if (!f.commit()) {
-        if (error)
-            *error = f.errorString();
+        setError(error, f.errorString());
         return false;
     }
     return true;

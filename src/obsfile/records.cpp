@@ -105,20 +105,29 @@ std::vector<FieldCut> cuts(const std::array<Field<Fields>, N>& fields, const Fie
             continue;
         const QString stored = common::TrimSpaces(fieldText(f, typed)).toString();
         if (f.kind == Kind::Text || numberChanged(typed, stored))
-            result.push_back({QString::fromLatin1(f.box), QString::fromLatin1(f.label), typed.toString(), stored});
+            result.push_back(
+                {QString::fromLatin1(f.box), QString::fromLatin1(f.label), typed.toString(), stored});
     }
     return result;
 }
 
 } // namespace
 
-QString EncodeHeader(const EventHeader& header) { return encode(headerFields, header); }
+QString EncodeHeader(const EventHeader& header) {
+    return encode(headerFields, header);
+}
 
-EventHeader DecodeHeader(QStringView line) { return decode(headerFields, line); }
+EventHeader DecodeHeader(QStringView line) {
+    return decode(headerFields, line);
+}
 
-QString EncodeObservation(const ObservationRecord& record) { return encode(recordFields, record); }
+QString EncodeObservation(const ObservationRecord& record) {
+    return encode(recordFields, record);
+}
 
-ObservationRecord DecodeRecord(QStringView recordText) { return decode(recordFields, recordText); }
+ObservationRecord DecodeRecord(QStringView recordText) {
+    return decode(recordFields, recordText);
+}
 
 ObservationRecord DecodeObservation(QStringView listLine) {
     return DecodeRecord(common::FromColumn(listLine, 4));
@@ -130,8 +139,12 @@ QString RecordNumberText(int n) {
     return common::RightField(QString::number(n), 3);
 }
 
-std::vector<FieldCut> HeaderCuts(const EventHeader& header) { return cuts(headerFields, header); }
+std::vector<FieldCut> HeaderCuts(const EventHeader& header) {
+    return cuts(headerFields, header);
+}
 
-std::vector<FieldCut> RecordCuts(const ObservationRecord& record) { return cuts(recordFields, record); }
+std::vector<FieldCut> RecordCuts(const ObservationRecord& record) {
+    return cuts(recordFields, record);
+}
 
 } // namespace obsfile
