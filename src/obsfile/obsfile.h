@@ -27,7 +27,11 @@ struct ObservationFile {
 /// Decodes the bytes of a file as Open reads it. Lines end with CR LF, LF or CR; a missing final
 /// line end is fine. Valid UTF-8 is read as UTF-8, anything else as Windows-1252. A line of
 /// exactly 57 characters gets the record number of its position (1 for the first line after the
-/// header). Returns nothing, with a reason in *error, for a file without any line (empty).
+/// header). At most MaxRecordLines record lines are read; `truncated` tells that more followed.
+/// Every other line, of any length or content (NUL bytes included), is kept as it is. Returns
+/// nothing, with a reason in *error, for a file without any line (0 bytes, or a byte-order mark
+/// alone). A file of Windows-1252 text that happens to be valid UTF-8 reads as UTF-8; either way
+/// Save gives back the same bytes.
 std::optional<ObservationFile> ParseObservationFile(const QByteArray& bytes, QString* error);
 
 /// Reads a file as above; a file that is missing, a folder, or cannot be opened or read gives
