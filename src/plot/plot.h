@@ -1,0 +1,104 @@
+#pragma once
+
+#include "reduce/reduce.h"
+
+#include <QColor>
+#include <QPointF>
+#include <QRectF>
+#include <QString>
+
+class QPainter;
+
+// Plot: draws one reduced event (chords, end markers, record numbers, star paths, the user's
+// ellipse and a title line) on any QPainter. It reads plain values only, so one routine serves
+// the plot window's image, the printed page, the bitmap and the files of tessarc-reduce.
+namespace plot {
+
+/// The view state of the plot window, as far as the drawing reads it. Defaults are the values
+/// the window starts with.
+struct ViewState {
+    bool PlotInColour = true;   ///< screen plot in colour, else black on white
+    bool PrintInColour = false; ///< printed plot in colour (red and green markers)
+    bool ShowEventMarkers = true;
+    bool ShowObserverNumbers = true;
+    bool ShowStarPaths = true;
+    bool DrawInverse = false;   ///< paths drawn for the minute outside the chord
+    bool ShowEllipse = true;
+    float PlotScale = 1.0f;     ///< zoom factor S, 0.5 to 2 from the slider
+    bool ToPrinter = false;     ///< paper colours, line width and title size
+    bool PlotSuspended = true;  ///< while true Plot draws nothing
+};
+
+/// The texts of the five ellipse boxes (Center X, Center Y, Major Axis, Minor Axis,
+/// Orientation), with the window's start values.
+struct EllipseTexts {
+    QString X = QStringLiteral("0");
+    QString Y = QStringLiteral("0");
+    QString Major = QStringLiteral("150");
+    QString Minor = QStringLiteral("120");
+    QString PA = QStringLiteral("0");
+};
+
+/// The ellipse as the boxes give it, each read by the leading-number rule into a 32-bit float.
+struct EllipseValues {
+    float X0 = 0.0f; ///< centre offset, km; positive moves the ellipse right on the drawing
+    float Y0 = 0.0f; ///< centre offset, km; positive moves it up
+    float a = 0.0f;  ///< semi-major axis, km (half the Major Axis box)
+    float b = 0.0f;  ///< semi-minor axis, km
+    float pa = 0.0f; ///< orientation, degrees; 0 = major axis vertical, positive turns it
+                     ///< counter-clockwise on the drawing
+};
+EllipseValues ReadEllipse(const EllipseTexts& texts);
+
+/// Point t (degrees, 0..360) of the ellipse in plot units: km relative to the centre of the
+/// end points, x growing to the left and y downward.
+QPointF EllipsePoint(const EllipseValues& e, int t);
+
+/// The colours of one plot.
+struct Palette {
+    QColor background, foreground, disappearance, reappearance, ellipse;
+};
+Palette ColoursFor(const ViewState& view);
+
+/// The mapping of plot units (km relative to the centre of the end points) onto a target
+/// rectangle in device pixels. The left edge is at x = 2H/S and the right edge at -2H/S (x grows
+/// to the left); the top edge is at y = -2H/S and y grows downward, in the same unit as x, so
+/// the height spans 4rH/S with r = height / width of the target.
+///
+/// H is the half-extent of the end points (Center). When H is not a positive finite number (a
+/// single end point, no end point at all) the frame takes the ellipse's larger semi-axis
+/// instead, and 50 km when that is not positive either; an invalid scale reads as 1.
+class Frame {
+public:
+    Frame(const QRectF& target, float halfExtent, float scale, const EllipseValues& ellipse);
+
+    double halfExtent() const { return h_; } ///< H actually used, km
+    double scale() const { return s_; }      ///< S actually used
+    double pixelsPerUnit() const { return k_; }
+    /// Device position of a point in plot units.
+    QPointF map(double x, double y) const { return {ox_ - k_ * x, oy_ + k_ * y}; }
+    /// Plot-unit coordinates of the area's left and top edges.
+    double leftEdge() const { return 2.0 * h_ / s_; }
+    double topEdge() const { return -2.0 * h_ / s_; }
+
+private:
+    double h_, s_, k_, ox_, oy_;
+};
+
+/// The title line: EventTitle, the major axis 2a, " x", the minor axis 2b, " km".
+QString TitleText(const QString& eventTitle, const EllipseValues& e);
+
+/// A number written in decimal with up to seven significant digits, a blank in front when it
+/// is not negative (150 -> " 150", -2.5 -> "-2.5").
+QString AxisNumber(float value);
+
+/// Draws the plot of rows 0..rowCount-1 of `reduction` into `target` (device pixels of the
+/// painter's device) and changes nothing but the drawing. Does nothing at all while
+/// view.PlotSuspended is true. On the screen (ToPrinter false) the area is first cleared to the
+/// background colour; on paper nothing is cleared. Rows missing from `reduction` are skipped,
+/// and points that are not finite or lie far outside the target never reach the painter.
+void Plot(QPainter& painter, const QRectF& target, const ViewState& view,
+          const reduce::Reduction& reduction, const reduce::Centre& centre,
+          const EllipseTexts& ellipse, int rowCount);
+
+} // namespace plot

@@ -1,0 +1,143 @@
+#include "plot/plotfile.h"
+
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <QPageLayout>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <QSvgGenerator>
+
+namespace plot {
+namespace {
+
+constexpr int LargestImage = 20000; // pixels a side
+constexpr double InchesPerMetre = 1.0 / 0.0254;
+
+QString cannotWrite(const QString& fileName, const QString& reason) {
+    return QStringLiteral("Cannot write %1: %2").arg(fileName, reason);
+}
+
+// Opens the file for an atomic write; an empty optional means it is open.
+std::optional<QString> openForWriting(QSaveFile& file) {
+    if (file.fileName().isEmpty())
+        return QStringLiteral("No file name given for the plot");
+    if (!file.open(QIODevice::WriteOnly))
+        return cannotWrite(file.fileName(), file.errorString());
+    return std::nullopt;
+}
+
+std::optional<QString> commit(QSaveFile& file) {
+    if (!file.commit())
+        return cannotWrite(file.fileName(), file.errorString());
+    return std::nullopt;
+}
+
+std::optional<QString> writeSvg(const PlotFileRequest& request, const ViewState& view,
+                                const reduce::Reduction& reduction, const reduce::Centre& centre, int rowCount) {
+    QSaveFile file(request.fileName);
+    if (auto error = openForWriting(file))
+        return error;
+    QSvgGenerator svg;
+    svg.setOutputDevice(&file);
+    svg.setSize(QSize(request.size, request.size));
+    svg.setViewBox(QRect(0, 0, request.size, request.size));
+    svg.setResolution(96);
+    svg.setTitle(reduction.EventTitle.trimmed());
+    QPainter painter;
+    if (!painter.begin(&svg)) {
+        file.cancelWriting();
+        return cannotWrite(request.fileName, QStringLiteral("the SVG drawing could not be started"));
+    }
+    Plot(painter, QRectF(0, 0, request.size, request.size), view, reduction, centre, request.ellipse, rowCount);
+    painter.end();
+    return commit(file);
+}
+
+} // namespace
+
+std::optional<FileFormat> FormatFromFileName(const QString& fileName) {
+    const QString suffix = QFileInfo(fileName).suffix().toLower();
+    if (suffix == QLatin1String("png"))
+        return FileFormat::Png;
+    if (suffix == QLatin1String("bmp"))
+        return FileFormat::Bmp;
+    if (suffix == QLatin1String("svg"))
+        return FileFormat::Svg;
+    if (suffix == QLatin1String("pdf"))
+        return FileFormat::Pdf;
+    return std::nullopt;
+}
+
+QImage RenderImage(int size, double dpi, const ViewState& view, const reduce::Reduction& reduction,
+                   const reduce::Centre& centre, const EllipseTexts& ellipse, int rowCount) {
+    QImage image(size, size, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    const int dotsPerMetre = qRound(dpi * InchesPerMetre);
+    image.setDotsPerMeterX(dotsPerMetre);
+    image.setDotsPerMeterY(dotsPerMetre);
+    QPainter painter(&image);
+    Plot(painter, QRectF(image.rect()), view, reduction, centre, ellipse, rowCount);
+    return image;
+}
+
+std::optional<QString> WriteImageFile(const QImage& image, const QString& fileName, const char* format) {
+    QSaveFile file(fileName);
+    if (auto error = openForWriting(file))
+        return error;
+    if (!image.save(&file, format)) {
+        file.cancelWriting();
+        return cannotWrite(fileName, QStringLiteral("the image could not be encoded as %1")
+                                         .arg(QString::fromLatin1(format)));
+    }
+    return commit(file);
+}
+
+std::optional<QString> WritePdfPage(const QString& fileName, const ViewState& view,
+                                    const reduce::Reduction& reduction, const reduce::Centre& centre,
+                                    const EllipseTexts& ellipse, int rowCount) {
+    QSaveFile file(fileName);
+    if (auto error = openForWriting(file))
+        return error;
+    QPdfWriter pdf(&file);
+    pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                  QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
+    pdf.setResolution(600);
+    pdf.setTitle(reduction.EventTitle.trimmed());
+    pdf.setCreator(QStringLiteral("Tessarc"));
+    QPainter painter;
+    if (!painter.begin(&pdf)) {
+        file.cancelWriting();
+        return cannotWrite(fileName, QStringLiteral("the PDF page could not be started"));
+    }
+    ViewState paper = view;
+    paper.ToPrinter = true;
+    paper.PlotSuspended = false;
+    Plot(painter, QRectF(0, 0, pdf.width(), pdf.height()), paper, reduction, centre, ellipse, rowCount);
+    if (!painter.end()) {
+        file.cancelWriting();
+        return cannotWrite(fileName, QStringLiteral("the PDF page could not be finished"));
+    }
+    return commit(file);
+}
+
+std::optional<QString> WritePlotFile(const PlotFileRequest& request, const reduce::Reduction& reduction,
+                                     const reduce::Centre& centre, int rowCount) {
+    if (request.format == FileFormat::Pdf)
+        return WritePdfPage(request.fileName, request.view, reduction, centre, request.ellipse, rowCount);
+    if (request.size < 1 || request.size > LargestImage)
+        return cannotWrite(request.fileName, QStringLiteral("the size %1 is not between 1 and %2 pixels")
+                                                 .arg(request.size)
+                                                 .arg(LargestImage));
+    ViewState screen = request.view;
+    screen.ToPrinter = false;
+    screen.PlotSuspended = false;
+    if (request.format == FileFormat::Svg)
+        return writeSvg(request, screen, reduction, centre, rowCount);
+    const QImage image = RenderImage(request.size, 96.0, screen, reduction, centre, request.ellipse, rowCount);
+    if (image.isNull())
+        return cannotWrite(request.fileName, QStringLiteral("not enough memory for the image"));
+    return WriteImageFile(image, request.fileName, request.format == FileFormat::Png ? "PNG" : "BMP");
+}
+
+} // namespace plot
