@@ -1,0 +1,249 @@
+#include "astro/apparentplace.h"
+#include "astro/astro.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr double DegreesPerRadian = 57.2957795130825;
+constexpr double HalfPi = astro::Pi / 2;
+
+QString BuildDataRoot() { return qEnvironmentVariable("TESSARC_BIN_DIR"); }
+
+double Hms(double h, double m, double s) { return (h + m / 60 + s / 3600) * 15 / DegreesPerRadian; }
+double Dms(double d, double m, double s) { return (d + m / 60 + s / 3600) / DegreesPerRadian; }
+double Arcseconds(double radians) { return radians * DegreesPerRadian * 3600; }
+
+struct Place {
+    double RA, Dec;
+};
+
+Place Apparent(double ra, double dec, double jd) {
+    float pmRA = 0.0f, pmDec = 0.0f;
+    astro::ApparentPlace(ra, dec, pmRA, pmDec, 2000.0f, jd);
+    return {ra, dec};
+}
+
+} // namespace
+
+class TestApparentPlace : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void sirius();
+    void precessionIdentityAtJ2000_data();
+    void precessionIdentityAtJ2000();
+    void epochRounding_data();
+    void epochRounding();
+    void b1950ProperMotionFromZero();
+    void sameDayReadsNoFile();
+    void changingDayRecomputes();
+    void firstCallAtDayZeroAppliesNothing();
+    void equatorGivesTheLimit();
+    void rotatedRightAscension_data();
+    void rotatedRightAscension();
+};
+
+void TestApparentPlace::init() {
+    astro::ApparentPlaceCache = {};
+    astro::DataFileStatus = {};
+    astro::DataRoot = BuildDataRoot().toStdString();
+}
+
+// Sirius, J2000 6h 45m 08.917s -16d 42' 58.02", no proper motion, on 2003 January 1, 0h UT:
+// a rigorous apparent place on the true equator and equinox of date is 6h 45m 17.5757s
+// -16d 43' 06.831". The routine's abridged series must agree to 0.02".
+void TestApparentPlace::sirius() {
+    const Place p = Apparent(Hms(6, 45, 8.917), -Dms(16, 42, 58.02), 2452640.5);
+    QVERIFY(!astro::DataFileStatus.NutationFileMissing && !astro::DataFileStatus.EarthFileMissing);
+    const double dRA = Arcseconds(p.RA - Hms(6, 45, 17.5757));
+    const double dDec = Arcseconds(p.Dec - (-Dms(16, 43, 6.831)));
+    QVERIFY2(qAbs(dRA) < 0.02, qPrintable(QString("RA off by %1\"").arg(dRA)));
+    QVERIFY2(qAbs(dDec) < 0.02, qPrintable(QString("Dec off by %1\"").arg(dDec)));
+}
+
+// At T = 0 the precession angles are 0: the place is kept, only brought into 0..2 pi.
+void TestApparentPlace::precessionIdentityAtJ2000_data() {
+    QTest::addColumn<double>("ra");
+    QTest::addColumn<double>("dec");
+    QTest::addColumn<double>("expectedRA");
+    QTest::newRow("first quadrant") << 1.0 << 0.5 << 1.0;
+    QTest::newRow("B < 0") << 3.0 << -0.3 << 3.0;
+    QTest::newRow("fourth quadrant") << 5.5 << 1.2 << 5.5;
+    QTest::newRow("slightly below 0") << -1e-9 << 0.2 << astro::TwoPi - 1e-9;
+    QTest::newRow("on the equator") << 2.0 << 0.0 << 2.0;
+}
+
+void TestApparentPlace::precessionIdentityAtJ2000() {
+    QFETCH(double, ra);
+    QFETCH(double, dec);
+    QFETCH(double, expectedRA);
+    const double decIn = dec;
+    float pmRA = 0.0f, pmDec = 0.0f;
+    astro::PrecessToDate(2000, 2451545.0, ra, dec, pmRA, pmDec);
+    QCOMPARE(astro::ApparentPlaceCache.PrecessionZeta, 0.0f);
+    QCOMPARE(astro::ApparentPlaceCache.PrecessionZ, 0.0f);
+    QCOMPARE(astro::ApparentPlaceCache.PrecessionTheta, 0.0f);
+    QVERIFY(ra >= 0.0 && ra < astro::TwoPi);
+    QVERIFY2(qAbs(ra - expectedRA) < 1e-14, qPrintable(QString::number(ra - expectedRA, 'g', 3)));
+    QVERIFY(qAbs(dec - decIn) < 1e-15);
+}
+
+// Only an epoch that rounds (halves to even) to 1950 takes the B1950.0 conversion, which
+// changes the caller's proper motions; any other epoch is J2000.0.
+void TestApparentPlace::epochRounding_data() {
+    QTest::addColumn<float>("epoch");
+    QTest::addColumn<int>("rounded");
+    QTest::newRow("1950.4") << 1950.4f << 1950;
+    QTest::newRow("1949.5 up to even") << 1949.5f << 1950;
+    QTest::newRow("1950.5 down to even") << 1950.5f << 1950;
+    QTest::newRow("1950.6") << 1950.6f << 1951;
+    QTest::newRow("2000.0") << 2000.0f << 2000;
+    QTest::newRow("lowest 16-bit") << -32768.4f << -32768;
+    QTest::newRow("too large") << 40000.0f << 2000;
+    QTest::newRow("NaN") << std::numeric_limits<float>::quiet_NaN() << 2000;
+    QTest::newRow("infinity") << -std::numeric_limits<float>::infinity() << 2000;
+}
+
+void TestApparentPlace::epochRounding() {
+    QFETCH(float, epoch);
+    QFETCH(int, rounded);
+    QCOMPARE(int(astro::RoundEpoch(epoch)), rounded);
+    double ra = 1.0, dec = 0.5;
+    float pmRA = 0.0f, pmDec = 0.0f;
+    astro::ApparentPlace(ra, dec, pmRA, pmDec, epoch, 2452640.5);
+    QCOMPARE(pmRA != 0.0f, rounded == 1950);
+    QVERIFY(std::isfinite(ra) && std::isfinite(dec));
+}
+
+// With zero proper motion the conversion leaves only the fictitious motion of the FK4
+// equinox: mu_a = 6.7e-9 - 2.114e-8 sin a tan d, mu_d = -0.0048581 mu_a sin a - 2.114e-8 cos a,
+// at the rotated place (which the E-terms move by under 1e-5 rad afterwards).
+void TestApparentPlace::b1950ProperMotionFromZero() {
+    double ra = 2.0, dec = 0.7;
+    float pmRA = 0.0f, pmDec = 0.0f;
+    astro::ConvertB1950ToJ2000(ra, dec, pmRA, pmDec);
+    const double muA = 6.7e-9 - 2.114e-8 * std::sin(ra) * std::tan(dec);
+    const double muD = -0.0048581 * muA * std::sin(ra) - 2.114e-8 * std::cos(ra);
+    QVERIFY(qAbs(pmRA - muA) < 1e-12);
+    QVERIFY(qAbs(pmDec - muD) < 1e-12);
+    // Fifty years of precession: about (46.1" + 20.0" sin a tan d) a year, 0.0149 rad in RA here.
+    QVERIFY2(qAbs(ra - 2.0 - 0.0149) < 0.0002, qPrintable(QString::number(ra, 'f', 6)));
+}
+
+// The cache: a second call for the same day reads neither file (the data root now points
+// nowhere, yet the corrections are those of the first call).
+void TestApparentPlace::sameDayReadsNoFile() {
+    const double jd = 2452640.5;
+    const Place first = Apparent(1.0, 0.5, jd);
+    QCOMPARE(astro::ApparentPlaceCache.NutationDate, jd);
+    QCOMPARE(astro::ApparentPlaceCache.PrecessionDate, jd);
+    QTemporaryDir empty;
+    astro::DataRoot = empty.path().toStdString();
+    const Place second = Apparent(1.0, 0.5, jd);
+    QVERIFY(!astro::DataFileStatus.NutationFileMissing);
+    QVERIFY(!astro::DataFileStatus.EarthFileMissing);
+    QCOMPARE(second.RA, first.RA);
+    QCOMPARE(second.Dec, first.Dec);
+}
+
+// Days A, B, A: each change recomputes the precession angles and both series.
+void TestApparentPlace::changingDayRecomputes() {
+    const double dayA = 2452640.5;
+    const double dayB = 2455197.5;
+    const Place a = Apparent(1.0, 0.5, dayA);
+    const float tA = astro::ApparentPlaceCache.PrecessionT;
+    const float psiA = astro::ApparentPlaceCache.DeltaPsi;
+    const Place b = Apparent(1.0, 0.5, dayB);
+    QVERIFY(astro::ApparentPlaceCache.PrecessionT != tA);
+    QVERIFY(astro::ApparentPlaceCache.DeltaPsi != psiA);
+    QVERIFY(b.RA != a.RA);
+
+    // Back to A with the files gone: the series are read again (and found missing).
+    QTemporaryDir empty;
+    astro::DataRoot = empty.path().toStdString();
+    const Place again = Apparent(1.0, 0.5, dayA);
+    QCOMPARE(astro::ApparentPlaceCache.PrecessionT, tA);
+    QVERIFY(astro::DataFileStatus.NutationFileMissing);
+    QVERIFY(astro::DataFileStatus.EarthFileMissing);
+    QCOMPARE(astro::ApparentPlaceCache.DeltaPsi, 0.0f);
+    QCOMPARE(astro::ApparentPlaceCache.AberrationC, 0.0f);
+    // Without nutation and aberration the place differs from the first by arcseconds.
+    QVERIFY(qAbs(Arcseconds(again.Dec - a.Dec)) > 1.0);
+
+    // With the files back, A gives the first result bit for bit.
+    astro::DataRoot = BuildDataRoot().toStdString();
+    const Place restored = Apparent(1.0, 0.5, dayB);
+    Q_UNUSED(restored);
+    const Place a2 = Apparent(1.0, 0.5, dayA);
+    QCOMPARE(a2.RA, a.RA);
+    QCOMPARE(a2.Dec, a.Dec);
+}
+
+// Every cache field starts at 0, so a first call for day 0 finds both keys matching: no file
+// is read and nothing is applied.
+void TestApparentPlace::firstCallAtDayZeroAppliesNothing() {
+    QTemporaryDir empty;
+    astro::DataRoot = empty.path().toStdString();
+    const Place p = Apparent(1.0, 0.5, 0.0);
+    QVERIFY(!astro::DataFileStatus.NutationFileMissing && !astro::DataFileStatus.EarthFileMissing);
+    QVERIFY(qAbs(p.RA - 1.0) < 1e-15);
+    QVERIFY(qAbs(p.Dec - 0.5) < 1e-15);
+}
+
+// On the equator the aberration in declination has the form C tan(eps) cos d + ... instead of
+// dividing by tan d = 0; the result must be the limit of nearby declinations. The cache is set
+// so that only aberration acts (no precession, no nutation).
+void TestApparentPlace::equatorGivesTheLimit() {
+    const double jd = 2452640.5;
+    const auto onlyAberration = [jd](double dec) {
+        astro::ApparentPlaceCache = {};
+        astro::ApparentPlaceCache.NutationDate = jd;
+        astro::ApparentPlaceCache.PrecessionDate = jd;
+        astro::ApparentPlaceCache.TrueObliquity = 0.409;
+        astro::ApparentPlaceCache.AberrationC = 4e-5f;
+        astro::ApparentPlaceCache.AberrationD = -9e-5f;
+        return Apparent(1.0, dec, jd);
+    };
+    const Place equator = onlyAberration(0.0);
+    QVERIFY(std::isfinite(equator.Dec));
+    QVERIFY(qAbs(equator.Dec - 4e-5f * std::tan(0.409)) < 1e-12);
+    const Place north = onlyAberration(1e-10);
+    const Place south = onlyAberration(-1e-10);
+    QVERIFY(qAbs(north.Dec - 1e-10 - equator.Dec) < 1e-13);
+    QVERIFY(qAbs(south.Dec + 1e-10 - equator.Dec) < 1e-13);
+    QVERIFY(qAbs(north.RA - equator.RA) < 1e-13);
+}
+
+// The quadrant rule atan(A/B) (+ pi when B < 0) and its limits at B = 0, either sign of zero.
+void TestApparentPlace::rotatedRightAscension_data() {
+    QTest::addColumn<double>("A");
+    QTest::addColumn<double>("B");
+    QTest::addColumn<double>("expected");
+    const double offset = 0.25;
+    QTest::newRow("A > 0, B > 0") << 1.0 << 1.0 << astro::Pi / 4 + offset;
+    QTest::newRow("A > 0, B < 0") << 1.0 << -1.0 << 3 * astro::Pi / 4 + offset;
+    QTest::newRow("A < 0, B < 0") << -1.0 << -1.0 << 5 * astro::Pi / 4 + offset;
+    QTest::newRow("A > 0, B = +0") << 0.5 << 0.0 << HalfPi + offset;
+    QTest::newRow("A > 0, B = -0") << 0.5 << -0.0 << HalfPi + offset;
+    QTest::newRow("A < 0, B = +0") << -0.5 << 0.0 << -HalfPi + offset;
+    QTest::newRow("A < 0, B = -0") << -0.5 << -0.0 << -HalfPi + offset;
+    QTest::newRow("A = B = 0: pole keeps RA") << 0.0 << 0.0 << 1.75;
+    QTest::newRow("A = -0, B = -0: pole keeps RA") << -0.0 << -0.0 << 1.75;
+    QTest::newRow("B tiny: continuous with B = 0") << 0.5 << 1e-300 << HalfPi + offset;
+}
+
+void TestApparentPlace::rotatedRightAscension() {
+    QFETCH(double, A);
+    QFETCH(double, B);
+    QFETCH(double, expected);
+    const double ra = astro::RotatedRightAscension(A, B, 0.25, 1.75);
+    QVERIFY2(qAbs(ra - expected) < 1e-14, qPrintable(QString::number(ra, 'g', 17)));
+}
+
+QTEST_APPLESS_MAIN(TestApparentPlace)
+#include "tst_apparentplace.moc"
