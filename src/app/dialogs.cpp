@@ -1,0 +1,72 @@
+#include "app/dialogs.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace {
+
+QMessageBox::Icon ToQt(Dialogs::Icon icon) {
+    switch (icon) {
+    case Dialogs::Icon::Stop:
+        return QMessageBox::Critical;
+    case Dialogs::Icon::Question:
+        return QMessageBox::Question;
+    case Dialogs::Icon::Exclamation:
+        return QMessageBox::Warning;
+    case Dialogs::Icon::Information:
+        break;
+    }
+    return QMessageBox::Information;
+}
+
+struct ButtonPair {
+    Dialogs::Button ours;
+    QMessageBox::StandardButton qt;
+};
+
+// The order in which the buttons appear follows the platform's button layout, not this table.
+constexpr ButtonPair Buttons[] = {
+    {Dialogs::Ok, QMessageBox::Ok},   {Dialogs::Cancel, QMessageBox::Cancel}, {Dialogs::Yes, QMessageBox::Yes},
+    {Dialogs::No, QMessageBox::No},   {Dialogs::Save, QMessageBox::Save},
+};
+
+} // namespace
+
+Dialogs::Button QtDialogs::message(QWidget* parent, Icon icon, const QString& text, int buttons,
+                                   Button defaultButton) {
+    QMessageBox box(ToQt(icon), QStringLiteral("Tessarc"), text, QMessageBox::NoButton, parent);
+    for (const ButtonPair& b : Buttons) {
+        if (buttons & b.ours)
+            box.addButton(b.qt);
+    }
+    for (const ButtonPair& b : Buttons) {
+        if (b.ours == defaultButton) {
+            box.setDefaultButton(b.qt);
+            // Closing the box by Escape or its title bar answers with the default button.
+            box.setEscapeButton(box.button(b.qt));
+        }
+    }
+    const int pressed = box.exec();
+    for (const ButtonPair& b : Buttons) {
+        if (pressed == b.qt)
+            return b.ours;
+    }
+    return defaultButton;
+}
+
+std::optional<QString> QtDialogs::chooseFile(QWidget* parent, const FileRequest& request) {
+    QFileDialog dialog(parent, request.title, request.initialFolder, request.filter);
+    dialog.setAcceptMode(request.forSaving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(request.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    // Qt's own dialog matches name filters without regard to case, so "*.OBS" also lists ".obs"
+    // files, and it refuses a name in a folder that does not exist.
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
+    dialog.selectNameFilter(request.filter.section(QStringLiteral(";;"), 0, 0));
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    const QStringList files = dialog.selectedFiles();
+    if (files.isEmpty() || files.first().isEmpty())
+        return std::nullopt;
+    return files.first();
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "app/dialogs.h"
+
+#include <QList>
+#include <QQueue>
+#include <QTest>
+
+#include <optional>
+
+// Answers the program's message boxes and file choices from a queue and records what was asked.
+// A dialog the test did not script fails the test.
+class ScriptedDialogs : public Dialogs {
+public:
+    struct Message {
+        Icon icon;
+        QString text;
+        int buttons;
+        Button defaultButton;
+    };
+
+    QList<Message> messages;
+    QList<FileRequest> fileRequests;
+
+    void answer(Button button) { messageAnswers_.enqueue(button); }
+    void choose(const QString& path) { fileAnswers_.enqueue(path); }
+    void cancelChooser() { fileAnswers_.enqueue(std::nullopt); }
+
+    bool allAnswersUsed() const { return messageAnswers_.isEmpty() && fileAnswers_.isEmpty(); }
+    void clear() {
+        messages.clear();
+        fileRequests.clear();
+        messageAnswers_.clear();
+        fileAnswers_.clear();
+    }
+
+    Button message(QWidget*, Icon icon, const QString& text, int buttons, Button defaultButton) override {
+        messages.append({icon, text, buttons, defaultButton});
+        if (messageAnswers_.isEmpty()) {
+            QTest::qFail(qPrintable(QStringLiteral("unexpected message box: ") + text), __FILE__, __LINE__);
+            return defaultButton;
+        }
+        return messageAnswers_.dequeue();
+    }
+
+    std::optional<QString> chooseFile(QWidget*, const FileRequest& request) override {
+        fileRequests.append(request);
+        if (fileAnswers_.isEmpty()) {
+            QTest::qFail(qPrintable(QStringLiteral("unexpected file chooser: ") + request.title), __FILE__,
+                         __LINE__);
+            return std::nullopt;
+        }
+        return fileAnswers_.dequeue();
+    }
+
+private:
+    QQueue<Button> messageAnswers_;
+    QQueue<std::optional<QString>> fileAnswers_;
+};
