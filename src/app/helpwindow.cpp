@@ -1,0 +1,74 @@
+#include "app/helpwindow.h"
+
+#include <QTextBrowser>
+#include <QVBoxLayout>
+
+HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
+    setObjectName(QStringLiteral("HelpWindow"));
+    setWindowTitle(QStringLiteral("Tessarc Help"));
+    auto* text = new QTextBrowser;
+    text->setObjectName(QStringLiteral("helpText"));
+    text->setOpenExternalLinks(false);
+    text->setHtml(GuideText());
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(text);
+    resize(560, 620);
+}
+
+QString HelpWindow::GuideText() {
+    return QStringLiteral(R"(
+<h2>Tessarc</h2>
+<p>Tessarc collects the timings that several observers made of one occultation of a star by an
+asteroid, keeps them in an observation file (<tt>.OBS</tt>) and plots the chords that the
+observers' lines of sight cut across the asteroid's shadow.</p>
+<p>Press <b>Enter</b> in any box to move on to the next one, in the order the boxes are meant to
+be filled. A box selects its whole text when you enter it, so typing replaces what it held.</p>
+
+<h3>Entering the event</h3>
+<p>Fill the <b>Event details</b> once per event:</p>
+<ul>
+<li><b>Date of the event</b>: year, month and day (UT). The date matters for the reduction.</li>
+<li><b>Asteroid</b> and <b>Star</b> identifiers: for information only.</li>
+<li><b>Hourly motion</b> of the asteroid in RA (seconds of time per hour) and in Dec (arcseconds
+per hour), and its <b>Parallax</b> in arcseconds. These come from the prediction and are critical
+for the plot; the parallax must be above 0.</li>
+<li><b>RA(2000)</b> and <b>Dec (2000)</b>: the star's J2000 position. Type the sign of a southern
+declination in the degrees box, e.g. <tt>-05</tt>.</li>
+</ul>
+<p>Use a period as the decimal point. A box whose entry is longer than its field in the file is
+cut when stored; when the cut would change the value, Tessarc shows what would be stored and lets
+you go back and edit it.</p>
+
+<h3>Entering observers</h3>
+<p>For each observer fill <b>Observer location</b> (name, east longitude, latitude, altitude in
+metres) and <b>Event Times</b> (UT of disappearance and reappearance, corrected for personal
+equation). West longitudes and southern latitudes take a minus sign in their degrees box. Leave a
+time's boxes blank when that event was not seen.</p>
+<ul>
+<li><b>Add as new record</b> puts the observer at the end of the list, numbered one more than
+the number of lines.</li>
+<li>Click a line of <b>Recorded Observations</b> to load it into the observer boxes; then
+<b>Replace</b> stores the boxes in that line, and <b>Delete</b> removes it.</li>
+<li><b>Re-Number the records</b> numbers the lines 1, 2, 3 ... in their present order.</li>
+<li><b>Sort observations</b> orders the list by record number, by observer name, or by each
+observer's distance across the asteroid's track.</li>
+</ul>
+
+<h3>The file</h3>
+<p><b>File, Open</b> (Ctrl+O) reads an observation file; <b>Save</b> (Ctrl+S) writes the event and
+the list back to it, and <b>Save As</b> asks for a new name. The file is plain text: the event on
+the first line, then one line per observer. Files in UTF-8 and in the older Windows-1252 code
+page are both read, and each is saved back in its own encoding. The file chooser starts in the
+<tt>asteroid</tt> folder of the data root, where example files are kept.</p>
+<p>Tessarc asks before unsaved changes would be lost: when you open another file and when you
+leave with <b>Exit</b>.</p>
+
+<h3>The plot</h3>
+<p><b>Plot</b> opens the plot window once the list holds observations and the parallax is above 0.
+Each time the plot window comes to the front it reduces the current list again, so you can go
+back, correct a record and look again. Set the centre, the axes and the orientation of the
+ellipse to fit the chords; the slider zooms. The plot window can print the plot, copy it or the
+list of observers to the clipboard, and save it as a bitmap.</p>
+)");
+}
