@@ -1,0 +1,329 @@
+#include "fixture.h"
+
+#include "reduce/reduce.h"
+
+#include <QTest>
+
+#include <cmath>
+
+using reduce::NoValue;
+
+class TestReduction : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { fixture::UseEmptyDataRoot(); }
+    void matchesIndependentReduction_data();
+    void matchesIndependentReduction();
+    void referenceIsFirstTimedEnd();
+    void firstLineWithoutTimeChangesNothing();
+    void noTimeAnywhereKeepsReference();
+    void blankSecondsMakeEndMissing();
+    void minusSignRule_data();
+    void minusSignRule();
+    void emptyList();
+    void observerLinesAndLabels();
+    void title_data();
+    void title();
+    void unusableParallax_data();
+    void unusableParallax();
+    void unusableDate_data();
+    void unusableDate();
+    void reducesMoreThan901Lines();
+    void missingDataFilesAreReported();
+};
+
+namespace {
+
+reduce::Reduction ReduceFixture(const QString& name, reduce::Reference ref = {}) {
+    const fixture::Event e = fixture::Load(name);
+    return reduce::Reduce(e.header, e.lines, ref, QLocale(QLocale::English));
+}
+
+obsfile::EventHeader Event4() { return fixture::Load("event4.OBS").header; }
+QStringList Event4Lines() { return fixture::Load("event4.OBS").lines; }
+
+bool AllFinite(const reduce::Reduction& r) {
+    for (size_t k = 0; k < r.ChordX.size(); ++k)
+        for (int j = 0; j < 4; ++j)
+            if (!std::isfinite(r.ChordX[k][j]) || !std::isfinite(r.ChordY[k][j]))
+                return false;
+    return true;
+}
+
+} // namespace
+
+// Expected bits from check_reduction.py, an independent implementation of the formulas
+// (tests/data/reduce): event4 has a complete first line, a blank disappearance second and a
+// longitude of "-0" degrees 30 minutes; firstreap starts with a reappearance only, lies near the
+// equator with latitudes and a star declination of "-0" degrees; firstnotime is event4 behind a
+// line without any time.
+void TestReduction::matchesIndependentReduction_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("complete first line") << "event4";
+    QTest::newRow("first line reappearance only") << "firstreap";
+    QTest::newRow("first line without time") << "firstnotime";
+}
+
+void TestReduction::matchesIndependentReduction() {
+    QFETCH(QString, name);
+    // A reference left by an earlier call must not matter when a line has a time.
+    const reduce::Reduction r = ReduceFixture(name + ".OBS", {0.25f, -0.5f});
+    const fixture::Expected e = fixture::LoadExpected(name + ".expected");
+    COMPARE_BITS(r.StarRA, e.Double("StarRA"));
+    COMPARE_BITS(r.StarDec, e.Double("StarDec"));
+    COMPARE_BITS(r.EventJD, e.Double("EventJD"));
+    COMPARE_BITS(r.MotionX, e.Float("MotionX"));
+    COMPARE_BITS(r.MotionY, e.Float("MotionY"));
+    COMPARE_BITS(r.RefX, e.Float("RefX"));
+    COMPARE_BITS(r.RefY, e.Float("RefY"));
+    const reduce::Centre c = reduce::Center(r);
+    COMPARE_BITS(c.CentreX, e.Float("CentreX"));
+    COMPARE_BITS(c.CentreY, e.Float("CentreY"));
+    COMPARE_BITS(c.HalfRangeX, e.Float("HalfRangeX"));
+    COMPARE_BITS(c.HalfRangeY, e.Float("HalfRangeY"));
+    COMPARE_BITS(c.HalfExtent, e.Float("HalfExtent"));
+    const std::vector<float> d = reduce::SortDistances(r, c);
+    QCOMPARE(r.ChordX.size(), size_t(e.rows.size()));
+    QCOMPARE(d.size(), r.ChordX.size());
+    for (int k = 0; k < e.rows.size(); ++k) {
+        for (int j = 0; j < 4; ++j) {
+            COMPARE_BITS(r.ChordX[k][j], e.RowValue(k, j));
+            COMPARE_BITS(r.ChordY[k][j], e.RowValue(k, 4 + j));
+        }
+        COMPARE_BITS(d[k], e.RowValue(k, 8));
+    }
+    QVERIFY(!r.problems.unusableDate && !r.problems.unusableParallax);
+}
+
+void TestReduction::referenceIsFirstTimedEnd() {
+    const reduce::Reduction full = ReduceFixture("event4.OBS");
+    QCOMPARE(full.ChordX[0][0], 0.0f);
+    QCOMPARE(full.ChordY[0][0], 0.0f);
+    const reduce::Reduction reap = ReduceFixture("firstreap.OBS");
+    QCOMPARE(reap.ChordX[0][1], 0.0f);
+    QCOMPARE(reap.ChordY[0][1], 0.0f);
+    for (int j : {0, 2}) {
+        QCOMPARE(reap.ChordX[0][j], NoValue);
+        QCOMPARE(reap.ChordY[0][j], NoValue);
+    }
+    // Columns 2 and 3 lie one minute before and after, on the observer's own track.
+    QVERIFY(reap.ChordX[0][3] != NoValue && reap.ChordX[0][3] != reap.ChordX[0][1]);
+}
+
+// The first line's missing times must not move the others: the reference comes from the
+// next timed line, so every end point and the centre are those of the list without it.
+void TestReduction::firstLineWithoutTimeChangesNothing() {
+    const reduce::Reduction without = ReduceFixture("event4.OBS");
+    const reduce::Reduction with = ReduceFixture("firstnotime.OBS", {3.0f, -2.0f});
+    QCOMPARE(with.ChordX.size(), without.ChordX.size() + 1);
+    QCOMPARE(with.ChordX[0], reduce::ChordRow({NoValue, NoValue, NoValue, NoValue}));
+    for (size_t k = 0; k < without.ChordX.size(); ++k) {
+        QCOMPARE(with.ChordX[k + 1], without.ChordX[k]);
+        QCOMPARE(with.ChordY[k + 1], without.ChordY[k]);
+    }
+    const reduce::Centre a = reduce::Center(with), b = reduce::Center(without);
+    QCOMPARE(a.CentreX, b.CentreX);
+    QCOMPARE(a.CentreY, b.CentreY);
+    QCOMPARE(a.HalfExtent, b.HalfExtent);
+    QCOMPARE(with.RefX, without.RefX);
+}
+
+void TestReduction::noTimeAnywhereKeepsReference() {
+    const QString untimed = fixture::Load("firstnotime.OBS").lines[0];
+    reduce::Reference ref{0.125f, -0.75f};
+    const reduce::Reduction r = reduce::Reduce(Event4(), {untimed, untimed}, ref);
+    QCOMPARE(ref.RefX, 0.125f);
+    QCOMPARE(ref.RefY, -0.75f);
+    QCOMPARE(r.RefX, 0.125f);
+    QCOMPARE(r.RefY, -0.75f);
+    QCOMPARE(r.ChordY[1], reduce::ChordRow({NoValue, NoValue, NoValue, NoValue}));
+}
+
+void TestReduction::blankSecondsMakeEndMissing() {
+    const reduce::Reduction r = ReduceFixture("event4.OBS");
+    QVERIFY(obsfile::DecodeObservation(Event4Lines()[2]).TdS.trimmed().isEmpty());
+    for (int j : {0, 2}) {
+        QCOMPARE(r.ChordX[2][j], NoValue);
+        QCOMPARE(r.ChordY[2][j], NoValue);
+    }
+    QVERIFY(r.ChordX[2][1] != NoValue && r.ChordX[2][3] != NoValue);
+}
+
+// A minus sign anywhere in the degrees makes the whole angle negative: "-0" with 30 minutes
+// is -0.5 degrees (as "-.5" is), and "-5" with 30 minutes is -5.5 degrees (as -5 degrees and
+// 1800 seconds are), not -4.5. Angles are written "degrees|minutes|seconds".
+void TestReduction::minusSignRule_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("angle");
+    QTest::addColumn<QString>("sameAngle");
+    QTest::addColumn<QString>("otherAngle");
+    for (const QString field : {"longitude", "latitude", "star"}) {
+        const QByteArray f = field.toLatin1();
+        QTest::newRow(f + " -0 30'") << field << "-0|30|0" << "-.5|0|0" << ".5|0|0";
+        QTest::newRow(f + " -5 30'") << field << "-5|30|0" << "-5|0|1800" << "-4|30|0";
+    }
+}
+
+void TestReduction::minusSignRule() {
+    QFETCH(QString, field);
+    QFETCH(QString, angle);
+    QFETCH(QString, sameAngle);
+    QFETCH(QString, otherAngle);
+    const QString line = Event4Lines()[0];
+    auto reduceWith = [&](const QString& dms) {
+        const QStringList p = dms.split(u'|');
+        obsfile::EventHeader h = Event4();
+        obsfile::ObservationRecord rec = obsfile::DecodeObservation(line);
+        if (field == u"longitude")
+            rec.LongD = p[0], rec.LongM = p[1], rec.LongS = p[2];
+        else if (field == u"latitude")
+            rec.LatD = p[0], rec.LatM = p[1], rec.LatS = p[2];
+        else
+            h.DD = p[0], h.DM = p[1], h.DS = p[2];
+        // A second line, so that the row compared is not the reference itself.
+        const QStringList lines{Event4Lines()[1], line.left(3) + obsfile::EncodeObservation(rec)};
+        reduce::Reference ref;
+        astro::ApparentPlaceCache = {};
+        const reduce::Reduction r = reduce::Reduce(h, lines, ref);
+        return std::pair(r.ChordX[1], r.ChordY[1]);
+    };
+    const auto r = reduceWith(angle);
+    QVERIFY(r == reduceWith(sameAngle));
+    QVERIFY(r != reduceWith(otherAngle));
+}
+
+void TestReduction::emptyList() {
+    reduce::Reference ref{0.5f, 0.5f};
+    const reduce::Reduction r = reduce::Reduce(Event4(), {}, ref);
+    QVERIFY(r.ChordX.empty() && r.ChordY.empty() && r.ChordLabel.isEmpty() && r.Observers.isEmpty());
+    QCOMPARE(ref.RefX, 0.5f);
+    const reduce::Centre c = reduce::Center(r);
+    QCOMPARE(c.CentreX, 0.0f);
+    QCOMPARE(c.CentreY, 0.0f);
+    QCOMPARE(c.HalfExtent, -10000.0f);
+    QVERIFY(reduce::SortDistances(r, c).empty());
+}
+
+// The observer line is the record number field as it stands, one blank and the 16-character
+// name field; the label is the number without blanks. A short line gives what exists.
+void TestReduction::observerLinesAndLabels() {
+    reduce::Reference ref;
+    const QStringList lines{"  7Smith           " + Event4Lines()[0].mid(19), " 12Adams", "1"};
+    const reduce::Reduction r = reduce::Reduce(Event4(), lines, ref);
+    QCOMPARE(r.Observers, QStringList({"  7 Smith           ", " 12 Adams", "1 "}));
+    QCOMPARE(r.ChordLabel, QStringList({"7", "12", "1"}));
+    QCOMPARE(reduce::SortedObservers(r), QStringList({"  7 Smith           ", " 12 Adams", "1 "}));
+    QCOMPARE(r.ChordX[1], reduce::ChordRow({NoValue, NoValue, NoValue, NoValue}));
+}
+
+void TestReduction::title_data() {
+    QTest::addColumn<QString>("year");
+    QTest::addColumn<QString>("month");
+    QTest::addColumn<QString>("day");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("July") << "2002" << " 7" << "14" << "(704) Interamnia   2002 Jul 14   ";
+    QTest::newRow("month rounds half to even") << "2002" << "12.5" << " 1" << "(704) Interamnia   2002 Dec 1   ";
+    QTest::newRow("month 13 has no name") << "2002" << "13" << "14" << "(704) Interamnia   2002  14   ";
+    QTest::newRow("month 0 has no name") << "2002" << " 0" << "14" << "(704) Interamnia   2002  14   ";
+    QTest::newRow("texts as typed") << "02  " << "1" << " 3" << "(704) Interamnia   02 Jan 3   ";
+}
+
+void TestReduction::title() {
+    QFETCH(QString, year);
+    QFETCH(QString, month);
+    QFETCH(QString, day);
+    QFETCH(QString, title);
+    obsfile::EventHeader h = Event4();
+    h.Year = year, h.Month = month, h.Day = day;
+    reduce::Reference ref;
+    QCOMPARE(reduce::Reduce(h, Event4Lines(), ref, QLocale(QLocale::English)).EventTitle, title);
+}
+
+// A parallax that cannot give motions leaves them 0 and is reported; the end points stay
+// finite (each observer's own track relative to the reference).
+void TestReduction::unusableParallax_data() {
+    QTest::addColumn<QString>("parallax");
+    QTest::newRow("zero") << "  0.00";
+    QTest::newRow("blank") << "      ";
+    QTest::newRow("negative") << " -4.41";
+    QTest::newRow("text") << "abc";
+    QTest::newRow("too small for a float motion") << "1e-300";
+}
+
+void TestReduction::unusableParallax() {
+    QFETCH(QString, parallax);
+    obsfile::EventHeader h = Event4();
+    h.Parallax = parallax;
+    reduce::Reference ref;
+    const reduce::Reduction r = reduce::Reduce(h, Event4Lines(), ref);
+    QVERIFY(r.problems.unusableParallax);
+    QCOMPARE(r.MotionX, 0.0f);
+    QCOMPARE(r.MotionY, 0.0f);
+    QVERIFY(AllFinite(r));
+    const reduce::Centre c = reduce::Center(r);
+    for (float d : reduce::SortDistances(r, c))
+        QVERIFY(std::isfinite(d));
+}
+
+// A year or month beyond 16 bits, or a day beyond a float, has no Julian day: nothing is
+// reduced, the caller is told, and the reference stays.
+void TestReduction::unusableDate_data() {
+    QTest::addColumn<QString>("year");
+    QTest::addColumn<QString>("month");
+    QTest::addColumn<QString>("day");
+    QTest::newRow("year 40000") << "40000" << "7" << "14";
+    QTest::newRow("year -32769") << "-32769" << "7" << "14";
+    QTest::newRow("month 32768") << "2002" << "32768" << "14";
+    QTest::newRow("day 1e39") << "2002" << "7" << "1e39";
+}
+
+void TestReduction::unusableDate() {
+    QFETCH(QString, year);
+    QFETCH(QString, month);
+    QFETCH(QString, day);
+    obsfile::EventHeader h = Event4();
+    h.Year = year, h.Month = month, h.Day = day;
+    reduce::Reference ref{0.5f, 0.25f};
+    const reduce::Reduction r = reduce::Reduce(h, Event4Lines(), ref);
+    QVERIFY(r.problems.unusableDate);
+    QCOMPARE(r.ChordX.size(), size_t(4));
+    for (size_t k = 0; k < r.ChordX.size(); ++k) {
+        QCOMPARE(r.ChordX[k], reduce::ChordRow({NoValue, NoValue, NoValue, NoValue}));
+        QCOMPARE(r.ChordY[k], reduce::ChordRow({NoValue, NoValue, NoValue, NoValue}));
+    }
+    QCOMPARE(r.EventJD, 0.0);
+    QCOMPARE(r.MotionX, 0.0f);
+    QCOMPARE(ref.RefX, 0.5f);
+    QCOMPARE(r.RefY, 0.25f);
+    QCOMPARE(r.ChordLabel.size(), 4);
+    QVERIFY(!r.problems.missingNutationFile); // no data file was read
+}
+
+// Rows follow the list, however long: the copies of the first line all lie on the reference.
+void TestReduction::reducesMoreThan901Lines() {
+    const QStringList lines(1500, Event4Lines()[0]);
+    reduce::Reference ref;
+    const reduce::Reduction r = reduce::Reduce(Event4(), lines, ref);
+    QCOMPARE(r.ChordX.size(), size_t(1500));
+    QCOMPARE(r.Observers.size(), 1500);
+    QCOMPARE(r.ChordX[1499], r.ChordX[0]);
+    QCOMPARE(r.ChordY[1499][0], 0.0f);
+}
+
+void TestReduction::missingDataFilesAreReported() {
+    const reduce::Reduction missing = ReduceFixture("event4.OBS");
+    QVERIFY(missing.problems.missingNutationFile && missing.problems.missingEarthFile);
+    const QString root = qEnvironmentVariable("TESSARC_BIN_DIR");
+    if (!QFile::exists(root + "/moon/nutation.dat") || !QFile::exists(root + "/planets/earth.dat"))
+        QSKIP("the build's series files are not generated");
+    astro::DataRoot = root.toStdString();
+    astro::ApparentPlaceCache = {};
+    const reduce::Reduction found = ReduceFixture("event4.OBS");
+    QVERIFY(!found.problems.missingNutationFile && !found.problems.missingEarthFile);
+    // Nutation and aberration move the star by some arcseconds.
+    QVERIFY(found.StarRA != missing.StarRA);
+    QVERIFY(std::fabs(found.StarRA - missing.StarRA) < 1e-3);
+}
+
+QTEST_GUILESS_MAIN(TestReduction)
+#include "tst_reduction.moc"
