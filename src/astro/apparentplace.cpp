@@ -126,8 +126,8 @@ void ApplyAberration(double& RA, double& Dec) {
     if (tanDec != 0.0)
         Dec = ((std::tan(eps) / tanDec - std::sin(RA)) * C + D * std::cos(RA)) * std::sin(Dec) + Dec;
     else // on the equator the form above divides 0 by 0; this is its limit
-        Dec = C * (std::tan(eps) * std::cos(Dec) - std::sin(RA) * std::sin(Dec)) + D * std::cos(RA) * std::sin(Dec) +
-              Dec;
+        Dec = C * (std::tan(eps) * std::cos(Dec) - std::sin(RA) * std::sin(Dec)) +
+              D * std::cos(RA) * std::sin(Dec) + Dec;
 }
 
 } // namespace

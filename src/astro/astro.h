@@ -6,7 +6,8 @@
 // Astronomical routines: calendar and sidereal time, observer coordinates on a geodetic datum,
 // and the apparent place of a star with the nutation and Earth-velocity series read from the
 // data files below DataRoot. Standard C++ only. Widths are part of the results: float is a
-// 32-bit, double a 64-bit float, int16_t a 16-bit integer.
+// 32-bit, double a 64-bit float, int16_t a 16-bit integer. Values given as float are stored
+// at that width; the arithmetic between stores is done in double.
 namespace astro {
 
 /// The folder below which moon/nutation.dat and planets/earth.dat lie. Set at start-up.
@@ -29,23 +30,102 @@ struct ApparentPlaceCacheState {
 };
 extern ApparentPlaceCacheState ApparentPlaceCache;
 
-/// Whether the last read of each series file found it missing (it then reads as empty).
+/// Whether the last read of each series file found it missing or unreadable (it then reads as
+/// empty). Set by every read, so the program can tell the user after a reduction.
 struct SeriesFileStatus {
     bool NutationFileMissing = false;
     bool EarthFileMissing = false;
 };
 extern SeriesFileStatus DataFileStatus;
 
+/// Julian day of a calendar date (Meeus, Astronomical Algorithms, ch. 7, in a month count from
+/// March of -4800).
+/// Given: Year (astronomical numbering, year 0 exists), Month (1..12), Day (day of the month with
+/// its fraction; a 32-bit float, so about 0.2 s resolution).
+/// Returned: Result, the Julian day.
+/// Notes: 1. Julian calendar up to 1582 October 4.0, Gregorian after it; the switch tests the
+///    raw arguments, so 1582 October 4.5 and the skipped days 5..14 count as Gregorian.
+/// 2. Nothing is checked: month 13 is January of the next year, day 0 the last day of the
+///    month before.
 void JulianDay(int16_t Year, int16_t Month, float Day, double& Result);
+
+/// Greenwich mean sidereal time (Meeus Equ. 12.3 at the nearest 0h UT, to T squared, plus the
+/// sidereal rate 360.985647 degrees per day).
+/// Given: JD, Julian day (UT), not changed.
+/// Returned: the sidereal time in degrees, 0 <= value < 360.
 double SiderealTime(const double& JD);
+
+/// The datum table entry for a number.
+/// Given: Datum, 0..20; every other number gives the entry "No datum" (the WGS84 values).
+/// Returned: dX, dY, dZ (metres, added to local geocentric coordinates give WGS84 ones),
+/// f (flattening, 1 / (1/f) in 64 bits stored as float), a (semi-major axis, metres), Name.
 void DatumParameters(int16_t Datum, float& dX, float& dY, float& dZ, float& f, float& a, std::string& Name);
+
+/// Shifts from a local datum to WGS84 by the abridged Molodensky formulae.
+/// Given: Datum (as for DatumParameters), Longitude (radians, east positive) and Latitude
+/// (radians) on the local datum.
+/// Returned: LongitudeShift, LatitudeShift in arcseconds (one arcsecond taken as 4.8481e-6 rad).
+/// Notes: datum 0 gives shifts below 0.00001" (from storing 1/298.257 as a float). At a pole the
+/// longitude shift divides by cos(latitude) and is not finite.
 void MolodenskyShift(int16_t Datum, double Longitude, double Latitude, float& LongitudeShift,
                      float& LatitudeShift);
+
+/// Geocentric position of an observer on the WGS84 ellipsoid (a = 6378137 m, f = 1/298.257).
+/// Given: Latitude (radians, geodetic, local datum), Height (metres above the ellipsoid, taking
+/// no datum shift), Datum, Longitude (radians, east positive, local datum).
+/// Returned: Latitude and Longitude replaced by their WGS84 values; RhoCos = rho cos phi' and
+/// RhoSin = rho sin phi', in units of the WGS84 equatorial radius (Meeus ch. 11).
 void ObserverGeocentric(double& Latitude, float Height, double& RhoCos, double& RhoSin, int16_t Datum,
                         double& Longitude);
+
+/// Nutation from the 63-term series of DataRoot/moon/nutation.dat (1980 IAU theory, Meeus
+/// ch. 22) and the true obliquity of the ecliptic.
+/// Given: JD, Julian day.
+/// Returned: DeltaPsi, DeltaEpsilon (arcseconds); Epsilon, the mean obliquity (IAU 1976) plus
+/// DeltaEpsilon, in radians.
+/// Notes: 1. The file is read on every call, never written or created. A missing (or
+///    unreadable) file reads as empty, giving 0, 0 and the mean obliquity, and sets
+///    DataFileStatus.NutationFileMissing; a found file clears it.
+/// 2. Only whole 32-byte records count, at most 63; a shorter file sums the records it has.
 void Nutation(double JD, float& DeltaPsi, float& DeltaEpsilon, double& Epsilon);
+
+/// Aberration day numbers from the Earth's velocity, the time derivative of the VSOP87-form
+/// series of DataRoot/planets/earth.dat, turned to the equinox of date.
+/// Given: JD, Julian day.
+/// Returned: C (the Earth's equatorial y velocity over the speed of light) and D (minus its x
+/// velocity over the speed of light), radians.
+/// Notes: 1. Records are summed in file order up to and including the first one whose
+///    amplitude is below 0.00001 AU; z records are not summed but can end the reading.
+/// 2. At most 32767 records are read. A record with a coordinate digit outside '1'..'3', a power
+///    digit outside '0'..'5', or a non-finite amplitude, phase or frequency is skipped, and does
+///    not end the reading either.
+/// 3. A missing (or unreadable) file reads as empty, giving C = D = 0, and sets
+///    DataFileStatus.EarthFileMissing; it is never created.
 void AberrationDayNumbers(double JD, float& C, float& D);
+
+/// Mean place of date: proper motion and IAU 1976 precession (Meeus Equ. 21.4) from J2000.0,
+/// after a B1950.0 to J2000.0 conversion when Epoch is 1950.
+/// Given: Epoch (1950 selects B1950.0; any other value is J2000.0), JD (Julian day).
+/// Given and returned: RA, Dec (radians; RA comes back in 0..2 pi), PmRA, PmDec (radians per
+/// Julian year, RA rate not multiplied by cos Dec; changed only for epoch 1950).
+/// Notes: 1. The precession angles are kept in ApparentPlaceCache and recomputed only when JD
+///    differs from PrecessionDate, which is set to JD at the end.
+/// 2. Where the rotated x component B is exactly 0 the right ascension is the limit +-pi/2 + z
+///    (by the sign of A); where A and B are both 0 (a pole of date) it keeps its value from
+///    before the rotation. See RotatedRightAscension.
 void PrecessToDate(int16_t Epoch, double JD, double& RA, double& Dec, float& PmRA, float& PmDec);
+
+/// Apparent place: proper motion, precession, nutation (Meeus Equ. 23.1) and annual aberration
+/// from the day numbers C and D, in that order.
+/// Given: Epoch (years, rounded halves to even: 1950 selects B1950.0; a value that does not fit
+/// 16 bits is taken as J2000.0), JD (Julian day).
+/// Given and returned: RA, Dec (radians, mean place at the epoch in, apparent place out; RA is
+/// not brought back into 0..2 pi after nutation and aberration), PmRA, PmDec as for PrecessToDate.
+/// Notes: 1. Nutation and the day numbers come from ApparentPlaceCache while JD equals
+///    NutationDate, else from the two series (both recomputed together); NutationDate is set at
+///    the end. A fresh cache (all 0) makes a first call for JD 0 apply nothing.
+/// 2. At a declination of exactly 0 the aberration in declination uses its finite form
+///    C (tan eps cos d - sin a sin d) + D cos a sin d, the limit of the usual one.
 void ApparentPlace(double& RA, double& Dec, float& PmRA, float& PmDec, float Epoch, double JD);
 
 } // namespace astro

@@ -71,10 +71,10 @@ void MolodenskyShift(int16_t Datum, double Longitude, double Latitude, float& Lo
     // Abridged Molodensky formulae, results in arcseconds.
     const double sinLambda = std::sin(Longitude);
     const double cosLambda = std::cos(Longitude);
-    LatitudeShift = static_cast<float>((-dX * sinPhi * cosLambda - dY * sinPhi * sinLambda + dZ * cosPhi +
-                                        (static_cast<double>(a) * df + static_cast<double>(f) * da) *
-                                            std::sin(2 * Latitude)) /
-                                       M / 4.8481e-6);
+    LatitudeShift = static_cast<float>(
+        (-dX * sinPhi * cosLambda - dY * sinPhi * sinLambda + dZ * cosPhi +
+         (static_cast<double>(a) * df + static_cast<double>(f) * da) * std::sin(2 * Latitude)) /
+        M / 4.8481e-6);
     LongitudeShift = static_cast<float>((-dX * sinLambda + dY * cosLambda) / N / cosPhi / 4.8481e-6);
 }
 

@@ -9,8 +9,12 @@ namespace astro {
 std::string DataRoot;
 SeriesFileStatus DataFileStatus;
 
-std::string NutationFilePath() { return DataRoot + "/moon/nutation.dat"; }
-std::string EarthFilePath() { return DataRoot + "/planets/earth.dat"; }
+std::string NutationFilePath() {
+    return DataRoot + "/moon/nutation.dat";
+}
+std::string EarthFilePath() {
+    return DataRoot + "/planets/earth.dat";
+}
 
 void Nutation(double JD, float& DeltaPsi, float& DeltaEpsilon, double& Epsilon) {
     const double T = (JD - 2451545.0) / 36525;
@@ -19,8 +23,7 @@ void Nutation(double JD, float& DeltaPsi, float& DeltaEpsilon, double& Epsilon) 
     // Fundamental arguments (Meeus, Astronomical Algorithms, ch. 22), degrees into radians.
     const double D = (297.8502042 + 445267.1115168 * T - 0.0016335 * T2 + T3 / 546300) / 57.2957795130825;
     const double M = (357.5291092 + 35999.0502909 * T - 0.000156 * T2 - T3 / 2280000) / 57.2957795130825;
-    const double MPrime =
-        (134.9634114 + 477198.8676313 * T + 0.0089937 * T2 + T3 / 73725) / 57.2957795130825;
+    const double MPrime = (134.9634114 + 477198.8676313 * T + 0.0089937 * T2 + T3 / 73725) / 57.2957795130825;
     const double F = (93.2720993 + 483202.0175273 * T - 0.0034064 * T2 - T3 / 6550000) / 57.2957795130825;
     // The Moon's mean longitude minus F gives the node.
     const double Omega =
@@ -59,9 +62,10 @@ void SumEarthVelocity(const std::vector<EarthSeriesTerm>& terms, double Tau, boo
         if (j != 3) {
             // d/dtau of A tau^alpha cos(B + nu tau), per day: 365250 days per millennium.
             const double arg = t.Phase + t.Frequency * Tau;
-            V[j] = V[j] - t.Amplitude *
-                              (alpha * P[alpha] * std::cos(arg) - t.Frequency * P[alpha + 1] * std::sin(arg)) /
-                              365250;
+            V[j] =
+                V[j] - t.Amplitude *
+                           (alpha * P[alpha] * std::cos(arg) - t.Frequency * P[alpha + 1] * std::sin(arg)) /
+                           365250;
         }
         if (StopAtCut && t.Amplitude < 0.00001)
             break;

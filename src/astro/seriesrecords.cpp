@@ -28,9 +28,15 @@ template <typename Bits, typename T> void PutLE(T value, unsigned char* p) {
         p[i] = static_cast<unsigned char>((bits >> (8 * i)) & 0xFFu);
 }
 
-int16_t GetInt16(const unsigned char* p) { return GetLE<int16_t, uint16_t>(p); }
-float GetFloat(const unsigned char* p) { return GetLE<float, uint32_t>(p); }
-double GetDouble(const unsigned char* p) { return GetLE<double, uint64_t>(p); }
+int16_t GetInt16(const unsigned char* p) {
+    return GetLE<int16_t, uint16_t>(p);
+}
+float GetFloat(const unsigned char* p) {
+    return GetLE<float, uint32_t>(p);
+}
+double GetDouble(const unsigned char* p) {
+    return GetLE<double, uint64_t>(p);
+}
 
 } // namespace
 

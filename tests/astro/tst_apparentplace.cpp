@@ -12,11 +12,19 @@ namespace {
 constexpr double DegreesPerRadian = 57.2957795130825;
 constexpr double HalfPi = astro::Pi / 2;
 
-QString BuildDataRoot() { return qEnvironmentVariable("TESSARC_BIN_DIR"); }
+QString BuildDataRoot() {
+    return qEnvironmentVariable("TESSARC_BIN_DIR");
+}
 
-double Hms(double h, double m, double s) { return (h + m / 60 + s / 3600) * 15 / DegreesPerRadian; }
-double Dms(double d, double m, double s) { return (d + m / 60 + s / 3600) / DegreesPerRadian; }
-double Arcseconds(double radians) { return radians * DegreesPerRadian * 3600; }
+double Hms(double h, double m, double s) {
+    return (h + m / 60 + s / 3600) * 15 / DegreesPerRadian;
+}
+double Dms(double d, double m, double s) {
+    return (d + m / 60 + s / 3600) / DegreesPerRadian;
+}
+double Arcseconds(double radians) {
+    return radians * DegreesPerRadian * 3600;
+}
 
 struct Place {
     double RA, Dec;

@@ -77,8 +77,8 @@ void TestDatums::shift() {
     QFETCH(double, tolerance);
     float dLon = 99.0f;
     float dLat = 99.0f;
-    astro::MolodenskyShift(static_cast<int16_t>(datum), longitude / DegreesPerRadian, latitude / DegreesPerRadian,
-                           dLon, dLat);
+    astro::MolodenskyShift(static_cast<int16_t>(datum), longitude / DegreesPerRadian,
+                           latitude / DegreesPerRadian, dLon, dLat);
     QVERIFY2(qAbs(dLat - latShift) < tolerance, qPrintable(QString::number(dLat, 'f', 6)));
     QVERIFY2(qAbs(dLon - lonShift) < tolerance, qPrintable(QString::number(dLon, 'f', 6)));
 
@@ -104,8 +104,8 @@ void TestDatums::parameters_data() {
     QTest::newRow("3") << 3 << "NAD1927" << 294.9786982 << 6378206.5f << -8.0f << 160.0f << 176.0f;
     QTest::newRow("14 like 4") << 14 << "GB1936" << 299.3249646 << 6377563.5f << 371.0f << -112.0f << 434.0f;
     QTest::newRow("18, odd a") << 18 << "Netherlands 1885" << 294.979 << 6378206.0f << 0.0f << 0.0f << 0.0f;
-    QTest::newRow("20, name as listed") << 20 << "FIJI (Viti Levu 1916)l" << 293.465 << 6378249.0f << 51.0f
-                                        << 391.0f << -36.0f;
+    QTest::newRow("20, name as listed")
+        << 20 << "FIJI (Viti Levu 1916)l" << 293.465 << 6378249.0f << 51.0f << 391.0f << -36.0f;
     QTest::newRow("21") << 21 << "No datum" << 298.257 << 6378137.0f << 0.0f << 0.0f << 0.0f;
     QTest::newRow("-32768") << -32768 << "No datum" << 298.257 << 6378137.0f << 0.0f << 0.0f << 0.0f;
 }

@@ -20,20 +20,23 @@ namespace {
 constexpr double DegreesPerRadian = 57.2957795130825;
 
 // The build's data root, where the generated series files lie.
-QString BuildDataRoot() { return qEnvironmentVariable("TESSARC_BIN_DIR"); }
+QString BuildDataRoot() {
+    return qEnvironmentVariable("TESSARC_BIN_DIR");
+}
 
 QByteArray EarthBytes(const std::vector<EarthSeriesTerm>& terms) {
     QByteArray bytes(static_cast<qsizetype>(terms.size() * astro::EarthRecordSize), '\0');
     for (std::size_t i = 0; i < terms.size(); ++i)
-        astro::EncodeEarthTerm(terms[i], reinterpret_cast<unsigned char*>(bytes.data()) + i * astro::EarthRecordSize);
+        astro::EncodeEarthTerm(terms[i],
+                               reinterpret_cast<unsigned char*>(bytes.data()) + i * astro::EarthRecordSize);
     return bytes;
 }
 
 QByteArray NutationBytes(const std::vector<NutationTerm>& terms) {
     QByteArray bytes(static_cast<qsizetype>(terms.size() * astro::NutationRecordSize), '\0');
     for (std::size_t i = 0; i < terms.size(); ++i)
-        astro::EncodeNutationTerm(terms[i],
-                                  reinterpret_cast<unsigned char*>(bytes.data()) + i * astro::NutationRecordSize);
+        astro::EncodeNutationTerm(terms[i], reinterpret_cast<unsigned char*>(bytes.data()) +
+                                                i * astro::NutationRecordSize);
     return bytes;
 }
 
@@ -53,7 +56,9 @@ EarthSeriesTerm Term(char coordinate, char power, double a, double b = 0.0, doub
     return EarthSeriesTerm{coordinate, power, a, b, nu};
 }
 
-double ArcsecondsOf(double radians) { return radians * DegreesPerRadian * 3600; }
+double ArcsecondsOf(double radians) {
+    return radians * DegreesPerRadian * 3600;
+}
 
 } // namespace
 
@@ -106,8 +111,9 @@ void TestSeries::recordLayout() {
     QCOMPARE(QByteArray(reinterpret_cast<const char*>(again), 32),
              QByteArray(reinterpret_cast<const char*>(nutation), 32));
 
-    const unsigned char earth[26] = {0x32, 0x31, 0x6f, 0xc8, 0xfa, 0x5e, 0x27, 0x1b, 0x81, 0x3f, 0x14, 0xde, 0xe3,
-                                     0x21, 0x93, 0x5d, 0xfb, 0x3f, 0x77, 0xb0, 0xe7, 0x6a, 0x13, 0x8b, 0xc8, 0x40};
+    const unsigned char earth[26] = {0x32, 0x31, 0x6f, 0xc8, 0xfa, 0x5e, 0x27, 0x1b, 0x81,
+                                     0x3f, 0x14, 0xde, 0xe3, 0x21, 0x93, 0x5d, 0xfb, 0x3f,
+                                     0x77, 0xb0, 0xe7, 0x6a, 0x13, 0x8b, 0xc8, 0x40};
     const EarthSeriesTerm e = astro::DecodeEarthTerm(earth);
     QCOMPARE(e.Coordinate, '2');
     QCOMPARE(e.Power, '1');
@@ -128,7 +134,8 @@ void TestSeries::nutationWorkedExample() {
     QVERIFY2(qAbs(dPsi - (-3.788)) <= 0.001, qPrintable(QString::number(dPsi, 'f', 5)));
     QVERIFY2(qAbs(dEps - 9.443) <= 0.001, qPrintable(QString::number(dEps, 'f', 5)));
     const double expected = (23 * 3600 + 26 * 60 + 36.850);
-    QVERIFY2(qAbs(ArcsecondsOf(eps) - expected) <= 0.001, qPrintable(QString::number(ArcsecondsOf(eps), 'f', 5)));
+    QVERIFY2(qAbs(ArcsecondsOf(eps) - expected) <= 0.001,
+             qPrintable(QString::number(ArcsecondsOf(eps), 'f', 5)));
 }
 
 // The generated file's records, cut short or lengthened: only whole records count and only
@@ -254,7 +261,8 @@ void TestSeries::earthFixtures_data() {
     QTest::newRow("powers 2 to 5 vanish at tau 0")
         << EarthBytes({Term('1', '2', 1.0), Term('1', '5', 1.0, 0.0, 3.0)}) << 0.0 << 0.0;
     QTest::newRow("coordinate digits out of range skipped")
-        << EarthBytes({Term('0', '1', 1.0), Term('4', '1', 1e-9), Term('\xff', '1', 1.0), Term('1', '1', 1.0)})
+        << EarthBytes(
+               {Term('0', '1', 1.0), Term('4', '1', 1e-9), Term('\xff', '1', 1.0), Term('1', '1', 1.0)})
         << -1.0 / 365250 << 0.0;
     QTest::newRow("power digits out of range skipped")
         << EarthBytes({Term('1', '6', 1.0), Term('2', '/', 1e-9), Term('2', 'A', 1.0), Term('2', '1', 1.0)})

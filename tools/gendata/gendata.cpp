@@ -111,8 +111,9 @@ bool ReadEarthSeries(const std::string& path, std::vector<EarthSeriesTerm>& term
     if (terms.empty() || terms.size() > astro::MaxEarthRecords)
         return Fail("unexpected number of VSOP87 terms in " + path);
     // The reader stops after the first amplitude below 0.00001 AU: largest terms first.
-    std::stable_sort(terms.begin(), terms.end(),
-                     [](const EarthSeriesTerm& a, const EarthSeriesTerm& b) { return a.Amplitude > b.Amplitude; });
+    std::stable_sort(terms.begin(), terms.end(), [](const EarthSeriesTerm& a, const EarthSeriesTerm& b) {
+        return a.Amplitude > b.Amplitude;
+    });
     return true;
 }
 
