@@ -4,10 +4,12 @@
 
 #include "app/filechooser.h"
 #include "app/recordwindow.h"
+#include "obsfile/obsfile.h"
 
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 #include <memory>
 
@@ -38,4 +40,30 @@ struct RecordWindowFixture {
     }
 
     QStringList lines() const { return window->observationLines(); }
+
+    /// A file in a scratch folder of this fixture.
+    QString path(const QString& name) const { return scratch.filePath(name); }
+
+    /// Writes a file with these lines and opens it in the window, as the user would: afterwards
+    /// DataChanged is False and the first line is selected.
+    void open(const QStringList& lines, const QString& header = QString(), const QString& name = "event.OBS") {
+        obsfile::ObservationFile file;
+        file.headerLine = header;
+        file.lines = lines;
+        QString error;
+        QVERIFY2(obsfile::WriteObservationFile(path(name), file, &error), qPrintable(error));
+        dialogs.choose(path(name));
+        window->openFile();
+        QCOMPARE(window->obsFileName(), path(name));
+    }
+
+    /// A list line: number field and a record with this name (and longitude degrees).
+    static QString line(const QString& number, const QString& name, const QString& longD = QString()) {
+        obsfile::ObservationRecord r;
+        r.Name = name;
+        r.LongD = longD;
+        return number + obsfile::EncodeObservation(r);
+    }
+
+    QTemporaryDir scratch;
 };

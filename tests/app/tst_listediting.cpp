@@ -1,0 +1,313 @@
+// Selecting, adding, replacing, deleting and renumbering the lines of the observation list.
+#include "recordwindowfixture.h"
+
+#include "obsfile/records.h"
+
+#include <QTest>
+
+using L = RecordWindowFixture;
+
+class TestListEditing : public QObject {
+    Q_OBJECT
+
+private slots:
+    void selectionLoadsTheRecord();
+    void addToEmptyList();
+    void outcomes_data();
+    void outcomes();
+    void deleteChoosesTheNextSelection_data();
+    void deleteChoosesTheNextSelection();
+    void deleteOnEmptyListAsksNothing();
+    void addAfterDeleteRepeatsANumber();
+    void renumber();
+    void renumberEmptyListAsksAndChangesNothing();
+    void thousandthLineIsNumberedWithZeros();
+    void replaceKeepsTheNumberFieldItFinds();
+    void replaceWithNoLineDoesNothing();
+    void cutEntryIsStoredOnlyWhenConfirmed();
+};
+
+void TestListEditing::selectionLoadsTheRecord() {
+    RecordWindowFixture f;
+    f.open({L::line("  5", "Brown", "-70"), L::line("  9", "Adams"), "", "  7", "  8", "  1", " 12"});
+    f.list()->setCurrentRow(0);
+    f.list()->setCurrentRow(1);
+    QCOMPARE(f.box("txtName")->text(), QString("Adams           "));
+    f.list()->setCurrentRow(0);
+    // Decoding gives the raw columns, blanks included.
+    QCOMPARE(f.box("txtName")->text(), QString("Brown           "));
+    QCOMPARE(f.box("txtLongD")->text(), QString(" -70"));
+    QCOMPARE(f.button("cmdEdit")->text(), QString("Replace Record #5"));
+    QCOMPARE(f.button("cmdDelete")->text(), QString("Delete Record #5"));
+    QCOMPARE(f.button("cmdAdd")->text(), QString("Add as Record #8"));
+    // A line too short for any field empties the boxes.
+    f.list()->setCurrentRow(2);
+    QCOMPARE(f.box("txtName")->text(), QString());
+    QCOMPARE(f.button("cmdEdit")->text(), QString("Replace Record #"));
+}
+
+void TestListEditing::addToEmptyList() {
+    RecordWindowFixture f;
+    QVERIFY(f.showActive());
+    f.type("txtName", "  Smith ");
+    f.type("txtTdS", "12.5");
+    f.window->addRecord();
+    obsfile::ObservationRecord r;
+    r.Name = "Smith";
+    r.TdS = "12.5";
+    QCOMPARE(f.lines(), QStringList{"  1" + obsfile::EncodeObservation(r)});
+    QCOMPARE(f.list()->currentRow(), 0);
+    // The boxes show what the record holds now.
+    QCOMPARE(f.box("txtName")->text(), QString("Smith           "));
+    QCOMPARE(f.box("txtTdS")->text(), QString(" 12.5"));
+    QCOMPARE(f.button("cmdEdit")->text(), QString("Replace Record #1"));
+    QCOMPARE(f.button("cmdDelete")->text(), QString("Delete Record #1"));
+    QCOMPARE(f.button("cmdAdd")->text(), QString("Add as Record #2"));
+    QCOMPARE(QApplication::focusWidget(), f.box("txtName"));
+    QCOMPARE(f.box("txtName")->selectedText(), f.box("txtName")->text());
+    QVERIFY(f.window->dataChanged());
+    QVERIFY(f.dialogs.messages.isEmpty());
+}
+
+// The table of outcomes, from three lines numbered 1, 2, 3 read from a file, the second one
+// selected and the focus in txtYear.
+void TestListEditing::outcomes_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<int>("answer"); // 0: no question expected
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<QStringList>("captions"); // cmdEdit, cmdDelete, cmdAdd
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<bool>("changed");
+
+    const QString a = L::line("  1", "Anders"), b = L::line("  2", "Brandt"), c = L::line("  3", "Coelho");
+    const QString zed = L::line("  2", "Zeller");
+    const QStringList before{"Replace Record #2", "Delete Record #2", "Add as Record #4"};
+    QTest::newRow("Add") << "add" << 0 << QStringList{a, b, c, L::line("  4", "Zeller")} << 3
+                         << QStringList{"Replace Record #4", "Delete Record #4", "Add as Record #5"} << "txtName"
+                         << true;
+    QTest::newRow("Replace, Yes") << "replace" << int(Dialogs::Yes) << QStringList{a, zed, c} << 1 << before
+                                  << "lstObs" << true;
+    QTest::newRow("Replace, No") << "replace" << int(Dialogs::No) << QStringList{a, b, c} << 1 << before << "txtYear"
+                                 << false;
+    QTest::newRow("Delete, OK") << "delete" << int(Dialogs::Ok) << QStringList{a, c} << 0
+                                << QStringList{"Replace Record #1", "Delete Record #1", "Add as Record #3"}
+                                << "lstObs" << true;
+    QTest::newRow("Delete, Cancel") << "delete" << int(Dialogs::Cancel) << QStringList{a, b, c} << 1 << before
+                                    << "txtYear" << false;
+    QTest::newRow("Renumber, Yes") << "renumber" << int(Dialogs::Yes) << QStringList{a, b, c} << 1 << before
+                                   << "txtYear" << false;
+    QTest::newRow("Renumber, No") << "renumber" << int(Dialogs::No) << QStringList{a, b, c} << 1 << before
+                                  << "txtYear" << false;
+}
+
+void TestListEditing::outcomes() {
+    QFETCH(QString, command);
+    QFETCH(int, answer);
+    QFETCH(QStringList, lines);
+    QFETCH(int, selected);
+    QFETCH(QStringList, captions);
+    QFETCH(QString, focus);
+    QFETCH(bool, changed);
+
+    RecordWindowFixture f;
+    QVERIFY(f.showActive());
+    f.open({L::line("  1", "Anders"), L::line("  2", "Brandt"), L::line("  3", "Coelho")});
+    f.list()->setCurrentRow(1);
+    f.type("txtName", "Zeller");
+    f.box("txtYear")->setFocus();
+    if (answer)
+        f.dialogs.answer(Dialogs::Button(answer));
+
+    if (command == "add")
+        f.window->addRecord();
+    else if (command == "replace")
+        f.window->replaceRecord();
+    else if (command == "delete")
+        f.window->deleteRecord();
+    else
+        f.window->renumberRecords();
+
+    QVERIFY(f.dialogs.allAnswersUsed());
+    QCOMPARE(f.dialogs.messages.size(), answer ? 1 : 0);
+    QCOMPARE(f.lines(), lines);
+    QCOMPARE(f.list()->currentRow(), selected);
+    QVERIFY(f.list()->item(selected)->isSelected());
+    QCOMPARE((QStringList{f.button("cmdEdit")->text(), f.button("cmdDelete")->text(), f.button("cmdAdd")->text()}),
+             captions);
+    QCOMPARE(QApplication::focusWidget()->objectName(), focus);
+    QCOMPARE(f.window->dataChanged(), changed);
+
+    // Each question exactly as asked.
+    if (command == "replace") {
+        const auto& m = f.dialogs.messages.first();
+        QCOMPARE(m.text, QString("Do you want to replace observation #  2"));
+        QCOMPARE(m.icon, Dialogs::Icon::Question);
+        QCOMPARE(m.buttons, Dialogs::Yes | Dialogs::No);
+        QCOMPARE(m.defaultButton, Dialogs::No);
+    } else if (command == "delete") {
+        const auto& m = f.dialogs.messages.first();
+        QCOMPARE(m.text, "Do you want to delete\r\n\r\n" + L::line("  2", "Brandt"));
+        QCOMPARE(m.icon, Dialogs::Icon::Exclamation);
+        QCOMPARE(m.buttons, Dialogs::Ok | Dialogs::Cancel);
+        QCOMPARE(m.defaultButton, Dialogs::Cancel);
+    } else if (command == "renumber") {
+        const auto& m = f.dialogs.messages.first();
+        QCOMPARE(m.text, QString("Do you want to renumber all the observations"));
+        QCOMPARE(m.icon, Dialogs::Icon::Question);
+        QCOMPARE(m.buttons, Dialogs::Yes | Dialogs::No);
+        QCOMPARE(m.defaultButton, Dialogs::No);
+    }
+}
+
+void TestListEditing::deleteChoosesTheNextSelection_data() {
+    QTest::addColumn<int>("lineCount");
+    QTest::addColumn<int>("deleted");
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<QString>("editCaption");
+    QTest::newRow("first of three selects the new first") << 3 << 0 << 0 << "Replace Record #2";
+    QTest::newRow("last of three selects the one before") << 3 << 2 << 1 << "Replace Record #2";
+    QTest::newRow("middle selects the one before") << 3 << 1 << 0 << "Replace Record #1";
+    // Nothing is left to select: the captions still name the deleted record.
+    QTest::newRow("only line leaves no selection") << 1 << 0 << -1 << "Replace Record #1";
+}
+
+void TestListEditing::deleteChoosesTheNextSelection() {
+    QFETCH(int, lineCount);
+    QFETCH(int, deleted);
+    QFETCH(int, selected);
+    QFETCH(QString, editCaption);
+    RecordWindowFixture f;
+    QStringList lines;
+    for (int i = 1; i <= lineCount; ++i)
+        lines << L::line(obsfile::RecordNumberText(i), QString("Observer %1").arg(i));
+    f.open(lines);
+    f.list()->setCurrentRow(deleted);
+    f.dialogs.answer(Dialogs::Ok);
+    f.window->deleteRecord();
+    lines.removeAt(deleted);
+    QCOMPARE(f.lines(), lines);
+    QCOMPARE(f.list()->currentRow(), selected);
+    QCOMPARE(f.button("cmdEdit")->text(), editCaption);
+}
+
+void TestListEditing::deleteOnEmptyListAsksNothing() {
+    RecordWindowFixture f;
+    QVERIFY(f.showActive());
+    f.window->deleteRecord();
+    QVERIFY(f.dialogs.messages.isEmpty());
+    QCOMPARE(QApplication::focusWidget(), f.list());
+    QVERIFY(f.window->dataChanged());
+}
+
+void TestListEditing::addAfterDeleteRepeatsANumber() {
+    RecordWindowFixture f;
+    f.open({L::line("  1", "A"), L::line("  2", "B"), L::line("  3", "C")});
+    f.list()->setCurrentRow(1);
+    f.dialogs.answer(Dialogs::Ok);
+    f.window->deleteRecord();
+    f.addObserver("D");
+    QCOMPARE(f.lines(), (QStringList{L::line("  1", "A"), L::line("  3", "C"), L::line("  3", "D")}));
+}
+
+void TestListEditing::renumber() {
+    RecordWindowFixture f;
+    f.open({L::line("  4", "A"), L::line("  9", "B"), L::line("  2", "C"), "x", ""});
+    f.list()->setCurrentRow(1);
+    f.dialogs.answer(Dialogs::Yes);
+    f.window->renumberRecords();
+    // The rest of each line stays as it was, whatever its length.
+    QCOMPARE(f.lines(),
+             (QStringList{L::line("  1", "A"), L::line("  2", "B"), L::line("  3", "C"), "  4", "  5"}));
+    QCOMPARE(f.list()->currentRow(), 1);
+    QCOMPARE(f.button("cmdEdit")->text(), QString("Replace Record #9"));
+}
+
+void TestListEditing::renumberEmptyListAsksAndChangesNothing() {
+    RecordWindowFixture f;
+    f.dialogs.answer(Dialogs::Yes);
+    f.window->renumberRecords();
+    QCOMPARE(f.dialogs.messages.size(), 1);
+    QVERIFY(f.lines().isEmpty());
+    QVERIFY(!f.window->dataChanged());
+}
+
+void TestListEditing::thousandthLineIsNumberedWithZeros() {
+    RecordWindowFixture f;
+    QStringList lines;
+    for (int i = 1; i <= 999; ++i)
+        lines << L::line(" 77", "X");
+    f.open(lines);
+    f.addObserver("Y");
+    QCOMPARE(f.lines().last(), L::line("000", "Y"));
+    QCOMPARE(f.button("cmdAdd")->text(), QString("Add as Record #1001"));
+    f.dialogs.answer(Dialogs::Yes);
+    f.window->renumberRecords();
+    QCOMPARE(f.lines()[998], L::line("999", "X"));
+    QCOMPARE(f.lines()[999], L::line("000", "Y"));
+}
+
+void TestListEditing::replaceKeepsTheNumberFieldItFinds() {
+    RecordWindowFixture f;
+    f.open({L::line("  4", "A"), L::line("  9", "B"), "xy"});
+    f.list()->setCurrentRow(1);
+    f.type("txtName", "New");
+    f.dialogs.answer(Dialogs::Yes);
+    f.window->replaceRecord();
+    QCOMPARE(f.lines()[1], L::line("  9", "New"));
+    // A line shorter than its number field keeps what it has of it.
+    f.list()->setCurrentRow(2);
+    f.type("txtName", "Short");
+    f.dialogs.answer(Dialogs::Yes);
+    f.window->replaceRecord();
+    QCOMPARE(f.dialogs.messages.last().text, QString("Do you want to replace observation #xy"));
+    QCOMPARE(f.lines()[2], L::line("xy", "Short"));
+}
+
+void TestListEditing::replaceWithNoLineDoesNothing() {
+    RecordWindowFixture f;
+    f.type("txtName", "Nobody");
+    f.window->replaceRecord();
+    QVERIFY(f.dialogs.messages.isEmpty());
+    QVERIFY(f.lines().isEmpty());
+    QVERIFY(!f.window->dataChanged());
+}
+
+// "52.7641" as a 5-column second would be stored as ".7641": the user is asked first and goes
+// back to the box by default. A cut that reads as the same number passes without a question.
+void TestListEditing::cutEntryIsStoredOnlyWhenConfirmed() {
+    RecordWindowFixture f;
+    QVERIFY(f.showActive());
+    f.type("txtName", "Smith");
+    f.type("txtLongS", "0.123");
+    f.type("txtTdS", "52.7641");
+    f.dialogs.answer(Dialogs::No);
+    f.window->addRecord();
+    QVERIFY(f.lines().isEmpty());
+    QVERIFY(!f.window->dataChanged());
+    QCOMPARE(QApplication::focusWidget(), f.box("txtTdS"));
+    QCOMPARE(f.box("txtTdS")->text(), QString("52.7641"));
+    const auto m = f.dialogs.messages.first();
+    QCOMPARE(m.icon, Dialogs::Icon::Exclamation);
+    QCOMPARE(m.buttons, Dialogs::Yes | Dialogs::No);
+    QCOMPARE(m.defaultButton, Dialogs::No);
+    QVERIFY2(m.text.contains("Disappearance second: typed \"52.7641\", stored \".7641\""), qPrintable(m.text));
+    QVERIFY(!m.text.contains("Longitude seconds"));
+
+    f.dialogs.answer(Dialogs::Yes);
+    f.window->addRecord();
+    QCOMPARE(f.lines().size(), 1);
+    QCOMPARE(obsfile::DecodeObservation(f.lines().first()).TdS, QString(".7641"));
+    QCOMPARE(obsfile::DecodeObservation(f.lines().first()).LongS, QString(".123"));
+
+    // Replace asks its own question first, then warns about the cut.
+    f.type("txtTdS", "52.7641");
+    f.dialogs.answer(Dialogs::Yes);
+    f.dialogs.answer(Dialogs::No);
+    f.window->replaceRecord();
+    QCOMPARE(f.dialogs.messages.size(), 4);
+    QVERIFY(f.dialogs.allAnswersUsed());
+}
+
+QTEST_MAIN(TestListEditing)
+#include "tst_listediting.moc"
