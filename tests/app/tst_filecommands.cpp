@@ -1,0 +1,380 @@
+// Open, Save, Save As and Exit of the recording window, with the faults they must not have:
+// lost typed work, a failed save reported as done, a crash on a strange file.
+#include "recordwindowfixture.h"
+
+#include "obsfile/records.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QStringEncoder>
+#include <QTest>
+
+using L = RecordWindowFixture;
+
+namespace {
+
+QString Header() {
+    obsfile::EventHeader h;
+    h.Asteroid = "(1204) Renzia";
+    h.Year = "2023";
+    h.Month = "11";
+    h.Day = "14";
+    h.Star = "TYC 1878-0";
+    h.RAH = "5";
+    h.RAM = "12";
+    h.RAS = "34.567";
+    h.DD = "+18";
+    h.DM = "22";
+    h.DS = "41.35";
+    h.DRA = "-2.312";
+    h.DDec = "-21.47";
+    h.Parallax = "4.812";
+    return obsfile::EncodeHeader(h);
+}
+
+QByteArray Bytes(const QString& text, QStringConverter::Encoding encoding = QStringConverter::Utf8) {
+    QStringEncoder encode(encoding);
+    return encode(text);
+}
+
+QByteArray ReadAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+bool WriteAll(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+class TestFileCommands : public QObject {
+    Q_OBJECT
+
+private slots:
+    void openThenSaveGivesTheSameBytes_data();
+    void openThenSaveGivesTheSameBytes();
+    void openShowsTheFile();
+    void saveAsThenSaveWritesWithoutAsking();
+    void saveWithoutANameRunsSaveAs();
+    void cancelledSaveAsChangesNothing();
+    void failedSaveKeepsTheData();
+    void openAsksBeforeDroppingChanges_data();
+    void openAsksBeforeDroppingChanges();
+    void failedOpenLeavesTheWindowAsItWas_data();
+    void failedOpenLeavesTheWindowAsItWas();
+    void openReadsAtMost32767Lines();
+    void strangeLinesAreKeptAsTheyAre();
+    void saveWarnsBeforeStoringACutHeader();
+    void exit_data();
+    void exit();
+    void activationKeepsDataChanged();
+};
+
+// Record lines of 60 characters, a header and CR LF line ends come back byte for byte.
+void TestFileCommands::openThenSaveGivesTheSameBytes_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    const QString lines = Header() + "\r\n" + L::line("  1", "Kowalczyk", "16") + "\r\n" +
+                          L::line("  2", "M\u00fcller", "9") + "\r\n" + L::line("  3", "\u00d8deg\u00e5rd", "10") +
+                          "\r\n";
+    QTest::newRow("UTF-8") << Bytes(lines);
+    QTest::newRow("UTF-8 with byte-order mark") << QByteArray("\xEF\xBB\xBF") + Bytes(lines);
+    QTest::newRow("Windows-1252") << Bytes(lines, QStringConverter::Latin1);
+    QTest::newRow("header only") << Bytes(Header() + "\r\n");
+    QTest::newRow("lines of other lengths") << Bytes(Header() + "\r\n  1x\r\n\r\n" + L::line("  3", "A") + "zz\r\n");
+}
+
+void TestFileCommands::openThenSaveGivesTheSameBytes() {
+    QFETCH(QByteArray, bytes);
+    RecordWindowFixture f;
+    const QString path = f.path("event.OBS");
+    QVERIFY(WriteAll(path, bytes));
+    f.dialogs.choose(path);
+    f.window->openFile();
+    QVERIFY(WriteAll(path, "overwritten"));
+    QVERIFY(f.window->saveFile());
+    QCOMPARE(ReadAll(path), bytes);
+    QVERIFY(f.dialogs.allAnswersUsed());
+}
+
+void TestFileCommands::openShowsTheFile() {
+    RecordWindowFixture f;
+    QVERIFY(f.showActive());
+    f.type("txtName", "typed before");
+    const QString record57 = obsfile::EncodeObservation({"Second", "", "", "", "", "", "", "", "", "", "", "", "", ""});
+    const QString path = f.path("Renzia 2023.obs");
+    QVERIFY(WriteAll(path, Bytes(Header() + "\n" + L::line("  7", "First", "-8") + "\n" + record57 + "\n" +
+                                 L::line("  9", "Third"))));
+    f.dialogs.choose(path);
+    f.window->openFile();
+    // LF-only lines and a missing last line end read as CR LF lines; the 57-character line is
+    // numbered by its position.
+    QCOMPARE(f.lines(), (QStringList{L::line("  7", "First", "-8"), "  2" + record57, L::line("  9", "Third")}));
+    QCOMPARE(f.window->headerLine(), Header());
+    QCOMPARE(f.box("txtAsteroid")->text(), QString("(1204) Renzia       "));
+    QCOMPARE(f.box("txtDD")->text(), QString("+18"));
+    QCOMPARE(f.box("txtParallax")->text(), QString(" 4.812"));
+    QCOMPARE(f.list()->currentRow(), 0);
+    QCOMPARE(f.box("txtName")->text(), QString("First           "));
+    QCOMPARE(f.box("txtLongD")->text(), QString("  -8"));
+    QCOMPARE(f.button("cmdAdd")->text(), QString("Add as Record #4"));
+    QCOMPARE(QApplication::focusWidget(), f.list());
+    QVERIFY(!f.window->dataChanged());
+    QCOMPARE(f.window->windowTitle(), QString("Record Observations - Renzia 2023.obs"));
+    QCOMPARE(f.window->obsFileName(), path);
+    QCOMPARE(f.dialogs.fileRequests.first().title, QString("Specify file to read asteroid observations"));
+}
+
+void TestFileCommands::saveAsThenSaveWritesWithoutAsking() {
+    RecordWindowFixture f;
+    f.addObserver("Smith");
+    f.dialogs.choose(f.path("new.OBS"));
+    QVERIFY(f.window->saveFileAs());
+    QCOMPARE(f.window->windowTitle(), QString("Record Observations - new.OBS"));
+    QVERIFY(!f.window->dataChanged());
+    f.addObserver("Jones");
+    QVERIFY(f.window->saveFile());
+    QCOMPARE(f.dialogs.fileRequests.size(), 1);
+    QCOMPARE(ReadAll(f.path("new.OBS")),
+             Bytes(QString(76, ' ') + "\r\n" + L::line("  1", "Smith") + "\r\n" + L::line("  2", "Jones") + "\r\n"));
+}
+
+void TestFileCommands::saveWithoutANameRunsSaveAs() {
+    RecordWindowFixture f;
+    f.addObserver("Smith");
+    f.dialogs.choose(f.path("first.OBS"));
+    QVERIFY(f.window->saveFile());
+    QCOMPARE(f.dialogs.fileRequests.size(), 1);
+    QCOMPARE(f.dialogs.fileRequests.first().title, QString("Specify file to write asteroid observations"));
+    QCOMPARE(f.window->obsFileName(), f.path("first.OBS"));
+    QVERIFY(QFile::exists(f.path("first.OBS")));
+}
+
+void TestFileCommands::cancelledSaveAsChangesNothing() {
+    RecordWindowFixture f;
+    f.open({L::line("  1", "A")});
+    f.addObserver("B");
+    f.dialogs.cancelChooser();
+    QVERIFY(!f.window->saveFileAs());
+    QCOMPARE(f.window->windowTitle(), QString("Record Observations - event.OBS"));
+    QCOMPARE(f.window->obsFileName(), f.path("event.OBS"));
+    QVERIFY(f.window->dataChanged());
+}
+
+// A save that cannot be written says which file and why, and keeps everything as it was.
+void TestFileCommands::failedSaveKeepsTheData() {
+    RecordWindowFixture f;
+    f.open({L::line("  1", "A")});
+    const QByteArray before = ReadAll(f.path("event.OBS"));
+    f.addObserver("B");
+    const QString bad = f.path("no such folder/x.OBS");
+    f.dialogs.choose(bad);
+    f.dialogs.answer(Dialogs::Ok);
+    QVERIFY(!f.window->saveFileAs());
+    const auto m = f.dialogs.messages.last();
+    QCOMPARE(m.icon, Dialogs::Icon::Stop);
+    QVERIFY2(m.text.contains(bad), qPrintable(m.text));
+    QVERIFY(f.window->dataChanged());
+    QCOMPARE(f.lines().size(), 2);
+    QCOMPARE(f.window->obsFileName(), f.path("event.OBS"));
+    QCOMPARE(f.window->windowTitle(), QString("Record Observations - event.OBS"));
+    QCOMPARE(ReadAll(f.path("event.OBS")), before);
+}
+
+void TestFileCommands::openAsksBeforeDroppingChanges_data() {
+    QTest::addColumn<bool>("named");      // the window's data came from a file
+    QTest::addColumn<int>("answer");      // to "Do you want to save the data"
+    QTest::addColumn<bool>("saveChosen"); // Save As's chooser, where it is shown
+    QTest::addColumn<bool>("opened");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("Cancel stops") << true << int(Dialogs::Cancel) << false << false << false;
+    QTest::newRow("No opens without saving") << true << int(Dialogs::No) << false << true << false;
+    QTest::newRow("Yes saves, then opens") << true << int(Dialogs::Yes) << false << true << true;
+    QTest::newRow("Yes, no name: Save As, then opens") << false << int(Dialogs::Yes) << true << true << true;
+    QTest::newRow("Yes, Save As cancelled: stops") << false << int(Dialogs::Yes) << false << false << false;
+}
+
+void TestFileCommands::openAsksBeforeDroppingChanges() {
+    QFETCH(bool, named);
+    QFETCH(int, answer);
+    QFETCH(bool, saveChosen);
+    QFETCH(bool, opened);
+    QFETCH(bool, saved);
+    RecordWindowFixture f;
+    QVERIFY(WriteAll(f.path("other.OBS"), Bytes(Header() + "\r\n" + L::line("  1", "Other") + "\r\n")));
+    if (named)
+        f.open({L::line("  1", "A")});
+    f.addObserver("Typed");
+    const QString target = named ? f.path("event.OBS") : f.path("saved.OBS");
+
+    f.dialogs.clear();
+    f.dialogs.answer(Dialogs::Button(answer));
+    if (answer == Dialogs::Yes && !named) {
+        if (saveChosen)
+            f.dialogs.choose(target);
+        else
+            f.dialogs.cancelChooser();
+    }
+    if (opened)
+        f.dialogs.choose(f.path("other.OBS"));
+    f.window->openFile();
+
+    QVERIFY(f.dialogs.allAnswersUsed());
+    const auto& q = f.dialogs.messages.first();
+    QCOMPARE(q.text, QString("Do you want to save the data"));
+    QCOMPARE(q.icon, Dialogs::Icon::Question);
+    QCOMPARE(q.buttons, Dialogs::Yes | Dialogs::No | Dialogs::Cancel);
+    QCOMPARE(q.defaultButton, Dialogs::Yes);
+    QCOMPARE(f.lines().first(), opened ? L::line("  1", "Other") : f.lines().first());
+    QCOMPARE(f.lines().size(), opened ? 1 : (named ? 2 : 1));
+    QCOMPARE(f.window->dataChanged(), !opened);
+    QCOMPARE(ReadAll(target).contains("Typed"), saved);
+}
+
+void TestFileCommands::failedOpenLeavesTheWindowAsItWas_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("empty file") << "empty.OBS" << "empty";
+    QTest::newRow("folder") << "folder.OBS" << "folder";
+    QTest::newRow("missing file") << "missing.OBS" << "not exist";
+}
+
+void TestFileCommands::failedOpenLeavesTheWindowAsItWas() {
+    QFETCH(QString, name);
+    QFETCH(QString, reason);
+    RecordWindowFixture f;
+    QVERIFY(WriteAll(f.path("empty.OBS"), ""));
+    QVERIFY(QDir(f.scratch.path()).mkdir("folder.OBS"));
+    f.open({L::line("  1", "A")}, Header());
+    f.type("txtStar", "typed");
+
+    f.dialogs.choose(f.path(name));
+    f.dialogs.answer(Dialogs::Ok);
+    f.window->openFile();
+    const auto m = f.dialogs.messages.last();
+    QCOMPARE(m.icon, Dialogs::Icon::Stop);
+    QVERIFY2(m.text.contains(f.path(name)) && m.text.contains(reason, Qt::CaseInsensitive), qPrintable(m.text));
+    QCOMPARE(f.lines(), QStringList{L::line("  1", "A")});
+    QCOMPARE(f.box("txtStar")->text(), QString("typed"));
+    QCOMPARE(f.window->obsFileName(), f.path("event.OBS"));
+    QCOMPARE(f.window->windowTitle(), QString("Record Observations - event.OBS"));
+}
+
+void TestFileCommands::openReadsAtMost32767Lines() {
+    RecordWindowFixture f;
+    QByteArray bytes = Bytes(Header() + "\r\n");
+    const QByteArray record = Bytes(L::line("  1", "Many") + "\r\n");
+    for (int i = 0; i < 32770; ++i)
+        bytes += record;
+    QVERIFY(WriteAll(f.path("big.OBS"), bytes));
+    f.dialogs.choose(f.path("big.OBS"));
+    f.dialogs.answer(Dialogs::Ok);
+    f.window->openFile();
+    QCOMPARE(f.lines().size(), 32767);
+    QVERIFY(f.dialogs.messages.last().text.contains("32767"));
+    // Adding beyond the 16-bit count keeps counting.
+    f.addObserver("One more");
+    QCOMPARE(f.button("cmdAdd")->text(), QString("Add as Record #32769"));
+    QCOMPARE(f.lines().last().left(3), QString("768"));
+}
+
+void TestFileCommands::strangeLinesAreKeptAsTheyAre() {
+    RecordWindowFixture f;
+    const QByteArray longLine(100000, 'x');
+    QByteArray bytes = Bytes(Header()) + "\r\n" + longLine + "\r\n" + QByteArray("ab\0cd", 5) + "\r\n" +
+                       QByteArray("\x01\x02\xfe\xff\x80", 5) + "\r\n";
+    QVERIFY(WriteAll(f.path("junk.OBS"), bytes));
+    f.dialogs.choose(f.path("junk.OBS"));
+    f.window->openFile();
+    QCOMPARE(f.lines().size(), 3);
+    QCOMPARE(f.lines()[0], QString(longLine));
+    QCOMPARE(f.lines()[1], QString::fromLatin1("ab\0cd", 5));
+    f.list()->setCurrentRow(2);
+    f.window->sortByName();
+    f.window->sortByNumber();
+    QVERIFY(f.window->saveFile());
+    QCOMPARE(ReadAll(f.path("junk.OBS")).size(), bytes.size());
+}
+
+void TestFileCommands::saveWarnsBeforeStoringACutHeader() {
+    RecordWindowFixture f;
+    f.addObserver("A");
+    f.type("txtRAS", "52.7641");
+    f.dialogs.choose(f.path("cut.OBS"));
+    f.dialogs.answer(Dialogs::No);
+    QVERIFY(!f.window->saveFile());
+    QVERIFY(f.dialogs.messages.last().text.contains("RA seconds: typed \"52.7641\", stored \"2.7641\""));
+    QVERIFY(!QFile::exists(f.path("cut.OBS")));
+    QVERIFY(f.window->dataChanged());
+    QVERIFY(f.window->obsFileName().isEmpty());
+
+    f.dialogs.choose(f.path("cut.OBS"));
+    f.dialogs.answer(Dialogs::Yes);
+    QVERIFY(f.window->saveFile());
+    QCOMPARE(obsfile::DecodeHeader(f.window->headerLine()).RAS, QString("2.7641"));
+}
+
+void TestFileCommands::exit_data() {
+    QTest::addColumn<bool>("changed");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("chosen"); // "" cancels Save As's chooser, "bad" cannot be written
+    QTest::addColumn<bool>("gone");
+    QTest::newRow("no changes: no question") << false << 0 << "" << true;
+    QTest::newRow("Cancel stays") << true << int(Dialogs::Cancel) << "" << false;
+    QTest::newRow("No leaves unsaved") << true << int(Dialogs::No) << "" << true;
+    QTest::newRow("Yes saves and leaves") << true << int(Dialogs::Yes) << "exit.OBS" << true;
+    QTest::newRow("Yes, chooser cancelled: stays") << true << int(Dialogs::Yes) << "" << false;
+    QTest::newRow("Yes, write fails: stays") << true << int(Dialogs::Yes) << "bad" << false;
+}
+
+void TestFileCommands::exit() {
+    QFETCH(bool, changed);
+    QFETCH(int, answer);
+    QFETCH(QString, chosen);
+    QFETCH(bool, gone);
+    RecordWindowFixture f;
+    QVERIFY(f.showActive());
+    QSignalSpy exited(f.window.get(), &frmRecordObservation::exited);
+    f.open({L::line("  1", "A")});
+    if (changed)
+        f.addObserver("B");
+    if (answer)
+        f.dialogs.answer(Dialogs::Button(answer));
+    if (answer == Dialogs::Yes) {
+        if (chosen.isEmpty())
+            f.dialogs.cancelChooser();
+        else if (chosen == "bad") {
+            f.dialogs.choose(f.path("missing folder/x.OBS"));
+            f.dialogs.answer(Dialogs::Ok);
+        } else
+            f.dialogs.choose(f.path(chosen));
+    }
+    QCOMPARE(f.window->exitProgram(), gone);
+    QVERIFY(f.dialogs.allAnswersUsed());
+    QCOMPARE(f.window->isVisible(), !gone);
+    QCOMPARE(exited.count(), gone ? 1 : 0);
+    QCOMPARE(f.lines().size(), changed ? 2 : 1);
+    if (chosen == "exit.OBS") {
+        // Yes runs Save As even though a file is named.
+        QCOMPARE(f.dialogs.fileRequests.last().title, QString("Specify file to write asteroid observations"));
+        QVERIFY(ReadAll(f.path(chosen)).contains("B"));
+    }
+}
+
+// DataChanged is cleared at start only: coming back from another window still prompts at Exit.
+void TestFileCommands::activationKeepsDataChanged() {
+    RecordWindowFixture f;
+    QVERIFY(f.showActive());
+    f.addObserver("A");
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    f.window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+    QVERIFY(f.window->dataChanged());
+}
+
+QTEST_MAIN(TestFileCommands)
+#include "tst_filecommands.moc"
