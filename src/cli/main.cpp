@@ -1,0 +1,61 @@
+#include "cli/options.h"
+#include "cli/reducedevent.h"
+#include "cli/report.h"
+#include "cli/sortcommand.h"
+
+#include "astro/astro.h"
+#include "common/dataroot.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+#include <cstdio>
+
+namespace {
+
+enum Exit { Success = 0, Failure = 1, Usage = 2 };
+
+int Fail(const QString& message, int status) {
+    std::fprintf(stderr, "tessarc-reduce: %s\n", qUtf8Printable(message));
+    return status;
+}
+
+void Print(const QByteArray& bytes) {
+    QFile out;
+    if (out.open(stdout, QIODevice::WriteOnly))
+        out.write(bytes);
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    cli::Settings settings;
+    const std::vector<cli::Option> table = cli::ReduceOptions(settings);
+    if (const auto error = cli::ParseArguments(app.arguments().mid(1), table, settings.files))
+        return Fail(*error, Usage);
+    if (settings.help) {
+        Print(cli::HelpText(table).toUtf8());
+        return Success;
+    }
+    if (const auto error = cli::CheckSettings(settings))
+        return Fail(*error, Usage);
+
+    astro::DataRoot = (settings.dataRoot.isEmpty() ? common::ProgramDataRoot() : settings.dataRoot).toStdString();
+    QString error;
+    std::optional<cli::ReducedEvent> event = cli::LoadAndReduce(settings.files.first(), &error);
+    if (!event)
+        return Fail(QString("cannot read %1: %2").arg(settings.files.first(), error), Failure);
+    for (const QString& warning : cli::Warnings(*event))
+        std::fprintf(stderr, "tessarc-reduce: warning: %s\n", qUtf8Printable(warning));
+
+    if (!settings.sortKey.isEmpty()) {
+        if (auto failed = cli::SortEvent(*event, settings.sortKey))
+            return Fail(*failed, Failure);
+        if (auto failed = cli::WriteSorted(*event, settings.output))
+            return Fail(*failed, Failure);
+        return Success;
+    }
+    Print(settings.json ? cli::JsonReport(*event) : cli::TableReport(*event).toUtf8());
+    return Success;
+}

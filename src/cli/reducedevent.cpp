@@ -1,0 +1,40 @@
+#include "cli/reducedevent.h"
+
+#include "astro/astro.h"
+
+namespace cli {
+
+std::optional<ReducedEvent> LoadAndReduce(const QString& path, QString* error) {
+    std::optional<obsfile::ObservationFile> file = obsfile::ReadObservationFile(path, error);
+    if (!file)
+        return std::nullopt;
+    ReducedEvent e;
+    e.path = path;
+    e.file = std::move(*file);
+    e.event = obsfile::DecodeHeader(e.file.headerLine);
+    reduce::Reference ref;
+    e.reduction = reduce::Reduce(e.event, e.file.lines, ref);
+    e.centre = reduce::Center(e.reduction);
+    e.distances = reduce::SortDistances(e.reduction, e.centre);
+    return e;
+}
+
+QStringList Warnings(const ReducedEvent& e) {
+    const reduce::Problems& p = e.reduction.problems;
+    const QString root = QString::fromStdString(astro::DataRoot);
+    QStringList w;
+    if (e.file.truncated)
+        w << QString("only the first %1 record lines of the file were read").arg(obsfile::MaxRecordLines);
+    if (p.unusableDate)
+        w << QString("the event date cannot be used (year or month beyond the 16-bit range, or day out of "
+                     "range): nothing was reduced");
+    if (p.unusableParallax)
+        w << QString("the asteroid's parallax must be greater than 0: the motions were taken as 0");
+    if (p.missingNutationFile)
+        w << QString("data file %1/moon/nutation.dat not found: no nutation applied").arg(root);
+    if (p.missingEarthFile)
+        w << QString("data file %1/planets/earth.dat not found: no aberration applied").arg(root);
+    return w;
+}
+
+} // namespace cli

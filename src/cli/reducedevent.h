@@ -1,0 +1,33 @@
+#pragma once
+
+#include "obsfile/obsfile.h"
+#include "obsfile/records.h"
+#include "reduce/reduce.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+// One observation file reduced as the plot window would reduce it: everything the reports,
+// the sort and plot output need, in one value.
+namespace cli {
+
+struct ReducedEvent {
+    QString path;                  ///< the file as given
+    obsfile::ObservationFile file; ///< as Open read it
+    obsfile::EventHeader event;    ///< the header decoded into the 14 event texts
+    reduce::Reduction reduction;
+    reduce::Centre centre;
+    std::vector<float> distances;  ///< SortDistance of every line, in list order
+};
+
+/// Reads the file as Open does (nothing and a reason in *error when it cannot) and reduces it
+/// with the current astro::DataRoot and a fresh reference.
+std::optional<ReducedEvent> LoadAndReduce(const QString& path, QString* error);
+
+/// One line per problem of the reduction, and for a file cut at the most lines Open reads.
+QStringList Warnings(const ReducedEvent& event);
+
+} // namespace cli

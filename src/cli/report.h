@@ -1,0 +1,23 @@
+#pragma once
+
+#include "cli/reducedevent.h"
+
+#include <QByteArray>
+#include <QString>
+
+// The two printed forms of a reduced event.
+namespace cli {
+
+/// A readable table: one row per list line (record number, observer, the disappearance and
+/// reappearance points in km, the sort distance), then the centre and the extent.
+QString TableReport(const ReducedEvent& event);
+
+/// One JSON object (UTF-8, ending in a line feed). Every number is written in the shortest form
+/// that reads back to the same float or double; a value that is not finite is null.
+QByteArray JsonReport(const ReducedEvent& event);
+
+/// The shortest round-trip text of a number, or "null" when it is not finite.
+QByteArray JsonNumber(float value);
+QByteArray JsonNumber(double value);
+
+} // namespace cli
