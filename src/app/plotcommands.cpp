@@ -1,0 +1,150 @@
+// The plot window's menu commands: colours, the view toggles, Copy, Print, Save, Copy Observer
+// List, Help and Exit.
+#include "app/dialogs.h"
+#include "app/filechooser.h"
+#include "app/helpwindow.h"
+#include "app/plotwidgets.h"
+#include "app/plotwindow.h"
+
+#include "plot/plotfile.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QPainter>
+#include <QPrinter>
+
+// Either colour item switches the screen plot between colour and black and white: the B&W mark
+// takes the colour mark's state and the colour mark is reversed.
+void frmPlotObservations::plotColourClicked() {
+    mnuPlotBW->setChecked(view_.PlotInColour);
+    view_.PlotInColour = !view_.PlotInColour;
+    mnuPlotColour->setChecked(view_.PlotInColour);
+    Plot();
+}
+
+// The same for the printed plot; the screen is not redrawn.
+void frmPlotObservations::printColourClicked() {
+    mnuPrintBW->setChecked(view_.PrintInColour);
+    view_.PrintInColour = !view_.PrintInColour;
+    mnuPrintColour->setChecked(view_.PrintInColour);
+}
+
+void frmPlotObservations::toggleMarkers() {
+    view_.ShowEventMarkers = !view_.ShowEventMarkers;
+    mnuPlotMarkers->setChecked(view_.ShowEventMarkers);
+    Plot();
+}
+
+void frmPlotObservations::toggleObserverNumbers() {
+    view_.ShowObserverNumbers = !view_.ShowObserverNumbers;
+    mnuShowObserver->setChecked(view_.ShowObserverNumbers);
+    Plot();
+}
+
+void frmPlotObservations::toggleStarPaths() {
+    view_.ShowStarPaths = !view_.ShowStarPaths;
+    mnuStarPath->setChecked(view_.ShowStarPaths);
+    mnuDrawInverse->setEnabled(view_.ShowStarPaths);
+    Plot();
+}
+
+void frmPlotObservations::toggleInverse() {
+    view_.DrawInverse = !view_.DrawInverse;
+    mnuDrawInverse->setChecked(view_.DrawInverse);
+    Plot();
+}
+
+void frmPlotObservations::toggleEllipse() {
+    view_.ShowEllipse = !view_.ShowEllipse;
+    mnuShowEllipse->setChecked(view_.ShowEllipse);
+    Plot();
+}
+
+// The screen plot as last drawn, at the plot area's size.
+void frmPlotObservations::copyPlot() {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    clipboard->setImage(picPlot->image());
+}
+
+// One page on the default printer, without a dialog. The screen plot is left as it is.
+void frmPlotObservations::printPlot() {
+    const std::unique_ptr<QPrinter> printer = printerFactory_();
+    if (!printer) {
+        offerPdfInstead(QStringLiteral("The plot cannot be printed: no printer is installed."));
+        return;
+    }
+    view_.ToPrinter = true;
+    QPainter painter;
+    bool printed = painter.begin(printer.get());
+    if (printed) {
+        drawOn(painter, QRectF(0, 0, printer->width(), printer->height()));
+        printed = painter.end(); // ends the document, which sends the page
+    }
+    view_.ToPrinter = false;
+    if (!printed) {
+        const QString name = printer->printerName().isEmpty() ? printer->outputFileName() : printer->printerName();
+        offerPdfInstead(QStringLiteral("The plot could not be printed: the printer %1 refused the page.").arg(name));
+    }
+}
+
+// Printing failed: the same page can go into a PDF file the user names.
+void frmPlotObservations::offerPdfInstead(const QString& reason) {
+    const QString question = reason + QStringLiteral("\r\nSave the page as a PDF file instead?");
+    if (dialogs_.message(this, Dialogs::Icon::Exclamation, question, Dialogs::Yes | Dialogs::No, Dialogs::Yes) !=
+        Dialogs::Yes)
+        return;
+    Dialogs::FileRequest request;
+    request.title = QStringLiteral("Specify file to save the page");
+    request.filter = QStringLiteral("PDF file (*.pdf)");
+    request.initialFolder = chooser_.initialFolder();
+    request.forSaving = true;
+    request.confirmOverwrite = true;
+    const std::optional<QString> path = dialogs_.chooseFile(this, request);
+    if (!path)
+        return;
+    if (const auto error = plot::WritePdfPage(*path, view_, reduction_, centre_, ellipseTexts(), rowCount_))
+        dialogs_.message(this, Dialogs::Icon::Exclamation, *error, Dialogs::Ok, Dialogs::Ok);
+}
+
+// The plot area's image as a Windows bitmap, under exactly the name chosen.
+void frmPlotObservations::savePlot() {
+    if (!chooser_.show(this, FileChooser::Use::SaveBitmap))
+        return;
+    if (const auto error = plot::WriteImageFile(picPlot->image(), chooser_.fileName(), "BMP"))
+        dialogs_.message(this, Dialogs::Icon::Exclamation, *error, Dialogs::Ok, Dialogs::Ok);
+}
+
+// Every line of the observer list in its order, each ended by CR LF.
+void frmPlotObservations::copyObserverList() {
+    QString text;
+    for (int i = 0; i < lstObservers->count(); ++i)
+        text += lstObservers->item(i)->text() + QStringLiteral("\r\n");
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    clipboard->setText(text);
+}
+
+// Help sends F1, as if the user had pressed it; F1 opens the program's guide.
+void frmPlotObservations::help() {
+    QCoreApplication::postEvent(this, new QKeyEvent(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier));
+}
+
+void frmPlotObservations::keyPressEvent(QKeyEvent* event) {
+    if (event->key() != Qt::Key_F1) {
+        QMainWindow::keyPressEvent(event);
+        return;
+    }
+    if (!helpWindow_)
+        helpWindow_ = new HelpWindow(this);
+    helpWindow_->show();
+    helpWindow_->raise();
+    helpWindow_->activateWindow();
+}
+
+// Exit only hides the window: its view state, slider and boxes stay for the next Plot.
+void frmPlotObservations::exitWindow() { hide(); }

@@ -1,0 +1,292 @@
+#include "app/plotwindow.h"
+
+#include "app/filechooser.h"
+#include "app/observationsource.h"
+#include "app/plotwidgets.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QLocale>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QSlider>
+#include <QStatusBar>
+
+namespace {
+
+constexpr double TwipsPerInch = 1440.0;
+
+// The default printer without a dialog; none when the system has no printer.
+std::unique_ptr<QPrinter> DefaultPrinter() {
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull())
+        return nullptr;
+    return std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+}
+
+} // namespace
+
+frmPlotObservations::frmPlotObservations(ObservationSource& source, FileChooser& chooser, Dialogs& dialogs,
+                                         QWidget* parent)
+    : QMainWindow(parent), source_(source), chooser_(chooser), dialogs_(dialogs),
+      printerFactory_(DefaultPrinter) {
+    setObjectName(QStringLiteral("frmPlotObservations"));
+    setWindowTitle(QStringLiteral("Plot occultation observations"));
+    createControls();
+    createMenus();
+    statusBar()->setSizeGripEnabled(false);
+    loadDefaults();
+    // The design size is the outer size; the frame is not known before the window is shown.
+    // Centred now, for when the window that opens maximized is restored (moving a shown,
+    // maximized window would end its maximized state).
+    resize(twipsToPixelsX(9360), twipsToPixelsY(6615));
+    if (const QScreen* s = screen()) {
+        QRect frame = geometry();
+        frame.moveCenter(s->availableGeometry().center());
+        move(frame.topLeft());
+    }
+}
+
+frmPlotObservations::~frmPlotObservations() = default;
+
+int frmPlotObservations::twipsToPixelsX(double twips) const { return qRound(twips * logicalDpiX() / TwipsPerInch); }
+int frmPlotObservations::twipsToPixelsY(double twips) const { return qRound(twips * logicalDpiY() / TwipsPerInch); }
+double frmPlotObservations::pixelsToTwipsX(int pixels) const { return pixels * TwipsPerInch / logicalDpiX(); }
+double frmPlotObservations::pixelsToTwipsY(int pixels) const { return pixels * TwipsPerInch / logicalDpiY(); }
+
+void frmPlotObservations::place(QWidget* w, double x, double y, double width, double height) {
+    w->setGeometry(twipsToPixelsX(x), twipsToPixelsY(y), twipsToPixelsX(width), twipsToPixelsY(height));
+}
+
+void frmPlotObservations::createControls() {
+    auto* central = new QWidget(this);
+    setCentralWidget(central);
+    picPlot = new PlotArea(central);
+    picPlot->setObjectName(QStringLiteral("picPlot"));
+    place(picPlot, 120, 120, 6375, 6375);
+
+    Frame1 = new QFrame(central);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    place(Frame1, 6600, 0, 2655, 6495);
+
+    struct Box {
+        QLineEdit** box;
+        const char* name;
+        const char* caption;
+        double y;
+        const char* text;
+        int minimum, maximum;
+    };
+    const Box boxes[] = {
+        {&txtX, "txtX", "Center X", 360, "0", -900, 900},
+        {&txtY, "txtY", "Center Y", 780, "0", -900, 900},
+        {&txtMajor, "txtMajor", "Major Axis (km)", 1380, "150", 0, 999},
+        {&txtMinor, "txtMinor", "Minor Axis (km)", 1860, "120", 0, 999},
+        {&txtPA, "txtPA", "Orientation", 2580, "0", -90, 90},
+    };
+    QFont bold = font();
+    bold.setBold(true);
+    for (int i = 0; i < 5; ++i) {
+        const Box& b = boxes[i];
+        auto* label = new QLabel(QString::fromLatin1(b.caption), Frame1);
+        label->setFont(bold);
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        place(label, 0, b.y, 1500, 285);
+        auto* box = new QLineEdit(QString::fromLatin1(b.text), Frame1);
+        box->setObjectName(QString::fromLatin1(b.name));
+        place(box, 1560, b.y, 375, 285);
+        *b.box = box;
+        UpDown[i] = new SpinControl(box, b.minimum, b.maximum, 1, Frame1);
+        UpDown[i]->setObjectName(QStringLiteral("UpDown%1").arg(i + 1));
+        place(UpDown[i], 1935, b.y, 240, 285);
+        connect(box, &QLineEdit::textChanged, this, &frmPlotObservations::Plot);
+    }
+
+    auto* scaleLabel = new QLabel(QStringLiteral("Plot Scale"), Frame1);
+    scaleLabel->setFont(bold);
+    place(scaleLabel, 120, 3000, 2415, 255);
+    SliderMag = new QSlider(Qt::Horizontal, Frame1);
+    SliderMag->setObjectName(QStringLiteral("SliderMag"));
+    SliderMag->setRange(0, 200);
+    place(SliderMag, 120, 3300, 2415, 270);
+    lblMag = new QLabel(Frame1);
+    lblMag->setObjectName(QStringLiteral("lblMag"));
+    lblMag->setAlignment(Qt::AlignCenter);
+    place(lblMag, 120, 3600, 2415, 255);
+    connect(SliderMag, &QSlider::valueChanged, this, &frmPlotObservations::sliderChanged);
+
+    lstObservers = new QListWidget(Frame1);
+    lstObservers->setObjectName(QStringLiteral("lstObservers"));
+    QFont courier(QStringLiteral("Courier New"));
+    courier.setStyleHint(QFont::TypeWriter);
+    courier.setFixedPitch(true);
+    courier.setPointSizeF(8.25);
+    lstObservers->setFont(courier);
+    place(lstObservers, 60, 4500, 2535, 1740);
+}
+
+QAction* frmPlotObservations::item(QMenu* menu, const char* name, const QString& caption,
+                                   const QKeySequence& shortcut, void (frmPlotObservations::*handler)()) {
+    QAction* action = menu ? menu->addAction(caption) : menuBar()->addAction(caption);
+    action->setObjectName(QString::fromLatin1(name));
+    action->setShortcut(shortcut);
+    connect(action, &QAction::triggered, this, handler);
+    return action;
+}
+
+void frmPlotObservations::createMenus() {
+    QMenu* colour = menuBar()->addMenu(QStringLiteral("&Colour...     "));
+    colour->setObjectName(QStringLiteral("mnuColour"));
+    mnuPlotColour = item(colour, "mnuPlotColour", QStringLiteral("&1  Plot in Colour"), {},
+                         &frmPlotObservations::plotColourClicked);
+    mnuPlotBW = item(colour, "mnuPlotBW", QStringLiteral("&2  Plot in B&&W"), {},
+                     &frmPlotObservations::plotColourClicked);
+    colour->addSeparator()->setObjectName(QStringLiteral("mnuSpace1"));
+    mnuPrintColour = item(colour, "mnuPrintColour", QStringLiteral("&3  Print in colour"), {},
+                          &frmPlotObservations::printColourClicked);
+    mnuPrintBW = item(colour, "mnuPrintBW", QStringLiteral("&4  Print in B&&W"), {},
+                      &frmPlotObservations::printColourClicked);
+
+    QMenu* with = menuBar()->addMenu(QStringLiteral("&With plot...     "));
+    with->setObjectName(QStringLiteral("mnuWith"));
+    mnuPlotMarkers = item(with, "mnuPlotMarkers", QStringLiteral("Show Event markers"), {},
+                          &frmPlotObservations::toggleMarkers);
+    mnuShowObserver = item(with, "mnuShowObserver", QStringLiteral("Show Observer no."), {},
+                           &frmPlotObservations::toggleObserverNumbers);
+    mnuStarPath = item(with, "mnuStarPath", QStringLiteral("Show star paths"), {},
+                       &frmPlotObservations::toggleStarPaths);
+    mnuDrawInverse = item(with, "mnuDrawInverse", QStringLiteral("Show paths as Inverse"), {},
+                          &frmPlotObservations::toggleInverse);
+    mnuShowEllipse = item(with, "mnuShowEllipse", QStringLiteral("Show best-fit ellipse"), {},
+                          &frmPlotObservations::toggleEllipse);
+    item(with, "mnuCopy", QStringLiteral("&Copy"), QKeySequence(Qt::CTRL | Qt::Key_C), &frmPlotObservations::copyPlot);
+    item(with, "mnuPrint", QStringLiteral("&Print"), QKeySequence(Qt::CTRL | Qt::Key_P),
+         &frmPlotObservations::printPlot);
+    item(with, "mnuSave", QStringLiteral("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S), &frmPlotObservations::savePlot);
+    with->addSeparator()->setObjectName(QStringLiteral("mnuSpace2"));
+    item(with, "mnuCopyList", QStringLiteral("Copy Observer List"), QKeySequence(Qt::CTRL | Qt::Key_O),
+         &frmPlotObservations::copyObserverList);
+
+    item(nullptr, "mnuHelp", QStringLiteral("&Help    "), {}, &frmPlotObservations::help);
+    item(nullptr, "mnuExit", QStringLiteral("E&xit"), {}, &frmPlotObservations::exitWindow);
+
+    for (QAction* a : {mnuPlotColour, mnuPlotBW, mnuPrintColour, mnuPrintBW, mnuPlotMarkers, mnuShowObserver,
+                       mnuStarPath, mnuDrawInverse, mnuShowEllipse})
+        a->setCheckable(true);
+}
+
+// Load: the view state and the check marks of a new window.
+void frmPlotObservations::loadDefaults() {
+    view_ = plot::ViewState{};
+    mnuPlotColour->setChecked(view_.PlotInColour);
+    mnuPlotBW->setChecked(!view_.PlotInColour);
+    mnuPrintColour->setChecked(view_.PrintInColour);
+    mnuPrintBW->setChecked(false);
+    mnuPlotMarkers->setChecked(view_.ShowEventMarkers);
+    mnuShowObserver->setChecked(view_.ShowObserverNumbers);
+    mnuStarPath->setChecked(view_.ShowStarPaths);
+    mnuDrawInverse->setChecked(view_.DrawInverse);
+    mnuShowEllipse->setChecked(view_.ShowEllipse);
+    QSignalBlocker quiet(SliderMag); // no redraw before the first reduction
+    SliderMag->setValue(100);
+}
+
+plot::EllipseTexts frmPlotObservations::ellipseTexts() const {
+    return {txtX->text(), txtY->text(), txtMajor->text(), txtMinor->text(), txtPA->text()};
+}
+
+const QImage& frmPlotObservations::plotImage() const { return picPlot->image(); }
+
+bool frmPlotObservations::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate)
+        activate();
+    return QMainWindow::event(event);
+}
+
+void frmPlotObservations::activate() {
+    setWindowTitle(QStringLiteral("Plot Observations - ") + chooser_.fileTitle());
+    InitialPlot(false);
+}
+
+void frmPlotObservations::InitialPlot(bool ForSort) {
+    const QStringList lines = source_.observationLines();
+    reduction_ = reduce::Reduce(source_.eventTexts(), lines, reference_);
+    rowCount_ = int(std::min<qsizetype>(lines.size(), qsizetype(reduction_.ChordX.size())));
+    centre_ = reduce::Center(reduction_);
+    lstObservers->clear();
+    lstObservers->addItems(reduce::SortedObservers(reduction_));
+    showProblems();
+    if (ForSort) {
+        sortDistances_ = reduce::SortDistances(reduction_, centre_);
+        return;
+    }
+    view_.ToPrinter = false;
+    sliderChanged();
+    view_.PlotSuspended = false;
+    Plot();
+}
+
+// The status line says what the reduction could not do; it is empty when all went well.
+void frmPlotObservations::showProblems() {
+    const reduce::Problems& p = reduction_.problems;
+    QStringList notes;
+    if (p.unusableDate)
+        notes << QStringLiteral("The event's year or month cannot be used: no chord was reduced.");
+    if (p.unusableParallax)
+        notes << QStringLiteral("The parallax does not read above 0: the chords are drawn without the "
+                                "asteroid's motion.");
+    if (p.missingNutationFile)
+        notes << QStringLiteral("The data file moon/nutation.dat is missing: no nutation was applied.");
+    if (p.missingEarthFile)
+        notes << QStringLiteral("The data file planets/earth.dat is missing: no aberration was applied.");
+    if (notes.isEmpty())
+        statusBar()->clearMessage();
+    else
+        statusBar()->showMessage(notes.join(QLatin1Char(' ')));
+}
+
+void frmPlotObservations::drawOn(QPainter& painter, const QRectF& target) {
+    plot::Plot(painter, target, view_, reduction_, centre_, ellipseTexts(), rowCount_);
+}
+
+void frmPlotObservations::Plot() {
+    if (view_.PlotSuspended || view_.ToPrinter)
+        return;
+    picPlot->redraw([this](QPainter& painter, const QRectF& target) { drawOn(painter, target); });
+}
+
+void frmPlotObservations::sliderChanged() {
+    const int v = SliderMag->value();
+    view_.PlotScale = v > 100 ? float(v / 100.0) : float(100.0 / (200 - v));
+    lblMag->setText(QStringLiteral("x ") + QLocale::system().toString(view_.PlotScale, 'f', 2));
+    Plot();
+}
+
+void frmPlotObservations::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    applyResizeRules();
+}
+
+// The layout follows the outer size in twips; a window smaller than 3000 by 1200 twips keeps
+// its layout and is not redrawn.
+void frmPlotObservations::applyResizeRules() {
+    const QSize outer = frameGeometry().size();
+    const double width = pixelsToTwipsX(outer.width());
+    const double height = pixelsToTwipsY(outer.height());
+    if (width < 3000 || height < 1200)
+        return;
+    Frame1->move(twipsToPixelsX(width - 2880), Frame1->y());
+    const double plotHeight = height - 930;
+    picPlot->resize(twipsToPixelsX(plotHeight), twipsToPixelsY(plotHeight));
+    if (plotHeight > 6494) {
+        Frame1->resize(Frame1->width(), twipsToPixelsY(plotHeight + 120));
+        lstObservers->resize(lstObservers->width(), twipsToPixelsY(plotHeight - 4400));
+    }
+    Plot();
+}

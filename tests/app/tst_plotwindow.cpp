@@ -1,0 +1,633 @@
+#include "scripteddialogs.h"
+
+#include "app/filechooser.h"
+#include "app/observationsource.h"
+#include "app/plotwidgets.h"
+#include "app/plotwindow.h"
+#include "app/plotwindowlink.h"
+
+#include "astro/astro.h"
+#include "obsfile/records.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QLocale>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPrinter>
+#include <QSlider>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+// What the recording window would hand over: the event boxes and the list lines.
+class FakeSource : public ObservationSource {
+public:
+    obsfile::EventHeader event;
+    QStringList lines;
+    obsfile::EventHeader eventTexts() const override { return event; }
+    QStringList observationLines() const override { return lines; }
+};
+
+namespace {
+
+// The four-observer example of the reduction tests (one observer without a reappearance).
+const char* const HeaderLine = "(704) Interamnia    2002 714TYC5678   182345.678 -530 12.3 2.345-12.34  4.41";
+const char* const Lines[] = {
+    "  1Anna Berg         113412.5 48 845.0 5202115 7.32211512.87",
+    "  2Carl Dorn         12 133.2 475510.412102115 6.95211513.40",
+    "  3Eva Falk          1050 5.0 482030.1 3002115     211512.10",
+    "  4Gus Hahn          -030 0.0 5128  38  452115 8.10211511.05",
+};
+
+QStringList exampleLines() {
+    QStringList l;
+    for (const char* line : Lines)
+        l << QString::fromLatin1(line);
+    return l;
+}
+
+// A window over the example event with scripted dialogs, and its controls by name.
+struct Fixture {
+    FakeSource source;
+    ScriptedDialogs dialogs;
+    FileChooser chooser{dialogs};
+    PlotWindowLink link{source, chooser, dialogs};
+
+    Fixture() {
+        source.event = obsfile::DecodeHeader(QString::fromLatin1(HeaderLine));
+        source.lines = exampleLines();
+    }
+    frmPlotObservations& w() { return link.window(); }
+    template <class T> T* get(const char* name) { return w().findChild<T*>(QLatin1String(name)); }
+    QAction* action(const char* name) { return get<QAction>(name); }
+    QLineEdit* box(const char* name) { return get<QLineEdit>(name); }
+    void activate() {
+        QEvent e(QEvent::WindowActivate);
+        QCoreApplication::sendEvent(&w(), &e);
+    }
+    /// Opens the window as the Plot command does and makes sure it has been activated.
+    void openAndActivate() {
+        link.showPlot();
+        activate();
+    }
+    QImage image() { return w().plotImage(); }
+    /// Gives the window an outer size in twips (the frame is part of the outer size).
+    void resizeOuter(int widthTwips, int heightTwips) {
+        const QSize frame = w().frameGeometry().size() - w().size();
+        w().resize(QSize(w().twipsToPixelsX(widthTwips), w().twipsToPixelsY(heightTwips)) - frame);
+    }
+};
+
+} // namespace
+
+class TestPlotWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void loadState();
+    void menuCaptions_data();
+    void menuCaptions();
+    void activationReducesAndDraws();
+    void suspendedUntilFirstActivation();
+    void slider_data();
+    void slider();
+    void spinControls_data();
+    void spinControls();
+    void ellipseBoxRedraws();
+    void resize_data();
+    void resize();
+    void colourItems();
+    void printColourDoesNotRedraw();
+    void toggles();
+    void exitAndPlotAgainKeepState();
+    void printToPdfPrinter();
+    void noPrinterOffersPdf();
+    void saveBitmapUnderExactName();
+    void saveFailureNamesFile();
+    void copyPlot();
+    void copyObserverList();
+    void copyEmptyObserverList();
+    void statusLine();
+    void sortDistancesWithoutShowing();
+    void helpOpensGuide();
+
+private:
+    QTemporaryDir dir_;
+};
+
+void TestPlotWindow::initTestCase() {
+    // The build's data root holds the series files.
+    astro::DataRoot = qEnvironmentVariable("TESSARC_BIN_DIR").toStdString();
+    astro::ApparentPlaceCache = {};
+}
+
+void TestPlotWindow::loadState() {
+    Fixture f;
+    frmPlotObservations& w = f.w();
+    QCOMPARE(w.objectName(), QStringLiteral("frmPlotObservations"));
+    QCOMPARE(w.windowTitle(), QStringLiteral("Plot occultation observations"));
+    const plot::ViewState& v = w.viewState();
+    QVERIFY(v.PlotInColour && !v.PrintInColour && v.ShowEventMarkers && v.ShowObserverNumbers &&
+            v.ShowStarPaths && !v.DrawInverse && v.ShowEllipse && !v.ToPrinter && v.PlotSuspended);
+    for (const char* name : {"picPlot", "Frame1", "SliderMag", "lblMag", "lstObservers", "UpDown1", "UpDown5"})
+        QVERIFY2(f.get<QWidget>(name), name);
+    QCOMPARE(f.box("txtX")->text(), QStringLiteral("0"));
+    QCOMPARE(f.box("txtY")->text(), QStringLiteral("0"));
+    QCOMPARE(f.box("txtMajor")->text(), QStringLiteral("150"));
+    QCOMPARE(f.box("txtMinor")->text(), QStringLiteral("120"));
+    QCOMPARE(f.box("txtPA")->text(), QStringLiteral("0"));
+    QCOMPARE(f.get<QSlider>("SliderMag")->value(), 100);
+    QCOMPARE(f.get<QSlider>("SliderMag")->minimum(), 0);
+    QCOMPARE(f.get<QSlider>("SliderMag")->maximum(), 200);
+    QVERIFY(f.get<QListWidget>("lstObservers")->font().fixedPitch());
+    // Design places in twips: the plot area at (120, 120), 6375 square; the panel at 6600.
+    auto* pic = f.get<QWidget>("picPlot");
+    QCOMPARE(pic->pos(), QPoint(w.twipsToPixelsX(120), w.twipsToPixelsY(120)));
+    QCOMPARE(f.get<QWidget>("lstObservers")->height(), w.twipsToPixelsY(1740));
+    // Black at design.
+    QCOMPARE(f.image().pixelColor(0, 0), QColor(Qt::black));
+}
+
+void TestPlotWindow::menuCaptions_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("shortcut");
+    QTest::addColumn<int>("checked"); // -1: not checkable
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("plot colour") << "mnuPlotColour" << "&1  Plot in Colour" << "" << 1 << true;
+    QTest::newRow("plot b&w") << "mnuPlotBW" << "&2  Plot in B&&W" << "" << 0 << true;
+    QTest::newRow("print colour") << "mnuPrintColour" << "&3  Print in colour" << "" << 0 << true;
+    QTest::newRow("print b&w") << "mnuPrintBW" << "&4  Print in B&&W" << "" << 0 << true;
+    QTest::newRow("markers") << "mnuPlotMarkers" << "Show Event markers" << "" << 1 << true;
+    QTest::newRow("numbers") << "mnuShowObserver" << "Show Observer no." << "" << 1 << true;
+    QTest::newRow("paths") << "mnuStarPath" << "Show star paths" << "" << 1 << true;
+    QTest::newRow("inverse") << "mnuDrawInverse" << "Show paths as Inverse" << "" << 0 << true;
+    QTest::newRow("ellipse") << "mnuShowEllipse" << "Show best-fit ellipse" << "" << 1 << true;
+    QTest::newRow("copy") << "mnuCopy" << "&Copy" << "Ctrl+C" << -1 << true;
+    QTest::newRow("print") << "mnuPrint" << "&Print" << "Ctrl+P" << -1 << true;
+    QTest::newRow("save") << "mnuSave" << "&Save" << "Ctrl+S" << -1 << true;
+    QTest::newRow("copy list") << "mnuCopyList" << "Copy Observer List" << "Ctrl+O" << -1 << true;
+    QTest::newRow("help") << "mnuHelp" << "&Help    " << "" << -1 << true;
+    QTest::newRow("exit") << "mnuExit" << "E&xit" << "" << -1 << true;
+}
+
+void TestPlotWindow::menuCaptions() {
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    QFETCH(QString, shortcut);
+    QFETCH(int, checked);
+    QFETCH(bool, enabled);
+    Fixture f;
+    QAction* a = f.w().findChild<QAction*>(name);
+    QVERIFY(a);
+    QCOMPARE(a->text(), caption);
+    QCOMPARE(a->shortcut().toString(QKeySequence::PortableText), shortcut);
+    QCOMPARE(a->isCheckable(), checked >= 0);
+    if (checked >= 0)
+        QCOMPARE(a->isChecked(), checked == 1);
+    QCOMPARE(a->isEnabled(), enabled);
+}
+
+void TestPlotWindow::activationReducesAndDraws() {
+    Fixture f;
+    f.openAndActivate();
+    frmPlotObservations& w = f.w();
+    QCOMPARE(w.windowTitle(), QStringLiteral("Plot Observations - "));
+    QVERIFY(!w.viewState().PlotSuspended);
+    QCOMPARE(f.get<QLabel>("lblMag")->text(), QStringLiteral("x ") + QLocale::system().toString(1.0, 'f', 2));
+    // lstObservers: the number field, a blank and the 16-character name, sorted as text.
+    auto* list = f.get<QListWidget>("lstObservers");
+    QCOMPARE(list->count(), 4);
+    QCOMPARE(list->item(0)->text(), QStringLiteral("  1 Anna Berg       "));
+    QCOMPARE(w.reduction().ChordX.size(), size_t(4));
+    // Something other than the black background has been drawn (chords, ellipse and title).
+    int drawn = 0;
+    const QImage image = f.image();
+    for (int y = 0; y < image.height(); y += 2)
+        for (int x = 0; x < image.width(); x += 2)
+            drawn += image.pixelColor(x, y) != QColor(Qt::black) ? 1 : 0;
+    QVERIFY(drawn > 100);
+    // The chooser's last file name follows on the next activation.
+    f.dialogs.choose(dir_.filePath("events/last.OBS"));
+    QVERIFY(f.chooser.show(&w, FileChooser::Use::OpenObservations));
+    f.activate();
+    QCOMPARE(w.windowTitle(), QStringLiteral("Plot Observations - last.OBS"));
+}
+
+// Before the first activation's reduction nothing is drawn: a resize or a box change leaves
+// the area black.
+void TestPlotWindow::suspendedUntilFirstActivation() {
+    Fixture f;
+    f.w().show();
+    f.resizeOuter(12000, 9000);
+    f.box("txtMajor")->setText(QStringLiteral("10"));
+    QVERIFY(f.w().viewState().PlotSuspended);
+    const QImage image = f.image();
+    QImage black(image.size(), image.format());
+    black.fill(Qt::black);
+    QCOMPARE(image, black);
+}
+
+// Scale v / 100 above 100, else 100 / (200 - v).
+void TestPlotWindow::slider_data() {
+    QTest::addColumn<int>("position");
+    QTest::addColumn<float>("scale");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("0") << 0 << 0.5f << "0.50";
+    QTest::newRow("50") << 50 << float(100.0 / 150.0) << "0.67";
+    QTest::newRow("100") << 100 << 1.0f << "1.00";
+    QTest::newRow("150") << 150 << 1.5f << "1.50";
+    QTest::newRow("200") << 200 << 2.0f << "2.00";
+}
+
+void TestPlotWindow::slider() {
+    QFETCH(int, position);
+    QFETCH(float, scale);
+    QFETCH(QString, label);
+    Fixture f;
+    f.openAndActivate();
+    const qint64 before = f.image().cacheKey();
+    f.get<QSlider>("SliderMag")->setValue(position);
+    QCOMPARE(f.w().viewState().PlotScale, scale);
+    label.replace(QLatin1Char('.'), QLocale::system().decimalPoint());
+    QCOMPARE(f.get<QLabel>("lblMag")->text(), QStringLiteral("x ") + label);
+    if (position != 100)
+        QVERIFY(f.image().cacheKey() != before); // redrawn
+    if (position == 0) {
+        // At x 0.50 the area spans twice the range it spans at 100.
+        const QRectF area(QPointF(0, 0), QSizeF(f.image().size()));
+        const plot::Frame at0(area, f.w().centre().HalfExtent, 0.5f, {});
+        const plot::Frame at100(area, f.w().centre().HalfExtent, 1.0f, {});
+        QCOMPARE(at0.leftEdge(), 2 * at100.leftEdge());
+    }
+}
+
+void TestPlotWindow::spinControls_data() {
+    QTest::addColumn<QString>("spin");
+    QTest::addColumn<QString>("boxName");
+    QTest::addColumn<int>("minimum");
+    QTest::addColumn<int>("maximum");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<int>("steps");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("X up") << "UpDown1" << "txtX" << -900 << 900 << "0" << 1 << "1";
+    QTest::newRow("X down past the end") << "UpDown1" << "txtX" << -900 << 900 << "-900" << -1 << "-900";
+    QTest::newRow("Y from a fraction") << "UpDown2" << "txtY" << -900 << 900 << "2.5" << -1 << "1.5";
+    QTest::newRow("major clamps at 999") << "UpDown3" << "txtMajor" << 0 << 999 << "5000" << 1 << "999";
+    QTest::newRow("minor from text") << "UpDown4" << "txtMinor" << 0 << 999 << "abc" << 1 << "1";
+    QTest::newRow("minor not below 0") << "UpDown4" << "txtMinor" << 0 << 999 << "0" << -1 << "0";
+    QTest::newRow("PA up to 90") << "UpDown5" << "txtPA" << -90 << 90 << "89" << 2 << "90";
+    QTest::newRow("PA down") << "UpDown5" << "txtPA" << -90 << 90 << "-3" << -1 << "-4";
+}
+
+void TestPlotWindow::spinControls() {
+    QFETCH(QString, spin);
+    QFETCH(QString, boxName);
+    QFETCH(int, minimum);
+    QFETCH(int, maximum);
+    QFETCH(QString, start);
+    QFETCH(int, steps);
+    QFETCH(QString, after);
+    Fixture f;
+    auto* control = f.w().findChild<SpinControl*>(spin);
+    QVERIFY(control);
+    QCOMPARE(control->buddy(), f.w().findChild<QLineEdit*>(boxName));
+    QCOMPARE(control->minimum(), minimum);
+    QCOMPARE(control->maximum(), maximum);
+    QCOMPARE(control->singleStep(), 1);
+    control->buddy()->setText(start);
+    for (int i = 0; i < std::abs(steps); ++i)
+        control->stepBy(steps > 0 ? 1 : -1);
+    QCOMPARE(control->buddy()->text(), after);
+}
+
+// A spin step writes the box, which redraws with the new ellipse (the title names the axes).
+void TestPlotWindow::ellipseBoxRedraws() {
+    Fixture f;
+    f.openAndActivate();
+    const qint64 before = f.image().cacheKey();
+    f.w().findChild<SpinControl*>("UpDown3")->stepBy(1);
+    QCOMPARE(f.box("txtMajor")->text(), QStringLiteral("151"));
+    QVERIFY(f.image().cacheKey() != before);
+    f.box("txtMinor")->setText(QStringLiteral("77"));
+    QCOMPARE(plot::TitleText(f.w().reduction().EventTitle, plot::ReadEllipse(f.w().ellipseTexts())),
+             f.w().reduction().EventTitle + " 151 x 77 km");
+}
+
+// Outer sizes in twips; expected sizes from the resize rules.
+void TestPlotWindow::resize_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("plotSide");
+    QTest::addColumn<int>("frameLeft");
+    QTest::addColumn<int>("frameHeight");
+    QTest::addColumn<int>("listHeight");
+    QTest::newRow("9000 high") << 12000 << 9000 << 8070 << 9120 << 8190 << 3670;
+    QTest::newRow("7000 high") << 11000 << 7000 << 6070 << 8120 << 6495 << 1740;
+}
+
+void TestPlotWindow::resize() {
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(int, plotSide);
+    QFETCH(int, frameLeft);
+    QFETCH(int, frameHeight);
+    QFETCH(int, listHeight);
+    Fixture f;
+    frmPlotObservations& w = f.w();
+    w.show();
+    f.resizeOuter(width, height);
+    QCOMPARE(w.frameGeometry().size(), QSize(w.twipsToPixelsX(width), w.twipsToPixelsY(height)));
+    auto* pic = f.get<QWidget>("picPlot");
+    QCOMPARE(pic->size(), QSize(w.twipsToPixelsX(plotSide), w.twipsToPixelsY(plotSide)));
+    QCOMPARE(f.get<QWidget>("Frame1")->x(), w.twipsToPixelsX(frameLeft));
+    QCOMPARE(f.get<QWidget>("Frame1")->height(), w.twipsToPixelsY(frameHeight));
+    QCOMPARE(f.get<QWidget>("lstObservers")->height(), w.twipsToPixelsY(listHeight));
+
+    // Under 1200 twips high: nothing moves and nothing is redrawn.
+    f.activate();
+    const QSize picBefore = pic->size();
+    const QPoint frameBefore = f.get<QWidget>("Frame1")->pos();
+    const qint64 drawn = f.image().cacheKey();
+    f.resizeOuter(width - 500, 1100);
+    if (w.frameGeometry().height() < w.twipsToPixelsY(1200)) {
+        QCOMPARE(pic->size(), picBefore);
+        QCOMPARE(f.get<QWidget>("Frame1")->pos(), frameBefore);
+        QCOMPARE(f.image().cacheKey(), drawn);
+    } else {
+        QWARN("the window cannot be made this small here");
+    }
+}
+
+void TestPlotWindow::colourItems() {
+    Fixture f;
+    f.openAndActivate();
+    const QImage& image = f.w().plotImage();
+    QCOMPARE(image.pixelColor(1, image.height() - 2), QColor(Qt::black));
+    // Clicking the checked colour item switches to black and white.
+    f.action("mnuPlotColour")->trigger();
+    QVERIFY(!f.w().viewState().PlotInColour);
+    QVERIFY(!f.action("mnuPlotColour")->isChecked());
+    QVERIFY(f.action("mnuPlotBW")->isChecked());
+    QCOMPARE(f.image().pixelColor(1, f.image().height() - 2), QColor(Qt::white));
+    // The B&W item, now checked, switches back.
+    f.action("mnuPlotBW")->trigger();
+    QVERIFY(f.w().viewState().PlotInColour);
+    QVERIFY(f.action("mnuPlotColour")->isChecked());
+    QVERIFY(!f.action("mnuPlotBW")->isChecked());
+    QCOMPARE(f.image().pixelColor(1, f.image().height() - 2), QColor(Qt::black));
+    // Clicking the unchecked B&W item also switches (the odd toggle).
+    f.action("mnuPlotBW")->trigger();
+    QVERIFY(!f.w().viewState().PlotInColour);
+    QVERIFY(f.action("mnuPlotBW")->isChecked());
+}
+
+void TestPlotWindow::printColourDoesNotRedraw() {
+    Fixture f;
+    f.openAndActivate();
+    const qint64 drawn = f.image().cacheKey();
+    f.action("mnuPrintColour")->trigger();
+    QVERIFY(f.w().viewState().PrintInColour);
+    QVERIFY(f.action("mnuPrintColour")->isChecked());
+    QVERIFY(!f.action("mnuPrintBW")->isChecked());
+    f.action("mnuPrintColour")->trigger();
+    QVERIFY(!f.w().viewState().PrintInColour);
+    QVERIFY(f.action("mnuPrintBW")->isChecked());
+    f.action("mnuPrintBW")->trigger();
+    QVERIFY(f.w().viewState().PrintInColour);
+    QCOMPARE(f.image().cacheKey(), drawn);
+}
+
+void TestPlotWindow::toggles() {
+    Fixture f;
+    f.openAndActivate();
+    const plot::ViewState& v = f.w().viewState();
+    struct Toggle {
+        const char* name;
+        const bool* flag;
+    };
+    const Toggle list[] = {{"mnuPlotMarkers", &v.ShowEventMarkers},
+                           {"mnuShowObserver", &v.ShowObserverNumbers},
+                           {"mnuDrawInverse", &v.DrawInverse},
+                           {"mnuShowEllipse", &v.ShowEllipse}};
+    for (const Toggle& t : list) {
+        const bool start = *t.flag;
+        qint64 drawn = f.image().cacheKey();
+        f.action(t.name)->trigger();
+        QCOMPARE(*t.flag, !start);
+        QCOMPARE(f.action(t.name)->isChecked(), !start);
+        QVERIFY(f.image().cacheKey() != drawn);
+        drawn = f.image().cacheKey();
+        f.action(t.name)->trigger();
+        QCOMPARE(*t.flag, start);
+        QCOMPARE(f.action(t.name)->isChecked(), start);
+        QVERIFY(f.image().cacheKey() != drawn);
+    }
+    // Hiding the paths greys "Show paths as Inverse", which keeps its mark.
+    f.action("mnuDrawInverse")->trigger();
+    f.action("mnuStarPath")->trigger();
+    QVERIFY(!v.ShowStarPaths);
+    QVERIFY(!f.action("mnuStarPath")->isChecked());
+    QVERIFY(!f.action("mnuDrawInverse")->isEnabled());
+    QVERIFY(f.action("mnuDrawInverse")->isChecked());
+    f.action("mnuStarPath")->trigger();
+    QVERIFY(v.ShowStarPaths && v.DrawInverse);
+    QVERIFY(f.action("mnuDrawInverse")->isEnabled());
+}
+
+void TestPlotWindow::exitAndPlotAgainKeepState() {
+    Fixture f;
+    f.openAndActivate();
+    f.get<QSlider>("SliderMag")->setValue(150);
+    f.action("mnuPlotMarkers")->trigger();
+    f.action("mnuPlotColour")->trigger();
+    f.box("txtMajor")->setText(QStringLiteral("80"));
+    f.action("mnuExit")->trigger();
+    QVERIFY(!f.w().isVisible());
+    QVERIFY(f.link.hasWindow());
+
+    f.source.lines.removeLast(); // the recording window's list changed meanwhile
+    f.openAndActivate();
+    QVERIFY(f.w().isVisible());
+    QCOMPARE(f.get<QSlider>("SliderMag")->value(), 150);
+    QCOMPARE(f.w().viewState().PlotScale, 1.5f);
+    QVERIFY(!f.w().viewState().ShowEventMarkers);
+    QVERIFY(!f.w().viewState().PlotInColour);
+    QCOMPARE(f.box("txtMajor")->text(), QStringLiteral("80"));
+    QCOMPARE(f.get<QListWidget>("lstObservers")->count(), 3);
+    QCOMPARE(f.w().reduction().ChordX.size(), size_t(3));
+}
+
+// Print draws on the printer it is given; the screen image stays as it was.
+void TestPlotWindow::printToPdfPrinter() {
+    Fixture f;
+    const QString pdf = dir_.filePath("printed.pdf");
+    f.w().setPrinterFactory([pdf] {
+        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(pdf);
+        return printer;
+    });
+    f.openAndActivate();
+    const QImage before = f.image();
+    const qint64 key = before.cacheKey();
+    f.action("mnuPrint")->trigger();
+    QVERIFY(!f.w().viewState().ToPrinter);
+    QCOMPARE(f.image().cacheKey(), key);
+    QCOMPARE(f.image(), before);
+    QFile file(pdf);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll().startsWith("%PDF"));
+    QVERIFY(f.dialogs.messages.isEmpty());
+}
+
+// Without a printer the user is told so and may save the page as a PDF instead.
+void TestPlotWindow::noPrinterOffersPdf() {
+    Fixture f;
+    f.w().setPrinterFactory([] { return std::unique_ptr<QPrinter>(); });
+    f.openAndActivate();
+    const QString pdf = dir_.filePath("instead.pdf");
+    f.dialogs.answer(Dialogs::Yes);
+    f.dialogs.choose(pdf);
+    f.action("mnuPrint")->trigger();
+    QCOMPARE(f.dialogs.messages.size(), 1);
+    QVERIFY(f.dialogs.messages[0].text.contains(QStringLiteral("no printer")));
+    QCOMPARE(f.dialogs.messages[0].buttons, Dialogs::Yes | Dialogs::No);
+    QVERIFY(f.dialogs.fileRequests[0].forSaving);
+    QVERIFY(f.dialogs.fileRequests[0].filter.contains(QStringLiteral("*.pdf")));
+    QFile file(pdf);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll().startsWith("%PDF"));
+    QVERIFY(!f.w().viewState().ToPrinter);
+
+    // Declining writes nothing.
+    f.dialogs.clear();
+    f.dialogs.answer(Dialogs::No);
+    f.action("mnuPrint")->trigger();
+    QVERIFY(f.dialogs.fileRequests.isEmpty());
+    QVERIFY(f.dialogs.allAnswersUsed());
+}
+
+void TestPlotWindow::saveBitmapUnderExactName() {
+    Fixture f;
+    f.openAndActivate();
+    const QString path = dir_.filePath("chords"); // no extension is added
+    f.dialogs.choose(path);
+    f.action("mnuSave")->trigger();
+    QCOMPARE(f.dialogs.fileRequests.size(), 1);
+    QCOMPARE(f.dialogs.fileRequests[0].title, QStringLiteral("Specify file to save graphic"));
+    QVERIFY(QFile::exists(path));
+    QVERIFY(!QFile::exists(path + ".bmp"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.read(2) == "BM");
+    file.close();
+    const QImage saved(path, "BMP");
+    QCOMPARE(saved.size(), f.image().size());
+    QCOMPARE(saved.convertToFormat(QImage::Format_RGB32), f.image().convertToFormat(QImage::Format_RGB32));
+    // The next activation names the bitmap in the caption.
+    f.activate();
+    QCOMPARE(f.w().windowTitle(), QStringLiteral("Plot Observations - chords"));
+
+    // Cancel writes nothing and asks nothing more.
+    f.dialogs.cancelChooser();
+    f.action("mnuSave")->trigger();
+    QVERIFY(f.dialogs.messages.isEmpty());
+}
+
+void TestPlotWindow::saveFailureNamesFile() {
+    Fixture f;
+    f.openAndActivate();
+    const QString path = dir_.filePath("no such folder/plot.bmp");
+    f.dialogs.choose(path);
+    f.dialogs.answer(Dialogs::Ok);
+    f.action("mnuSave")->trigger();
+    QCOMPARE(f.dialogs.messages.size(), 1);
+    QVERIFY2(f.dialogs.messages[0].text.contains(path), qPrintable(f.dialogs.messages[0].text));
+    QVERIFY(!QFile::exists(path));
+}
+
+void TestPlotWindow::copyPlot() {
+    Fixture f;
+    f.openAndActivate();
+    f.action("mnuCopy")->trigger();
+    const QImage copied = QGuiApplication::clipboard()->image();
+    QCOMPARE(copied.size(), f.image().size());
+    QCOMPARE(copied.convertToFormat(QImage::Format_RGB32), f.image());
+}
+
+void TestPlotWindow::copyObserverList() {
+    Fixture f;
+    f.source.lines = QStringList{exampleLines()[2], exampleLines()[0], QStringLiteral("  7Zed")};
+    f.openAndActivate();
+    f.action("mnuCopyList")->trigger();
+    QCOMPARE(QGuiApplication::clipboard()->text(),
+             QStringLiteral("  1 Anna Berg       \r\n  3 Eva Falk        \r\n  7 Zed\r\n"));
+}
+
+void TestPlotWindow::copyEmptyObserverList() {
+    Fixture f;
+    f.source.lines.clear();
+    f.openAndActivate();
+    QGuiApplication::clipboard()->setText(QStringLiteral("old"));
+    f.action("mnuCopyList")->trigger();
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString());
+}
+
+// What the reduction could not do is told in the status line, not in a dialog.
+void TestPlotWindow::statusLine() {
+    Fixture f;
+    f.openAndActivate();
+    QCOMPARE(f.w().statusBar()->currentMessage(), QString());
+    f.source.event.Parallax = QStringLiteral("0");
+    f.activate();
+    QVERIFY(f.w().statusBar()->currentMessage().contains(QStringLiteral("parallax")));
+    const std::string root = astro::DataRoot;
+    astro::DataRoot = dir_.filePath("empty").toStdString();
+    astro::ApparentPlaceCache = {};
+    f.source.event.Parallax = QStringLiteral("4.41");
+    f.activate();
+    const QString message = f.w().statusBar()->currentMessage();
+    astro::DataRoot = root;
+    astro::ApparentPlaceCache = {};
+    QVERIFY2(message.contains(QStringLiteral("nutation.dat")), qPrintable(message));
+    QVERIFY(!message.contains(QStringLiteral("parallax")));
+    QVERIFY(f.dialogs.messages.isEmpty());
+}
+
+// The distance sort runs the reduction on a hidden window and draws nothing.
+void TestPlotWindow::sortDistancesWithoutShowing() {
+    Fixture f;
+    const std::vector<float> d = f.link.sortDistances();
+    QCOMPARE(d.size(), size_t(4));
+    QVERIFY(!f.w().isVisible());
+    QVERIFY(f.w().viewState().PlotSuspended);
+    const auto expected = reduce::SortDistances(f.w().reduction(), f.w().centre());
+    QCOMPARE(d, expected);
+    QCOMPARE(f.get<QListWidget>("lstObservers")->count(), 4);
+    // The first Plot afterwards still opens maximized.
+    f.link.showPlot();
+    QVERIFY(f.w().isMaximized());
+}
+
+void TestPlotWindow::helpOpensGuide() {
+    Fixture f;
+    f.openAndActivate();
+    f.action("mnuHelp")->trigger();
+    QCoreApplication::processEvents();
+    bool guideShown = false;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        guideShown = guideShown || (top->isVisible() && top->parentWidget() == &f.w());
+    QVERIFY(guideShown);
+}
+
+QTEST_MAIN(TestPlotWindow)
+#include "tst_plotwindow.moc"
