@@ -1,0 +1,246 @@
+#include "astro/astro.h"
+#include "obsfile/obsfile.h"
+#include "obsfile/records.h"
+#include "reduce/reduce.h"
+#include "reduce/sortkeys.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <bit>
+
+// Runs the built tessarc-reduce on the fixture events of tests/data/reduce.
+class TestReduceCli : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void jsonParsesAndReadsBack();
+    void tableAndWarnings();
+    void errors_data();
+    void errors();
+    void helpNamesEveryOption();
+    void sortWritesLikeSave_data();
+    void sortWritesLikeSave();
+    void sortReplacesOutputAtomically();
+    void distanceSortRefusesParallax();
+
+private:
+    struct Run {
+        int status = -1;
+        QByteArray out, err;
+    };
+    Run run(const QStringList& args) const;
+    QString fixture(const QString& name) const { return data_ + name; }
+    QString emptyRoot() const { return temp_.path() + "/no-data-root"; }
+
+    QString program_, data_;
+    QTemporaryDir temp_;
+};
+
+TestReduceCli::Run TestReduceCli::run(const QStringList& args) const {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("LC_ALL", "C"); // English month names in the title
+    p.setProcessEnvironment(env);
+    p.start(program_, args);
+    if (!p.waitForFinished(60000))
+        qFatal("tessarc-reduce did not finish");
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
+            p.readAllStandardError()};
+}
+
+void TestReduceCli::initTestCase() {
+    program_ = qEnvironmentVariable("TESSARC_BIN_DIR") + "/tessarc-reduce";
+    data_ = qEnvironmentVariable("TESSARC_TEST_DATA") + "/reduce/";
+    QVERIFY2(QFile::exists(program_), qPrintable(program_));
+    QVERIFY(temp_.isValid());
+}
+
+// Every key is there, and each number reads back to the float the reduction computed.
+void TestReduceCli::jsonParsesAndReadsBack() {
+    const Run r = run({"--json", "--data-root", emptyRoot(), fixture("event4.OBS")});
+    QCOMPARE(r.status, 0);
+    QJsonParseError error;
+    const QJsonObject o = QJsonDocument::fromJson(r.out, &error).object();
+    QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(error.errorString()));
+    for (const char* key : {"EventTitle", "EventJD", "StarRA", "StarDec", "MotionX", "MotionY", "RefX", "RefY",
+                            "CentreX", "CentreY", "HalfRangeX", "HalfRangeY", "HalfExtent", "observers", "rows"})
+        QVERIFY2(o.contains(key), key);
+    QCOMPARE(o["EventTitle"].toString(), QString("(704) Interamnia   2002 Jul 14   "));
+    QCOMPARE(o["observers"].toArray().first().toString(), QString("  1 Anna Berg       "));
+
+    // The same file, reduced here with the same (empty) data root.
+    astro::DataRoot = emptyRoot().toStdString();
+    QString readError;
+    const auto file = obsfile::ReadObservationFile(fixture("event4.OBS"), &readError);
+    QVERIFY(file);
+    reduce::Reference ref;
+    const reduce::Reduction red = reduce::Reduce(obsfile::DecodeHeader(file->headerLine), file->lines, ref);
+    const std::vector<float> d = reduce::SortDistances(red, reduce::Center(red));
+    QCOMPARE(std::bit_cast<uint64_t>(o["StarRA"].toDouble()), std::bit_cast<uint64_t>(red.StarRA));
+    QCOMPARE(float(o["MotionX"].toDouble()), red.MotionX);
+    const QJsonArray rows = o["rows"].toArray();
+    QCOMPARE(rows.size(), 4);
+    for (qsizetype k = 0; k < rows.size(); ++k) {
+        const QJsonObject row = rows[k].toObject();
+        QCOMPARE(row["label"].toString(), red.ChordLabel[k]);
+        for (int j = 0; j < 4; ++j) {
+            QCOMPARE(std::bit_cast<uint32_t>(float(row["ChordX"].toArray()[j].toDouble())),
+                     std::bit_cast<uint32_t>(red.ChordX[k][j]));
+            QCOMPARE(std::bit_cast<uint32_t>(float(row["ChordY"].toArray()[j].toDouble())),
+                     std::bit_cast<uint32_t>(red.ChordY[k][j]));
+        }
+        QCOMPARE(float(row["SortDistance"].toDouble()), d[k]);
+    }
+    QCOMPARE(rows[2].toObject()["ChordX"].toArray()[0].toDouble(), 10000.0); // NoValue stays 10000
+    QVERIFY(r.out.contains("\"ChordX\": [10000, "));
+}
+
+// The program's own data root (the build's bin/) has the series files: no warning. A data root
+// without them warns on standard error, and the table is still printed.
+void TestReduceCli::tableAndWarnings() {
+    const Run own = run({fixture("event4.OBS")});
+    QCOMPARE(own.status, 0);
+    QCOMPARE(own.err, QByteArray());
+    QVERIFY(own.out.startsWith("(704) Interamnia   2002 Jul 14\n"));
+    QVERIFY(own.out.contains("   3  Eva Falk                 -          -"));
+    QVERIFY(own.out.contains("Centre (km): x "));
+
+    const Run missing = run({"--data-root", emptyRoot(), fixture("event4.OBS")});
+    QCOMPARE(missing.status, 0);
+    QVERIFY(missing.err.contains("warning: data file " + emptyRoot().toUtf8() + "/moon/nutation.dat not found"));
+    QVERIFY(missing.err.contains("planets/earth.dat not found"));
+    QVERIFY(missing.out.contains("Anna Berg"));
+}
+
+void TestReduceCli::errors_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("message");
+    const QString f = qEnvironmentVariable("TESSARC_TEST_DATA") + "/reduce/event4.OBS";
+    QTest::newRow("no file") << QStringList{"--json"} << 2 << "no observation file given";
+    QTest::newRow("two files") << QStringList{f, f} << 2 << "only one observation file";
+    QTest::newRow("unknown option") << QStringList{"--png", f} << 2 << "unknown option --png";
+    QTest::newRow("missing value") << QStringList{f, "--data-root"} << 2 << "--data-root needs a value";
+    QTest::newRow("flag with value") << QStringList{"--json=1", f} << 2 << "--json takes no value";
+    QTest::newRow("bad sort key") << QStringList{"--sort", "date", f} << 2 << "--sort takes number, name or distance";
+    QTest::newRow("output without sort") << QStringList{"--output", "x.OBS", f} << 2 << "--output is only used with --sort";
+    QTest::newRow("json with sort") << QStringList{"--json", "--sort=name", f} << 2 << "cannot be combined";
+    QTest::newRow("missing file") << QStringList{"/nonexistent/none.OBS"} << 1 << "cannot read /nonexistent/none.OBS";
+    QTest::newRow("folder as file") << QStringList{QDir::tempPath()} << 1 << "cannot read";
+}
+
+// One clear line on standard error, nothing on standard output, a non-zero status.
+void TestReduceCli::errors() {
+    QFETCH(QStringList, args);
+    QFETCH(int, status);
+    QFETCH(QString, message);
+    const Run r = run(args);
+    QCOMPARE(r.status, status);
+    QCOMPARE(r.out, QByteArray());
+    QVERIFY2(r.err.startsWith("tessarc-reduce: ") && r.err.count('\n') == 1 && r.err.endsWith('\n'), r.err);
+    QVERIFY2(r.err.contains(message.toUtf8()), r.err);
+}
+
+void TestReduceCli::helpNamesEveryOption() {
+    for (const char* flag : {"--help", "-h"}) {
+        const Run r = run({flag});
+        QCOMPARE(r.status, 0);
+        for (const char* option : {"--data-root DIR", "--json", "--sort KEY", "--output OUT.OBS", "--help"})
+            QVERIFY2(r.out.contains(option), option);
+    }
+}
+
+// The file written is the header as Save encodes it and the lines in the order of the library's
+// sorts; standard output receives the same bytes.
+void TestReduceCli::sortWritesLikeSave_data() {
+    QTest::addColumn<QString>("key");
+    QTest::newRow("number") << "number";
+    QTest::newRow("name") << "name";
+    QTest::newRow("distance") << "distance";
+}
+
+void TestReduceCli::sortWritesLikeSave() {
+    QFETCH(QString, key);
+    const QString out = temp_.filePath("sorted-" + key + ".OBS");
+    const Run r = run({"--sort", key, fixture("firstnotime.OBS"), "--output", out});
+    QCOMPARE(r.status, 0);
+    QCOMPARE(r.out, QByteArray());
+
+    QString error;
+    auto file = obsfile::ReadObservationFile(fixture("firstnotime.OBS"), &error);
+    QVERIFY(file);
+    const obsfile::EventHeader header = obsfile::DecodeHeader(file->headerLine);
+    if (key == u"number") {
+        reduce::SortByNumber(file->lines);
+    } else if (key == u"name") {
+        reduce::SortByName(file->lines);
+    } else {
+        astro::DataRoot = qEnvironmentVariable("TESSARC_BIN_DIR").toStdString();
+        astro::ApparentPlaceCache = {};
+        reduce::Reference ref;
+        const reduce::Reduction red = reduce::Reduce(header, file->lines, ref);
+        std::vector<float> d = reduce::SortDistances(red, reduce::Center(red));
+        reduce::SortByDistance(file->lines, d);
+    }
+    file->headerLine = obsfile::EncodeHeader(header);
+    QFile written(out);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    const QByteArray bytes = written.readAll();
+    QCOMPARE(bytes, obsfile::SerializeObservationFile(*file));
+
+    const Run toStdout = run({"--sort", key, fixture("firstnotime.OBS")});
+    QCOMPARE(toStdout.status, 0);
+    QCOMPARE(toStdout.out, bytes);
+}
+
+// An existing output is replaced whole; when writing fails, the old file stays as it was.
+void TestReduceCli::sortReplacesOutputAtomically() {
+    const QString out = temp_.filePath("replace.OBS");
+    {
+        QFile old(out);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write(QByteArray(5000, 'x'));
+    }
+    QCOMPARE(run({"--sort", "number", fixture("event4.OBS"), "--output", out}).status, 0);
+    QFile replaced(out);
+    QVERIFY(replaced.open(QIODevice::ReadOnly));
+    QVERIFY(replaced.readAll().startsWith("(704) Interamnia"));
+
+    const QString blocked = temp_.filePath("blocked");
+    QVERIFY(QDir().mkpath(blocked + "/target.OBS")); // a folder where the file should go
+    const Run r = run({"--sort", "number", fixture("event4.OBS"), "--output", blocked + "/target.OBS"});
+    QCOMPARE(r.status, 1);
+    QVERIFY2(r.err.contains("cannot write"), r.err);
+    QVERIFY(QFileInfo(blocked + "/target.OBS").isDir());
+    QCOMPARE(QDir(blocked).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{"target.OBS"});
+}
+
+// The sort by distance refuses what the Plot command refuses, and writes nothing.
+void TestReduceCli::distanceSortRefusesParallax() {
+    QFile in(fixture("event4.OBS"));
+    QVERIFY(in.open(QIODevice::ReadOnly));
+    QByteArray bytes = in.readAll();
+    bytes.replace("  4.41\r\n", "  0.00\r\n");
+    const QString zero = temp_.filePath("zeroparallax.OBS");
+    QFile z(zero);
+    QVERIFY(z.open(QIODevice::WriteOnly));
+    z.write(bytes);
+    z.close();
+    const QString out = temp_.filePath("never.OBS");
+    const Run r = run({"--sort", "distance", zero, "--output", out});
+    QCOMPARE(r.status, 1);
+    QVERIFY2(r.err.contains("A sort by distance is not possible: The asteroid must have a parallax >0.0\""), r.err);
+    QVERIFY(!QFile::exists(out));
+    // The other sorts do not need the parallax.
+    QCOMPARE(run({"--sort", "name", zero, "--output", out}).status, 0);
+}
+
+QTEST_GUILESS_MAIN(TestReduceCli)
+#include "tst_reducecli.moc"
