@@ -3,7 +3,6 @@
 #include "astro/astro.h"
 #include "common/columns.h"
 #include "common/number.h"
-#include "obsfile/records.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,28 +17,61 @@ constexpr double DegreesPerRadian = 57.2957795130825;
 constexpr double KmPerEarthRadius = 6378.16;
 constexpr double SiderealPerSolar = 1.002738;
 
-double Number(const QString& text) { return common::LeadingNumber(text); }
+double Number(QStringView text) { return common::LeadingNumber(text); }
 
 bool FitsFloat(double x) { return std::fabs(x) <= double(std::numeric_limits<float>::max()); }
 
 // Degrees, minutes, seconds to radians: the minus sign may stand anywhere in the degrees text,
 // so "-0" with 30 minutes is -0.5 degrees and "-5" with 30 minutes -5.5 degrees.
-double Angle(const QString& degrees, const QString& minutes, const QString& seconds) {
+double Angle(QStringView degrees, QStringView minutes, QStringView seconds) {
     const double angle = (std::fabs(Number(degrees)) + Number(minutes) / 60 + Number(seconds) / 3600) /
                          DegreesPerRadian;
     return degrees.contains(u'-') ? -angle : angle;
 }
 
 // An event time counts only when its hour, minute and second columns are all non-blank.
-bool Timed(const QString& h, const QString& m, const QString& s) {
+bool Timed(QStringView h, QStringView m, QStringView s) {
     return !common::TrimSpaces(h).isEmpty() && !common::TrimSpaces(m).isEmpty() &&
            !common::TrimSpaces(s).isEmpty();
 }
 
 // UT hours, worked in 64 bits and stored as a 32-bit float.
-float Hours(const QString& h, const QString& m, const QString& s) {
+float Hours(QStringView h, QStringView m, QStringView s) {
     return float(Number(h) + Number(m) / 60 + Number(s) / 3600);
 }
+
+// The columns of a list line as views. A line without surrogate pairs (nearly every line) has
+// one character per UTF-16 unit and is sliced in place; any other goes through the column
+// helpers, whose results are kept here while the views are used (a QString keeps its text in
+// place when the vector moves it).
+class LineColumns {
+public:
+    explicit LineColumns(const QString& line)
+        : line_(line), plain_(std::none_of(line.begin(), line.end(), [](QChar c) { return c.isSurrogate(); })) {}
+
+    /// Columns first .. first + width - 1 of the line (1-based); what exists of them.
+    QStringView operator()(qsizetype first, qsizetype width) {
+        if (!plain_)
+            return kept_.emplace_back(common::Columns(line_, first, width));
+        const qsizetype begin = std::min(first - 1, line_.size());
+        return QStringView(line_).sliced(begin, std::min(width, line_.size() - begin));
+    }
+
+private:
+    const QString& line_;
+    bool plain_;
+    std::vector<QString> kept_;
+};
+
+// The fields of a record the reduction reads, by their columns in the list line (the record's
+// columns plus 3).
+struct RecordFields {
+    QStringView LongD, LongM, LongS, LatD, LatM, LatS, Alt, TdH, TdM, TdS, TrH, TrM, TrS;
+    explicit RecordFields(LineColumns& c)
+        : LongD(c(20, 4)), LongM(c(24, 2)), LongS(c(26, 4)), LatD(c(30, 3)), LatM(c(33, 2)), LatS(c(35, 4)),
+          Alt(c(39, 4)), TdH(c(43, 2)), TdM(c(45, 2)), TdS(c(47, 5)), TrH(c(52, 2)), TrM(c(54, 2)),
+          TrS(c(56, 5)) {}
+};
 
 // The four instants of one record, indexed like the columns of ChordX.
 struct EndTimes {
@@ -47,7 +79,7 @@ struct EndTimes {
     float time[4] = {0.0f, 0.0f, 0.0f, 0.0f};
 };
 
-EndTimes ReadTimes(const obsfile::ObservationRecord& r) {
+EndTimes ReadTimes(const RecordFields& r) {
     EndTimes t;
     if (Timed(r.TdH, r.TdM, r.TdS)) {
         t.valid[0] = true;
@@ -65,6 +97,7 @@ EndTimes ReadTimes(const obsfile::ObservationRecord& r) {
 // What every record of one call shares.
 struct EventGeometry {
     double starRA = 0.0, starDec = 0.0, theta0 = 0.0;
+    double cosDec = 0.0, sinDec = 0.0; // of starDec, the same for every instant
     float motionX = 0.0f, motionY = 0.0f;
 };
 
@@ -74,7 +107,7 @@ struct RefState {
     float time = 0.0f, x = 0.0f, y = 0.0f;
 };
 
-void ReduceRecord(const obsfile::ObservationRecord& r, const EventGeometry& ev, RefState& ref,
+void ReduceRecord(const RecordFields& r, const EventGeometry& ev, RefState& ref,
                   ChordRow& chordX, ChordRow& chordY) {
     const double lambda = Angle(r.LongD, r.LongM, r.LongS);
     double phi = Angle(r.LatD, r.LatM, r.LatS);
@@ -91,7 +124,7 @@ void ReduceRecord(const obsfile::ObservationRecord& r, const EventGeometry& ev, 
             const double h =
                 double(t.time[j]) * SiderealPerSolar * 15 / DegreesPerRadian + ((lambda + ev.theta0) - ev.starRA);
             const float obsX = float(std::sin(h) * rhoCos);
-            const float obsY = float(std::cos(ev.starDec) * rhoSin - std::sin(ev.starDec) * rhoCos * std::cos(h));
+            const float obsY = float(ev.cosDec * rhoSin - ev.sinDec * rhoCos * std::cos(h));
             if (!ref.set && j == i)
                 ref = {true, t.time[i], obsX, obsY};
             // Float arithmetic up to the conversion to kilometres, which is done in 64 bits.
@@ -135,9 +168,14 @@ void ListColumns(const QStringList& lines, Reduction& out) {
     out.ChordLabel.reserve(lines.size());
     out.Observers.reserve(lines.size());
     for (const QString& line : lines) {
-        const QString number = common::Columns(line, 1, 3);
+        LineColumns c(line);
+        const QStringView number = c(1, 3);
         out.ChordLabel.append(common::TrimSpaces(number).toString());
-        out.Observers.append(number + u' ' + common::Columns(line, 4, 16));
+        const QStringView name = c(4, 16);
+        QString observer;
+        observer.reserve(number.size() + 1 + name.size());
+        observer.append(number).append(u' ').append(name);
+        out.Observers.append(observer);
     }
 }
 
@@ -177,13 +215,17 @@ Reduction Reduce(const obsfile::EventHeader& event, const QStringList& lines, Re
     out.StarRA = ev.starRA;
     out.StarDec = ev.starDec;
     ev.theta0 = astro::SiderealTime(out.EventJD) / DegreesPerRadian;
+    ev.cosDec = std::cos(ev.starDec);
+    ev.sinDec = std::sin(ev.starDec);
     Motions(event, ev, out.problems);
     out.MotionX = ev.motionX;
     out.MotionY = ev.motionY;
 
     RefState rs{false, 0.0f, ref.RefX, ref.RefY};
-    for (qsizetype k = 0; k < n; ++k)
-        ReduceRecord(obsfile::DecodeObservation(lines[k]), ev, rs, out.ChordX[k], out.ChordY[k]);
+    for (qsizetype k = 0; k < n; ++k) {
+        LineColumns columns(lines[k]);
+        ReduceRecord(RecordFields(columns), ev, rs, out.ChordX[k], out.ChordY[k]);
+    }
     ref = {rs.x, rs.y};
     out.RefX = rs.x;
     out.RefY = rs.y;

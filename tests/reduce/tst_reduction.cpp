@@ -1,5 +1,6 @@
 #include "fixture.h"
 
+#include "common/columns.h"
 #include "reduce/reduce.h"
 
 #include <QTest>
@@ -29,6 +30,7 @@ private slots:
     void unusableDate_data();
     void unusableDate();
     void reducesMoreThan901Lines();
+    void charactersOutsideTheBmpKeepColumns();
     void missingDataFilesAreReported();
 };
 
@@ -308,6 +310,20 @@ void TestReduction::reducesMoreThan901Lines() {
     QCOMPARE(r.Observers.size(), 1500);
     QCOMPARE(r.ChordX[1499], r.ChordX[0]);
     QCOMPARE(r.ChordY[1499][0], 0.0f);
+}
+
+// Columns count characters: a name with a character outside the Basic Multilingual Plane (two
+// UTF-16 units) leaves every later field in its place.
+void TestReduction::charactersOutsideTheBmpKeepColumns() {
+    const QString plain = Event4Lines()[1];
+    QString wide = plain;
+    wide.replace(3, 1, QString::fromUcs4(U"\U0001F52D"));
+    QCOMPARE(common::CharCount(wide), 60);
+    reduce::Reference ref;
+    const reduce::Reduction r = reduce::Reduce(Event4(), {plain, wide}, ref);
+    QCOMPARE(r.ChordX[1], r.ChordX[0]);
+    QCOMPARE(r.ChordY[1], r.ChordY[0]);
+    QCOMPARE(r.Observers[1], "  2 " + QString::fromUcs4(U"\U0001F52D") + plain.mid(4, 15));
 }
 
 void TestReduction::missingDataFilesAreReported() {

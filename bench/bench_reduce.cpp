@@ -1,0 +1,112 @@
+// Cost of one reduction: 901 list lines (the most the windows once held) with the apparent-place
+// cache warm, as on every repeated activation of the plot window, and cold; and a file of 32767
+// record lines (the most Open reads), with and without reading it.
+#include "astro/astro.h"
+#include "obsfile/obsfile.h"
+#include "obsfile/records.h"
+#include "reduce/reduce.h"
+
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+namespace {
+
+void UseBuildDataRoot() {
+    const char* root = std::getenv("TESSARC_BIN_DIR");
+    astro::DataRoot = root ? root : "bin";
+    astro::ApparentPlaceCache = {};
+}
+
+obsfile::EventHeader Event() {
+    return {"(704) Interamnia", "2002", "7", "14", "TYC5678", "18", "23", "45.678", "-5", "30", "12.3",
+            "2.345", "-12.34", "4.41"};
+}
+
+// Observers spread over some hundred kilometres, each with both times.
+QStringList Lines(int n) {
+    QStringList lines;
+    lines.reserve(n);
+    for (int i = 0; i < n; ++i) {
+        const obsfile::ObservationRecord r{
+            QString("Observer %1").arg(i), QString::number(10 + i % 5), QString::number(i % 60),
+            QString::number(i % 600 / 10.0, 'f', 1), "48", QString::number(i % 60), "12.0", "500", "21", "15",
+            QString::number(5 + i % 40 / 10.0, 'f', 2), "21", "15", QString::number(10 + i % 30 / 10.0, 'f', 2)};
+        lines << obsfile::RecordNumberText(i + 1) + obsfile::EncodeObservation(r);
+    }
+    return lines;
+}
+
+struct Reduced {
+    reduce::Reduction reduction;
+    reduce::Centre centre;
+    std::vector<float> distances;
+};
+
+Reduced ReduceAll(const obsfile::EventHeader& event, const QStringList& lines) {
+    reduce::Reference ref;
+    Reduced r{reduce::Reduce(event, lines, ref), {}, {}};
+    r.centre = reduce::Center(r.reduction);
+    r.distances = reduce::SortDistances(r.reduction, r.centre);
+    return r;
+}
+
+void Reduce901WarmCache(benchmark::State& state) {
+    UseBuildDataRoot();
+    const obsfile::EventHeader event = Event();
+    const QStringList lines = Lines(901);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ReduceAll(event, lines));
+}
+BENCHMARK(Reduce901WarmCache)->Unit(benchmark::kMicrosecond);
+
+void Reduce901ColdCache(benchmark::State& state) {
+    UseBuildDataRoot();
+    const obsfile::EventHeader event = Event();
+    const QStringList lines = Lines(901);
+    for (auto _ : state) {
+        astro::ApparentPlaceCache = {};
+        benchmark::DoNotOptimize(ReduceAll(event, lines));
+    }
+}
+BENCHMARK(Reduce901ColdCache)->Unit(benchmark::kMicrosecond);
+
+QString WriteFile(const QTemporaryDir& dir, int n) {
+    obsfile::ObservationFile file;
+    file.headerLine = obsfile::EncodeHeader(Event());
+    file.lines = Lines(n);
+    const QString path = dir.filePath("big.OBS");
+    QString error;
+    if (!obsfile::WriteObservationFile(path, file, &error))
+        std::abort();
+    return path;
+}
+
+void ReadAndReduce32767(benchmark::State& state) {
+    UseBuildDataRoot();
+    QTemporaryDir dir;
+    const QString path = WriteFile(dir, obsfile::MaxRecordLines);
+    for (auto _ : state) {
+        QString error;
+        const auto file = obsfile::ReadObservationFile(path, &error);
+        benchmark::DoNotOptimize(ReduceAll(obsfile::DecodeHeader(file->headerLine), file->lines));
+    }
+}
+BENCHMARK(ReadAndReduce32767)->Unit(benchmark::kMillisecond);
+
+void Reduce32767FromFile(benchmark::State& state) {
+    UseBuildDataRoot();
+    QTemporaryDir dir;
+    QString error;
+    const auto file = obsfile::ReadObservationFile(WriteFile(dir, obsfile::MaxRecordLines), &error);
+    const obsfile::EventHeader event = obsfile::DecodeHeader(file->headerLine);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ReduceAll(event, file->lines));
+}
+BENCHMARK(Reduce32767FromFile)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
