@@ -1,5 +1,6 @@
 #include "app/dialogs.h"
 #include "app/filechooser.h"
+#include "app/plotwindowlink.h"
 #include "app/recordwindow.h"
 
 #include "astro/astro.h"
@@ -22,8 +23,9 @@ int main(int argc, char* argv[]) {
     frmRecordObservation window(dialogs, chooser);
     window.setDataRoot(dataRoot);
 
-    // ---- The plot window's PlotLink is created here and handed to the recording window:
-    // ---- window.setPlotLink(&plotLink);
+    // The plot window is created on first use, by the Plot command or a distance sort.
+    PlotWindowLink plotLink(window, chooser, dialogs);
+    window.setPlotLink(&plotLink);
 
     // Exit has asked its question by now; the loop ends even while the plot window is open.
     QObject::connect(&window, &frmRecordObservation::exited, &app, [] { QCoreApplication::exit(0); });
