@@ -22,6 +22,7 @@ private slots:
     void initTestCase();
     void jsonParsesAndReadsBack();
     void tableAndWarnings();
+    void examplesOfTheDataRoot();
     void errors_data();
     void errors();
     void helpNamesEveryOption();
@@ -117,6 +118,23 @@ void TestReduceCli::tableAndWarnings() {
     QVERIFY(missing.err.contains("warning: data file " + emptyRoot().toUtf8() + "/moon/nutation.dat not found"));
     QVERIFY(missing.err.contains("planets/earth.dat not found"));
     QVERIFY(missing.out.contains("Anna Berg"));
+}
+
+// The example files shipped in the build's data root reduce with its own series files.
+void TestReduceCli::examplesOfTheDataRoot() {
+    const QDir examples(qEnvironmentVariable("TESSARC_BIN_DIR") + "/asteroid");
+    const QStringList files = examples.entryList({"*.OBS"}, QDir::Files);
+    if (files.isEmpty())
+        QSKIP("no example observation files in the data root");
+    for (const QString& name : files) {
+        const Run r = run({"--json", examples.filePath(name)});
+        QCOMPARE(r.status, 0);
+        QCOMPARE(r.err, QByteArray());
+        QJsonParseError error;
+        const QJsonObject o = QJsonDocument::fromJson(r.out, &error).object();
+        QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(name));
+        QVERIFY(!o["rows"].toArray().isEmpty());
+    }
 }
 
 void TestReduceCli::errors_data() {
