@@ -21,6 +21,14 @@
 namespace {
 
 constexpr double TwipsPerInch = 1440.0;
+constexpr double BoxWidth = 660.0; // twips
+
+// The font, made smaller when needed so that `text` fits `width` pixels.
+QFont FittingFont(QFont font, const QString& text, int width) {
+    while (QFontMetrics(font).horizontalAdvance(text) > width && font.pointSizeF() > 6.0)
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    return font;
+}
 
 // The default printer without a dialog; none when the system has no printer.
 std::unique_ptr<QPrinter> DefaultPrinter() {
@@ -73,6 +81,7 @@ void frmPlotObservations::createControls() {
 
     Frame1 = new QFrame(central);
     Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1->setAutoFillBackground(true); // opaque where a narrow window lets it overlap the plot
     place(Frame1, 6600, 0, 2655, 6495);
 
     struct Box {
@@ -95,16 +104,17 @@ void frmPlotObservations::createControls() {
     for (int i = 0; i < 5; ++i) {
         const Box& b = boxes[i];
         auto* label = new QLabel(QString::fromLatin1(b.caption), Frame1);
-        label->setFont(bold);
-        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         place(label, 0, b.y, 1500, 285);
+        label->setFont(FittingFont(bold, label->text(), label->width()));
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         auto* box = new QLineEdit(QString::fromLatin1(b.text), Frame1);
         box->setObjectName(QString::fromLatin1(b.name));
-        place(box, 1560, b.y, 375, 285);
+        // Wider than the design's 375 twips, which leave no room for "-900" in today's fonts.
+        place(box, 1560, b.y, BoxWidth, 285);
         *b.box = box;
         UpDown[i] = new SpinControl(box, b.minimum, b.maximum, 1, Frame1);
         UpDown[i]->setObjectName(QStringLiteral("UpDown%1").arg(i + 1));
-        place(UpDown[i], 1935, b.y, 240, 285);
+        place(UpDown[i], 1560 + BoxWidth, b.y, 240, 285);
         connect(box, &QLineEdit::textChanged, this, &frmPlotObservations::Plot);
     }
 

@@ -3,6 +3,9 @@
 #include "common/number.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QPaintEngine>
+#include <QRawFont>
 #include <QLineF>
 #include <QPainter>
 #include <QPolygonF>
@@ -67,14 +70,64 @@ void drawCircle(QPainter& painter, QPointF c, double radius, const QRectF& box) 
     painter.drawEllipse(c, radius, radius);
 }
 
-// Text with the top-left corner of its cell at `corner`, as the plot places every text.
-void drawTextAt(QPainter& painter, const QFontMetricsF& metrics, QPointF corner, const QString& text,
-                const QRectF& box) {
-    if (!finite(corner) || corner.x() > box.right() || corner.y() > box.bottom() ||
-        corner.x() < box.left() - 4.0 * box.width() || corner.y() < box.top() - 4.0 * metrics.height())
-        return;
-    painter.drawText(QPointF(corner.x(), corner.y() + metrics.ascent()), text);
+bool nearTarget(QPointF corner, const QRectF& box, double lineHeight) {
+    return finite(corner) && corner.x() <= box.right() && corner.y() <= box.bottom() &&
+           corner.x() >= box.left() - 4.0 * box.width() && corner.y() >= box.top() - 4.0 * lineHeight;
 }
+
+// Writes the record numbers, each with the top-left corner of its text cell at a point. On
+// an image a label's glyphs are looked up once and drawn as a glyph run at both ends, which is
+// several times faster than laying the text out twice; labels with a character the font lacks,
+// and other targets (PDF, SVG, printer), take the ordinary text path.
+class LabelWriter {
+public:
+    LabelWriter(QPainter& painter, const QFont& font)
+        : painter_(painter), metrics_(font, painter.device()),
+          raster_(painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Raster) {
+        if (raster_)
+            raw_ = QRawFont::fromFont(QFont(font, painter.device()));
+        raster_ = raster_ && raw_.isValid();
+    }
+
+    void setText(const QString& text) {
+        text_ = text;
+        glyphs_ = {};
+        if (!raster_ || text.isEmpty())
+            return;
+        const QList<quint32> indexes = raw_.glyphIndexesForString(text);
+        if (indexes.size() != text.size() || indexes.contains(0u))
+            return;
+        const QList<QPointF> advances = raw_.advancesForGlyphIndexes(indexes);
+        QList<QPointF> positions;
+        positions.reserve(advances.size());
+        QPointF pen(0.0, 0.0);
+        for (const QPointF& a : advances) {
+            positions.append(pen);
+            pen += a;
+        }
+        glyphs_.setRawFont(raw_);
+        glyphs_.setGlyphIndexes(indexes);
+        glyphs_.setPositions(positions);
+    }
+
+    void draw(QPointF corner, const QRectF& box) {
+        if (text_.isEmpty() || !nearTarget(corner, box, metrics_.height()))
+            return;
+        const QPointF baseline(corner.x(), corner.y() + metrics_.ascent());
+        if (!glyphs_.glyphIndexes().isEmpty())
+            painter_.drawGlyphRun(baseline, glyphs_);
+        else
+            painter_.drawText(baseline, text_);
+    }
+
+private:
+    QPainter& painter_;
+    QFontMetricsF metrics_;
+    bool raster_;
+    QRawFont raw_;
+    QString text_;
+    QGlyphRun glyphs_;
+};
 
 QPen linePen(const QColor& colour, bool toPrinter) {
     QPen pen(colour, toPrinter ? 2.0 : 1.0);
@@ -89,7 +142,7 @@ void drawRows(QPainter& painter, const Frame& frame, const QRectF& box, const Vi
     label.setPointSizeF(8.0);
     label.setBold(false);
     painter.setFont(label);
-    const QFontMetricsF metrics(label, painter.device());
+    LabelWriter labels(painter, label);
     const QPen disappearance = linePen(colours.disappearance, view.ToPrinter);
     const QPen reappearance = linePen(colours.reappearance, view.ToPrinter);
     const QPen foreground = linePen(colours.foreground, view.ToPrinter);
@@ -100,7 +153,8 @@ void drawRows(QPainter& painter, const Frame& frame, const QRectF& box, const Vi
     for (qsizetype k = 0; k < rows; ++k) {
         const reduce::ChordRow& cx = reduction.ChordX[size_t(k)];
         const reduce::ChordRow& cy = reduction.ChordY[size_t(k)];
-        const QString text = k < reduction.ChordLabel.size() ? reduction.ChordLabel[k] : QString();
+        if (view.ShowObserverNumbers)
+            labels.setText(k < reduction.ChordLabel.size() ? reduction.ChordLabel[k] : QString());
         QPointF p[4];
         for (int j = 0; j < 4; ++j)
             p[j] = frame.map(cx[size_t(j)] - centre.CentreX, cy[size_t(j)] - centre.CentreY);
@@ -115,7 +169,7 @@ void drawRows(QPainter& painter, const Frame& frame, const QRectF& box, const Vi
             }
             if (view.ShowObserverNumbers) {
                 painter.setPen(foreground);
-                drawTextAt(painter, metrics, p[end], text, box);
+                labels.draw(p[end], box);
             }
         }
         if (!view.ShowStarPaths)

@@ -1,0 +1,57 @@
+// Plot of a 901-chord event into a 1000 by 1000 image, as the ellipse boxes redraw it on every
+// keystroke: markers, record numbers, star paths, the ellipse and the title all on.
+#include "plot/plot.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+namespace {
+
+// Parallel chords across a 300 km wide track, one per observer, with the minute outside each end.
+reduce::Reduction manyChords(int n) {
+    reduce::Reduction r;
+    for (int k = 0; k < n; ++k) {
+        const float y = -150.0f + 300.0f * float(k) / float(n - 1);
+        const float half = 120.0f * std::sqrt(std::max(0.0f, 1.0f - (y / 160.0f) * (y / 160.0f)));
+        r.ChordX.push_back({-half, half, -half - 40.0f, half + 40.0f});
+        r.ChordY.push_back({y - 0.1f * half, y + 0.1f * half, y - 0.1f * half - 4.0f, y + 0.1f * half + 4.0f});
+        r.ChordLabel.append(QString::number(k + 1));
+    }
+    r.EventTitle = QStringLiteral("(704) Interamnia   2002 Jul 14   ");
+    return r;
+}
+
+void PlotEvent(benchmark::State& state) {
+    const bool inverse = state.range(0) != 0;
+    const reduce::Reduction r = manyChords(901);
+    reduce::Centre centre;
+    centre.HalfExtent = 160.0f;
+    plot::ViewState view;
+    view.PlotSuspended = false;
+    view.DrawInverse = inverse;
+    const plot::EllipseTexts ellipse{"0", "0", "250", "300", "10"};
+    QImage image(1000, 1000, QImage::Format_RGB32);
+    for (auto _ : state) {
+        QPainter painter(&image);
+        plot::Plot(painter, QRectF(image.rect()), view, r, centre, ellipse, 901);
+        painter.end();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(PlotEvent)->ArgName("inverse")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QGuiApplication app(argc, argv); // fonts need the application
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
