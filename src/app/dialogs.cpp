@@ -26,8 +26,8 @@ struct ButtonPair {
 
 // The order in which the buttons appear follows the platform's button layout, not this table.
 constexpr ButtonPair Buttons[] = {
-    {Dialogs::Ok, QMessageBox::Ok},   {Dialogs::Cancel, QMessageBox::Cancel}, {Dialogs::Yes, QMessageBox::Yes},
-    {Dialogs::No, QMessageBox::No},   {Dialogs::Save, QMessageBox::Save},
+    {Dialogs::Ok, QMessageBox::Ok}, {Dialogs::Cancel, QMessageBox::Cancel}, {Dialogs::Yes, QMessageBox::Yes},
+    {Dialogs::No, QMessageBox::No}, {Dialogs::Save, QMessageBox::Save},
 };
 
 } // namespace

@@ -11,7 +11,9 @@ namespace {
 const QString CrLf = QStringLiteral("\r\n");
 const QString CaptionPrefix = QStringLiteral("Record Observations - ");
 
-QString Shown(const QString& path) { return QDir::toNativeSeparators(path); }
+QString Shown(const QString& path) {
+    return QDir::toNativeSeparators(path);
+}
 
 } // namespace
 
@@ -64,7 +66,9 @@ void frmRecordObservation::openFile() {
 
     if (file->truncated) {
         ask(Dialogs::Icon::Exclamation,
-            QStringLiteral("The file %1 holds more than %2 observations.").arg(Shown(path)).arg(obsfile::MaxRecordLines) +
+            QStringLiteral("The file %1 holds more than %2 observations.")
+                    .arg(Shown(path))
+                    .arg(obsfile::MaxRecordLines) +
                 CrLf + QStringLiteral("Only the first %1 have been read.").arg(obsfile::MaxRecordLines),
             Dialogs::Ok, Dialogs::Ok);
     }
@@ -105,8 +109,8 @@ bool frmRecordObservation::writeFile(const QString& path) {
     file.utf8Bom = utf8Bom_;
     QString error;
     if (!obsfile::WriteObservationFile(path, file, &error)) {
-        refuse(QStringLiteral("Cannot save the file") + CrLf + Shown(path) + CrLf + CrLf + error + CrLf + CrLf +
-               QStringLiteral("The data have not been saved."));
+        refuse(QStringLiteral("Cannot save the file") + CrLf + Shown(path) + CrLf + CrLf + error + CrLf +
+               CrLf + QStringLiteral("The data have not been saved."));
         return false;
     }
     encoding_ = obsfile::EncodingForSave(file);

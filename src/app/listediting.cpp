@@ -20,7 +20,9 @@ const QString ParallaxLine = QStringLiteral("The asteroid must have a parallax >
 // The distance sort has a distance for list positions 0 to 900 only.
 constexpr int MaxDistanceLines = 901;
 
-QString RecordNumberField(const QString& line) { return common::Columns(line, 1, 3); }
+QString RecordNumberField(const QString& line) {
+    return common::Columns(line, 1, 3);
+}
 
 } // namespace
 
@@ -73,7 +75,8 @@ bool frmRecordObservation::confirmCuts(const std::vector<obsfile::FieldCut>& cut
         return true;
     QString text = QStringLiteral("These entries do not fit their fields and would be stored cut:") + CrLf;
     for (const obsfile::FieldCut& cut : cuts) {
-        text += CrLf + QStringLiteral("%1: typed \"%2\", stored \"%3\"").arg(cut.label, cut.typed, cut.stored);
+        text +=
+            CrLf + QStringLiteral("%1: typed \"%2\", stored \"%3\"").arg(cut.label, cut.typed, cut.stored);
     }
     text += CrLf + CrLf + QStringLiteral("Store them cut anyway? Choose No to go back and edit them.");
     if (ask(Dialogs::Icon::Exclamation, text, Dialogs::Yes | Dialogs::No, Dialogs::No) == Dialogs::Yes)
@@ -121,7 +124,8 @@ void frmRecordObservation::deleteRecord() {
         if (p < 0)
             return;
         const QString text = QStringLiteral("Do you want to delete") + CrLf + CrLf + lstObs->item(p)->text();
-        if (ask(Dialogs::Icon::Exclamation, text, Dialogs::Ok | Dialogs::Cancel, Dialogs::Cancel) != Dialogs::Ok)
+        if (ask(Dialogs::Icon::Exclamation, text, Dialogs::Ok | Dialogs::Cancel, Dialogs::Cancel) !=
+            Dialogs::Ok)
             return;
         {
             const QSignalBlocker block(lstObs);
@@ -182,7 +186,8 @@ void frmRecordObservation::sortByDistance() {
 
 void frmRecordObservation::plotObservations() {
     if (lstObs->count() == 0) {
-        refuse(QStringLiteral("A plot is not possible") + CrLf + QStringLiteral("No observations have been entered."));
+        refuse(QStringLiteral("A plot is not possible") + CrLf +
+               QStringLiteral("No observations have been entered."));
         return;
     }
     if (!parallaxIsPositive()) {

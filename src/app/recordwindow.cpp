@@ -232,17 +232,20 @@ QGroupBox* frmRecordObservation::createAddEdit() {
     g->addWidget(createObserverLocation(), 0, 0);
     g->addWidget(createEventTimes(), 0, 1);
 
-    const auto button = [this](const char* name, const QString& caption, void (frmRecordObservation::*command)()) {
+    const auto button = [this](const char* name, const QString& caption,
+                               void (frmRecordObservation::*command)()) {
         auto* b = new QPushButton(caption);
         b->setObjectName(QString::fromLatin1(name));
         connect(b, &QPushButton::clicked, this, command);
         return b;
     };
     cmdAdd = button("cmdAdd", QStringLiteral("Add as new record"), &frmRecordObservation::addRecord);
-    cmdEdit = button("cmdEdit", QStringLiteral("Replace selected record"), &frmRecordObservation::replaceRecord);
-    cmdDelete = button("cmdDelete", QStringLiteral("Delete selected record"), &frmRecordObservation::deleteRecord);
-    cmdReNumber =
-        button("cmdReNumber", QStringLiteral("Re-Number the records"), &frmRecordObservation::renumberRecords);
+    cmdEdit =
+        button("cmdEdit", QStringLiteral("Replace selected record"), &frmRecordObservation::replaceRecord);
+    cmdDelete =
+        button("cmdDelete", QStringLiteral("Delete selected record"), &frmRecordObservation::deleteRecord);
+    cmdReNumber = button("cmdReNumber", QStringLiteral("Re-Number the records"),
+                         &frmRecordObservation::renumberRecords);
     cmdSortNumber = button("cmdSortNumber", QStringLiteral("by Number"), &frmRecordObservation::sortByNumber);
     cmdSortName = button("cmdSortName", QStringLiteral("by Name"), &frmRecordObservation::sortByName);
     cmdSortDistance =
@@ -280,19 +283,23 @@ void frmRecordObservation::createMenus() {
         owner->addAction(action);
         return action;
     };
-    item(file, "mnuOpen", QStringLiteral("&Open"), QKeySequence(Qt::CTRL | Qt::Key_O), [this] { openFile(); });
-    item(file, "mnuSave", QStringLiteral("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S), [this] { saveFile(); });
+    item(file, "mnuOpen", QStringLiteral("&Open"), QKeySequence(Qt::CTRL | Qt::Key_O),
+         [this] { openFile(); });
+    item(file, "mnuSave", QStringLiteral("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S),
+         [this] { saveFile(); });
     item(file, "mnuSaveAs", QStringLiteral("Save &As"), QKeySequence(), [this] { saveFileAs(); });
     // Plot, Help and Exit are commands on the menu bar itself.
-    item(menuBar(), "mnuPlot", QStringLiteral("&Plot        "), QKeySequence(), [this] { plotObservations(); });
+    item(menuBar(), "mnuPlot", QStringLiteral("&Plot        "), QKeySequence(),
+         [this] { plotObservations(); });
     item(menuBar(), "mnuHelp", QStringLiteral("&Help     "), QKeySequence(), [this] { help(); });
     item(menuBar(), "mnuExit", QStringLiteral("E&xit"), QKeySequence(), [this] { exitProgram(); });
 }
 
 void frmRecordObservation::setTabOrderOfControls() {
-    boxes_ = {txtYear, txtMonth, txtDay, txtAsteroid, txtDRA, txtDDec,  txtParallax, txtStar, txtRAH, txtRAM,
-              txtRAS,  txtDD,    txtDM,  txtDS,       txtName, txtLongD, txtLongM,   txtLongS, txtLatD, txtLatM,
-              txtLatS, txtAlt,   txtTdH, txtTdM,      txtTdS,  txtTrH,   txtTrM,     txtTrS};
+    boxes_ = {txtYear, txtMonth, txtDay,   txtAsteroid, txtDRA,  txtDDec, txtParallax,
+              txtStar, txtRAH,   txtRAM,   txtRAS,      txtDD,   txtDM,   txtDS,
+              txtName, txtLongD, txtLongM, txtLongS,    txtLatD, txtLatM, txtLatS,
+              txtAlt,  txtTdH,   txtTdM,   txtTdS,      txtTrH,  txtTrM,  txtTrS};
     QList<QWidget*> order(boxes_.begin(), boxes_.begin() + 14);
     order << lstObs;
     order.append(QList<QWidget*>(boxes_.begin() + 14, boxes_.end()));
@@ -374,8 +381,8 @@ void frmRecordObservation::showHelp() {
 }
 
 obsfile::EventHeader frmRecordObservation::eventTexts() const {
-    return {txtAsteroid->text(), txtYear->text(), txtMonth->text(), txtDay->text(), txtStar->text(),
-            txtRAH->text(),      txtRAM->text(),  txtRAS->text(),   txtDD->text(),  txtDM->text(),
+    return {txtAsteroid->text(), txtYear->text(), txtMonth->text(), txtDay->text(),     txtStar->text(),
+            txtRAH->text(),      txtRAM->text(),  txtRAS->text(),   txtDD->text(),      txtDM->text(),
             txtDS->text(),       txtDRA->text(),  txtDDec->text(),  txtParallax->text()};
 }
 

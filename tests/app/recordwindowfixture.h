@@ -46,7 +46,8 @@ struct RecordWindowFixture {
 
     /// Writes a file with these lines and opens it in the window, as the user would: afterwards
     /// DataChanged is False and the first line is selected.
-    void open(const QStringList& lines, const QString& header = QString(), const QString& name = "event.OBS") {
+    void open(const QStringList& lines, const QString& header = QString(),
+              const QString& name = "event.OBS") {
         obsfile::ObservationFile file;
         file.headerLine = header;
         file.lines = lines;

@@ -19,12 +19,16 @@ void TestDataRoot::rule_data() {
     QTest::addColumn<QString>("expected");
     const QString dev = "/HOME/ANNA/TESSARC/BUILD/BIN";
     QTest::newRow("development folder as set") << "/HOME/ANNA/TESSARC/BUILD/BIN" << dev << "/usr/lib/tessarc";
-    QTest::newRow("development folder, any case") << "/home/Anna/tessarc/Build/bin" << dev << "/usr/lib/tessarc";
-    QTest::newRow("setting in lower case") << "/home/anna/tessarc/build/bin" << dev.toLower() << "/usr/lib/tessarc";
+    QTest::newRow("development folder, any case")
+        << "/home/Anna/tessarc/Build/bin" << dev << "/usr/lib/tessarc";
+    QTest::newRow("setting in lower case")
+        << "/home/anna/tessarc/build/bin" << dev.toLower() << "/usr/lib/tessarc";
     QTest::newRow("other folder unchanged") << "/opt/Tools" << dev << "/opt/Tools";
-    QTest::newRow("sub-folder is another folder") << "/home/anna/tessarc/build/bin/x" << dev
-                                                  << "/home/anna/tessarc/build/bin/x";
-    QTest::newRow("no development folder set") << "/opt/Tools" << "" << "/opt/Tools";
+    QTest::newRow("sub-folder is another folder")
+        << "/home/anna/tessarc/build/bin/x" << dev << "/home/anna/tessarc/build/bin/x";
+    QTest::newRow("no development folder set") << "/opt/Tools"
+                                               << ""
+                                               << "/opt/Tools";
 }
 
 void TestDataRoot::rule() {

@@ -22,10 +22,11 @@ void TestFileChooser::setUps_data() {
     QTest::addColumn<bool>("mustExist");
     QTest::addColumn<bool>("confirmOverwrite");
     const QString obs = "OBS file (*.OBS);;All files (*.*)";
-    QTest::newRow("Open") << int(FileChooser::Use::OpenObservations) << "Specify file to read asteroid observations"
-                          << obs << false << true << false;
+    QTest::newRow("Open") << int(FileChooser::Use::OpenObservations)
+                          << "Specify file to read asteroid observations" << obs << false << true << false;
     QTest::newRow("Save As") << int(FileChooser::Use::SaveObservations)
-                             << "Specify file to write asteroid observations" << obs << true << false << false;
+                             << "Specify file to write asteroid observations" << obs << true << false
+                             << false;
     QTest::newRow("bitmap") << int(FileChooser::Use::SaveBitmap) << "Specify file to save graphic"
                             << "BitMap file (*.bmp)" << true << false << true;
 }

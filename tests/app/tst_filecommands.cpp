@@ -76,13 +76,14 @@ private slots:
 void TestFileCommands::openThenSaveGivesTheSameBytes_data() {
     QTest::addColumn<QByteArray>("bytes");
     const QString lines = Header() + "\r\n" + L::line("  1", "Kowalczyk", "16") + "\r\n" +
-                          L::line("  2", "M\u00fcller", "9") + "\r\n" + L::line("  3", "\u00d8deg\u00e5rd", "10") +
-                          "\r\n";
+                          L::line("  2", "M\u00fcller", "9") + "\r\n" +
+                          L::line("  3", "\u00d8deg\u00e5rd", "10") + "\r\n";
     QTest::newRow("UTF-8") << Bytes(lines);
     QTest::newRow("UTF-8 with byte-order mark") << QByteArray("\xEF\xBB\xBF") + Bytes(lines);
     QTest::newRow("Windows-1252") << Bytes(lines, QStringConverter::Latin1);
     QTest::newRow("header only") << Bytes(Header() + "\r\n");
-    QTest::newRow("lines of other lengths") << Bytes(Header() + "\r\n  1x\r\n\r\n" + L::line("  3", "A") + "zz\r\n");
+    QTest::newRow("lines of other lengths")
+        << Bytes(Header() + "\r\n  1x\r\n\r\n" + L::line("  3", "A") + "zz\r\n");
 }
 
 void TestFileCommands::openThenSaveGivesTheSameBytes() {
@@ -102,7 +103,8 @@ void TestFileCommands::openShowsTheFile() {
     RecordWindowFixture f;
     QVERIFY(f.showActive());
     f.type("txtName", "typed before");
-    const QString record57 = obsfile::EncodeObservation({"Second", "", "", "", "", "", "", "", "", "", "", "", "", ""});
+    const QString record57 =
+        obsfile::EncodeObservation({"Second", "", "", "", "", "", "", "", "", "", "", "", "", ""});
     const QString path = f.path("Renzia 2023.obs");
     QVERIFY(WriteAll(path, Bytes(Header() + "\n" + L::line("  7", "First", "-8") + "\n" + record57 + "\n" +
                                  L::line("  9", "Third"))));
@@ -110,7 +112,8 @@ void TestFileCommands::openShowsTheFile() {
     f.window->openFile();
     // LF-only lines and a missing last line end read as CR LF lines; the 57-character line is
     // numbered by its position.
-    QCOMPARE(f.lines(), (QStringList{L::line("  7", "First", "-8"), "  2" + record57, L::line("  9", "Third")}));
+    QCOMPARE(f.lines(),
+             (QStringList{L::line("  7", "First", "-8"), "  2" + record57, L::line("  9", "Third")}));
     QCOMPARE(f.window->headerLine(), Header());
     QCOMPARE(f.box("txtAsteroid")->text(), QString("(1204) Renzia       "));
     QCOMPARE(f.box("txtDD")->text(), QString("+18"));
@@ -136,8 +139,8 @@ void TestFileCommands::saveAsThenSaveWritesWithoutAsking() {
     f.addObserver("Jones");
     QVERIFY(f.window->saveFile());
     QCOMPARE(f.dialogs.fileRequests.size(), 1);
-    QCOMPARE(ReadAll(f.path("new.OBS")),
-             Bytes(QString(76, ' ') + "\r\n" + L::line("  1", "Smith") + "\r\n" + L::line("  2", "Jones") + "\r\n"));
+    QCOMPARE(ReadAll(f.path("new.OBS")), Bytes(QString(76, ' ') + "\r\n" + L::line("  1", "Smith") + "\r\n" +
+                                               L::line("  2", "Jones") + "\r\n"));
 }
 
 void TestFileCommands::saveWithoutANameRunsSaveAs() {
@@ -235,9 +238,12 @@ void TestFileCommands::openAsksBeforeDroppingChanges() {
 void TestFileCommands::failedOpenLeavesTheWindowAsItWas_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("empty file") << "empty.OBS" << "empty";
-    QTest::newRow("folder") << "folder.OBS" << "folder";
-    QTest::newRow("missing file") << "missing.OBS" << "not exist";
+    QTest::newRow("empty file") << "empty.OBS"
+                                << "empty";
+    QTest::newRow("folder") << "folder.OBS"
+                            << "folder";
+    QTest::newRow("missing file") << "missing.OBS"
+                                  << "not exist";
 }
 
 void TestFileCommands::failedOpenLeavesTheWindowAsItWas() {
@@ -254,7 +260,8 @@ void TestFileCommands::failedOpenLeavesTheWindowAsItWas() {
     f.window->openFile();
     const auto m = f.dialogs.messages.last();
     QCOMPARE(m.icon, Dialogs::Icon::Stop);
-    QVERIFY2(m.text.contains(f.path(name)) && m.text.contains(reason, Qt::CaseInsensitive), qPrintable(m.text));
+    QVERIFY2(m.text.contains(f.path(name)) && m.text.contains(reason, Qt::CaseInsensitive),
+             qPrintable(m.text));
     QCOMPARE(f.lines(), QStringList{L::line("  1", "A")});
     QCOMPARE(f.box("txtStar")->text(), QString("typed"));
     QCOMPARE(f.window->obsFileName(), f.path("event.OBS"));

@@ -84,12 +84,12 @@ void TestListEditing::outcomes_data() {
     const QString zed = L::line("  2", "Zeller");
     const QStringList before{"Replace Record #2", "Delete Record #2", "Add as Record #4"};
     QTest::newRow("Add") << "add" << 0 << QStringList{a, b, c, L::line("  4", "Zeller")} << 3
-                         << QStringList{"Replace Record #4", "Delete Record #4", "Add as Record #5"} << "txtName"
-                         << true;
+                         << QStringList{"Replace Record #4", "Delete Record #4", "Add as Record #5"}
+                         << "txtName" << true;
     QTest::newRow("Replace, Yes") << "replace" << int(Dialogs::Yes) << QStringList{a, zed, c} << 1 << before
                                   << "lstObs" << true;
-    QTest::newRow("Replace, No") << "replace" << int(Dialogs::No) << QStringList{a, b, c} << 1 << before << "txtYear"
-                                 << false;
+    QTest::newRow("Replace, No") << "replace" << int(Dialogs::No) << QStringList{a, b, c} << 1 << before
+                                 << "txtYear" << false;
     QTest::newRow("Delete, OK") << "delete" << int(Dialogs::Ok) << QStringList{a, c} << 0
                                 << QStringList{"Replace Record #1", "Delete Record #1", "Add as Record #3"}
                                 << "lstObs" << true;
@@ -133,8 +133,9 @@ void TestListEditing::outcomes() {
     QCOMPARE(f.lines(), lines);
     QCOMPARE(f.list()->currentRow(), selected);
     QVERIFY(f.list()->item(selected)->isSelected());
-    QCOMPARE((QStringList{f.button("cmdEdit")->text(), f.button("cmdDelete")->text(), f.button("cmdAdd")->text()}),
-             captions);
+    QCOMPARE(
+        (QStringList{f.button("cmdEdit")->text(), f.button("cmdDelete")->text(), f.button("cmdAdd")->text()}),
+        captions);
     QCOMPARE(QApplication::focusWidget()->objectName(), focus);
     QCOMPARE(f.window->dataChanged(), changed);
 
@@ -291,7 +292,8 @@ void TestListEditing::cutEntryIsStoredOnlyWhenConfirmed() {
     QCOMPARE(m.icon, Dialogs::Icon::Exclamation);
     QCOMPARE(m.buttons, Dialogs::Yes | Dialogs::No);
     QCOMPARE(m.defaultButton, Dialogs::No);
-    QVERIFY2(m.text.contains("Disappearance second: typed \"52.7641\", stored \".7641\""), qPrintable(m.text));
+    QVERIFY2(m.text.contains("Disappearance second: typed \"52.7641\", stored \".7641\""),
+             qPrintable(m.text));
     QVERIFY(!m.text.contains("Longitude seconds"));
 
     f.dialogs.answer(Dialogs::Yes);

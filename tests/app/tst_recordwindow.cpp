@@ -49,16 +49,33 @@ void TestRecordWindow::boxes_data() {
         {"txtDay", ev, date},
         {"txtAsteroid", ev, "Asteroid identifier. Used only for information"},
         {"txtDRA", ev,
-         "Hourly motion in RA, units - secs of time.  Value is critical for the analysis of the observations"},
-        {"txtDDec", ev, "Hourly motion in Dec, units - arcsecs. Value is critical for the analysis of the observations"},
+         "Hourly motion in RA, units - secs of time.  Value is critical for the analysis of the "
+         "observations"},
+        {"txtDDec", ev,
+         "Hourly motion in Dec, units - arcsecs. Value is critical for the analysis of the observations"},
         {"txtParallax", ev,
          "Parallax of the asteroid, in arcsecs. Value is critical for the analysis of the observations."},
         {"txtStar", ev, "Star identifier. Used only for information"},
-        {"txtRAH", ev, ""},   {"txtRAM", ev, ""},    {"txtRAS", ev, ""},    {"txtDD", ev, ""},
-        {"txtDM", ev, ""},    {"txtDS", ev, ""},     {"txtName", loc, ""},  {"txtLongD", loc, ""},
-        {"txtLongM", loc, ""}, {"txtLongS", loc, ""}, {"txtLatD", loc, ""}, {"txtLatM", loc, ""},
-        {"txtLatS", loc, ""}, {"txtAlt", loc, ""},   {"txtTdH", times, ""}, {"txtTdM", times, ""},
-        {"txtTdS", times, pe}, {"txtTrH", times, ""}, {"txtTrM", times, ""}, {"txtTrS", times, pe},
+        {"txtRAH", ev, ""},
+        {"txtRAM", ev, ""},
+        {"txtRAS", ev, ""},
+        {"txtDD", ev, ""},
+        {"txtDM", ev, ""},
+        {"txtDS", ev, ""},
+        {"txtName", loc, ""},
+        {"txtLongD", loc, ""},
+        {"txtLongM", loc, ""},
+        {"txtLongS", loc, ""},
+        {"txtLatD", loc, ""},
+        {"txtLatM", loc, ""},
+        {"txtLatS", loc, ""},
+        {"txtAlt", loc, ""},
+        {"txtTdH", times, ""},
+        {"txtTdM", times, ""},
+        {"txtTdS", times, pe},
+        {"txtTrH", times, ""},
+        {"txtTrM", times, ""},
+        {"txtTrS", times, pe},
     };
     for (const auto& r : rows)
         QTest::newRow(r.name) << QString(r.name) << r.group << r.tip;
@@ -88,13 +105,20 @@ void TestRecordWindow::buttons_data() {
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("group");
     const QString edit = "Add / Edit   Observations", sort = "Sort observations";
-    QTest::newRow("cmdAdd") << "cmdAdd" << "Add as new record" << edit;
-    QTest::newRow("cmdEdit") << "cmdEdit" << "Replace selected record" << edit;
-    QTest::newRow("cmdDelete") << "cmdDelete" << "Delete selected record" << edit;
-    QTest::newRow("cmdReNumber") << "cmdReNumber" << "Re-Number the records" << edit;
-    QTest::newRow("cmdSortNumber") << "cmdSortNumber" << "by Number" << sort;
-    QTest::newRow("cmdSortName") << "cmdSortName" << "by Name" << sort;
-    QTest::newRow("cmdSortDistance") << "cmdSortDistance" << "by Distance" << sort;
+    QTest::newRow("cmdAdd") << "cmdAdd"
+                            << "Add as new record" << edit;
+    QTest::newRow("cmdEdit") << "cmdEdit"
+                             << "Replace selected record" << edit;
+    QTest::newRow("cmdDelete") << "cmdDelete"
+                               << "Delete selected record" << edit;
+    QTest::newRow("cmdReNumber") << "cmdReNumber"
+                                 << "Re-Number the records" << edit;
+    QTest::newRow("cmdSortNumber") << "cmdSortNumber"
+                                   << "by Number" << sort;
+    QTest::newRow("cmdSortName") << "cmdSortName"
+                                 << "by Name" << sort;
+    QTest::newRow("cmdSortDistance") << "cmdSortDistance"
+                                     << "by Distance" << sort;
 }
 
 void TestRecordWindow::buttons() {
@@ -115,10 +139,10 @@ void TestRecordWindow::labels() {
     QStringList texts;
     for (const QLabel* label : f.window->findChildren<QLabel*>())
         texts << label->text();
-    for (const char* text : {"Date of the event", " Year   Mth  Day", "Asteroid", "Identifier", "Hourly motion",
-                             "RA (sec)", "Parallax", "Star", "RA(2000)", "Dec (2000)", "Recorded Observations",
-                             "Observer Name", "Longitude (east)", "Latitude", "Altitude (m)", "Disappear (UT)",
-                             "Reappear (UT)", "  h     m      s"})
+    for (const char* text : {"Date of the event", " Year   Mth  Day", "Asteroid", "Identifier",
+                             "Hourly motion", "RA (sec)", "Parallax", "Star", "RA(2000)", "Dec (2000)",
+                             "Recorded Observations", "Observer Name", "Longitude (east)", "Latitude",
+                             "Altitude (m)", "Disappear (UT)", "Reappear (UT)", "  h     m      s"})
         QVERIFY2(texts.contains(QString(text)), text);
     for (QLabel* label : f.window->findChildren<QLabel*>()) {
         if (label->text() == "Disappear (UT)" || label->text() == "Reappear (UT)")
@@ -133,13 +157,20 @@ void TestRecordWindow::menus_data() {
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QKeySequence>("shortcut");
     QTest::addColumn<bool>("onMenuBar");
-    QTest::newRow("mnuFile") << "mnuFile" << "&File...      " << QKeySequence() << true;
-    QTest::newRow("mnuOpen") << "mnuOpen" << "&Open" << QKeySequence("Ctrl+O") << false;
-    QTest::newRow("mnuSave") << "mnuSave" << "&Save" << QKeySequence("Ctrl+S") << false;
-    QTest::newRow("mnuSaveAs") << "mnuSaveAs" << "Save &As" << QKeySequence() << false;
-    QTest::newRow("mnuPlot") << "mnuPlot" << "&Plot        " << QKeySequence() << true;
-    QTest::newRow("mnuHelp") << "mnuHelp" << "&Help     " << QKeySequence() << true;
-    QTest::newRow("mnuExit") << "mnuExit" << "E&xit" << QKeySequence() << true;
+    QTest::newRow("mnuFile") << "mnuFile"
+                             << "&File...      " << QKeySequence() << true;
+    QTest::newRow("mnuOpen") << "mnuOpen"
+                             << "&Open" << QKeySequence("Ctrl+O") << false;
+    QTest::newRow("mnuSave") << "mnuSave"
+                             << "&Save" << QKeySequence("Ctrl+S") << false;
+    QTest::newRow("mnuSaveAs") << "mnuSaveAs"
+                               << "Save &As" << QKeySequence() << false;
+    QTest::newRow("mnuPlot") << "mnuPlot"
+                             << "&Plot        " << QKeySequence() << true;
+    QTest::newRow("mnuHelp") << "mnuHelp"
+                             << "&Help     " << QKeySequence() << true;
+    QTest::newRow("mnuExit") << "mnuExit"
+                             << "E&xit" << QKeySequence() << true;
 }
 
 void TestRecordWindow::menus() {
@@ -180,12 +211,13 @@ void TestRecordWindow::startState() {
 void TestRecordWindow::enterWalksTheTabOrder() {
     RecordWindowFixture f;
     QVERIFY(f.showActive());
-    const QStringList order = {"txtYear",  "txtMonth", "txtDay",  "txtAsteroid", "txtDRA",  "txtDDec", "txtParallax",
-                               "txtStar",  "txtRAH",   "txtRAM",  "txtRAS",      "txtDD",   "txtDM",   "txtDS",
-                               "lstObs",   "txtName",  "txtLongD", "txtLongM",   "txtLongS", "txtLatD", "txtLatM",
-                               "txtLatS",  "txtAlt",   "txtTdH",  "txtTdM",      "txtTdS",  "txtTrH",  "txtTrM",
-                               "txtTrS",   "cmdAdd",   "cmdEdit", "cmdDelete",   "cmdReNumber", "cmdSortNumber",
-                               "cmdSortName", "cmdSortDistance"};
+    const QStringList order = {
+        "txtYear",     "txtMonth",  "txtDay",      "txtAsteroid",   "txtDRA",      "txtDDec",
+        "txtParallax", "txtStar",   "txtRAH",      "txtRAM",        "txtRAS",      "txtDD",
+        "txtDM",       "txtDS",     "lstObs",      "txtName",       "txtLongD",    "txtLongM",
+        "txtLongS",    "txtLatD",   "txtLatM",     "txtLatS",       "txtAlt",      "txtTdH",
+        "txtTdM",      "txtTdS",    "txtTrH",      "txtTrM",        "txtTrS",      "cmdAdd",
+        "cmdEdit",     "cmdDelete", "cmdReNumber", "cmdSortNumber", "cmdSortName", "cmdSortDistance"};
     QCOMPARE(QApplication::focusWidget()->objectName(), order.first());
     for (qsizetype i = 1; i < order.size(); ++i) {
         QWidget* from = QApplication::focusWidget();

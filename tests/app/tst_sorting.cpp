@@ -45,12 +45,13 @@ void TestSorting::byNumber_data() {
     QTest::newRow("empty list") << QStringList{} << QStringList{};
     QTest::newRow("one line") << QStringList{"  5"} << QStringList{"  5#0"};
     QTest::newRow("two exchanged") << QStringList{"  2", "  1"} << QStringList{"  1#1", "  2#0"};
-    QTest::newRow("numeric, not text order") << QStringList{" 10", "  2", " 33"}
-                                             << QStringList{"  2#1", " 10#0", " 33#2"};
+    QTest::newRow("numeric, not text order")
+        << QStringList{" 10", "  2", " 33"} << QStringList{"  2#1", " 10#0", " 33#2"};
     // Equal keys are exchanged with each other in the phase of gap 2: the second 3 comes first.
     QTest::newRow("not stable") << QStringList{"  4", "  3", "  3", "  2", "  1"}
                                 << QStringList{"  1#4", "  2#3", "  3#2", "  3#1", "  4#0"};
-    QTest::newRow("blank sorts as 0") << QStringList{"  1", "   ", "abc"} << QStringList{"   #1", "abc#2", "  1#0"};
+    QTest::newRow("blank sorts as 0")
+        << QStringList{"  1", "   ", "abc"} << QStringList{"   #1", "abc#2", "  1#0"};
 }
 
 void TestSorting::byNumber() {
@@ -75,8 +76,9 @@ void TestSorting::byName() {
             L::line("  4", "1st"), L::line("  5", " ")});
     f.window->sortByName();
     // Blank before digits before capitals before small letters; equal names go by the fields after.
-    QCOMPARE(f.lines(), (QStringList{L::line("  5", " "), L::line("  4", "1st"), L::line("  3", "Brown", "-5"),
-                                     L::line("  2", "Brown", "20"), L::line("  1", "adams")}));
+    QCOMPARE(f.lines(),
+             (QStringList{L::line("  5", " "), L::line("  4", "1st"), L::line("  3", "Brown", "-5"),
+                          L::line("  2", "Brown", "20"), L::line("  1", "adams")}));
 }
 
 // A sort moves lines only: the selected position, the boxes, the captions, the focus and
@@ -111,7 +113,8 @@ void TestSorting::byDistance() {
     f.window->setPlotLink(&link);
     f.window->sortByDistance();
     QCOMPARE(link.sorted, 1);
-    QCOMPARE(f.lines(), (QStringList{L::line("  2", "MinusTen"), L::line("  3", "Zero"), L::line("  1", "Ten")}));
+    QCOMPARE(f.lines(),
+             (QStringList{L::line("  2", "MinusTen"), L::line("  3", "Zero"), L::line("  1", "Ten")}));
     QCOMPARE(link.shown, 0);
     QVERIFY(!f.window->dataChanged());
 }
@@ -143,7 +146,8 @@ void TestSorting::byDistanceNeedsAParallax() {
         const auto m = f.dialogs.messages.first();
         QCOMPARE(m.icon, Dialogs::Icon::Stop);
         QCOMPARE(m.buttons, int(Dialogs::Ok));
-        QCOMPARE(m.text, QString("A sort by distance is not possible\r\nThe asteroid must have a parallax >0.0\" "));
+        QCOMPARE(m.text,
+                 QString("A sort by distance is not possible\r\nThe asteroid must have a parallax >0.0\" "));
     }
     QCOMPARE(f.lines().first(), refused ? L::line("  1", "A") : L::line("  2", "B"));
 }
@@ -162,8 +166,10 @@ void TestSorting::plotRefusals_data() {
     QTest::newRow("parallax 0.0") << true << "0.0" << noParallax;
     QTest::newRow("parallax -1") << true << "-1" << noParallax;
     QTest::newRow("parallax abc") << true << "abc" << noParallax;
-    QTest::newRow("parallax \" 5\"") << true << " 5" << "";
-    QTest::newRow("parallax 5abc") << true << "5abc" << "";
+    QTest::newRow("parallax \" 5\"") << true << " 5"
+                                     << "";
+    QTest::newRow("parallax 5abc") << true << "5abc"
+                                   << "";
 }
 
 void TestSorting::plotRefusals() {
