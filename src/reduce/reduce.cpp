@@ -179,32 +179,44 @@ void ListColumns(const QStringList& lines, Reduction& out) {
     }
 }
 
+// Every record against the event's geometry; the reference starts from the caller's position
+// and is set at the first timed end in list order.
+void ReduceRows(const QStringList& lines, const EventGeometry& ev, Reference& ref, Reduction& out) {
+    RefState rs{false, 0.0f, ref.RefX, ref.RefY};
+    for (qsizetype k = 0; k < lines.size(); ++k) {
+        LineColumns columns(lines[k]);
+        ReduceRecord(RecordFields(columns), ev, rs, out.ChordX[k], out.ChordY[k]);
+    }
+    ref = {rs.x, rs.y};
+    out.RefX = rs.x;
+    out.RefY = rs.y;
+}
+
 } // namespace
 
 Reduction Reduce(const obsfile::EventHeader& event, const QStringList& lines, Reference& ref,
                  const QLocale& locale) {
     Reduction out;
-    const qsizetype n = lines.size();
-    out.ChordX.resize(n);
-    out.ChordY.resize(n);
+    out.ChordX.resize(lines.size());
+    out.ChordY.resize(lines.size());
     ListColumns(lines, out);
     out.EventTitle = Title(event, locale);
-
+    out.RefX = ref.RefX;
+    out.RefY = ref.RefY;
+    // The J2000 position of the event texts.
     EventGeometry ev;
     ev.starRA = (Number(event.RAH) + Number(event.RAM) / 60 + Number(event.RAS) / 3600) * 15 / DegreesPerRadian;
     ev.starDec = Angle(event.DD, event.DM, event.DS);
     out.StarRA = ev.starRA;
     out.StarDec = ev.starDec;
-    out.RefX = ref.RefX;
-    out.RefY = ref.RefY;
 
     const std::optional<int16_t> year = common::RoundToInt16(Number(event.Year));
     const std::optional<int16_t> month = common::RoundToInt16(Number(event.Month));
     const double day = Number(event.Day);
     if (!year || !month || !FitsFloat(day)) {
         out.problems.unusableDate = true;
-        for (qsizetype k = 0; k < n; ++k)
-            out.ChordX[k].fill(NoValue), out.ChordY[k].fill(NoValue);
+        std::fill(out.ChordX.begin(), out.ChordX.end(), ChordRow{NoValue, NoValue, NoValue, NoValue});
+        std::fill(out.ChordY.begin(), out.ChordY.end(), ChordRow{NoValue, NoValue, NoValue, NoValue});
         return out;
     }
     astro::JulianDay(*year, *month, float(day), out.EventJD);
@@ -220,15 +232,7 @@ Reduction Reduce(const obsfile::EventHeader& event, const QStringList& lines, Re
     Motions(event, ev, out.problems);
     out.MotionX = ev.motionX;
     out.MotionY = ev.motionY;
-
-    RefState rs{false, 0.0f, ref.RefX, ref.RefY};
-    for (qsizetype k = 0; k < n; ++k) {
-        LineColumns columns(lines[k]);
-        ReduceRecord(RecordFields(columns), ev, rs, out.ChordX[k], out.ChordY[k]);
-    }
-    ref = {rs.x, rs.y};
-    out.RefX = rs.x;
-    out.RefY = rs.y;
+    ReduceRows(lines, ev, ref, out);
     return out;
 }
 
