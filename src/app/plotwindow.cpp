@@ -5,6 +5,7 @@
 #include "app/plotwidgets.h"
 
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -116,6 +117,7 @@ void frmPlotObservations::createControls() {
         UpDown[i]->setObjectName(QStringLiteral("UpDown%1").arg(i + 1));
         place(UpDown[i], 1560 + BoxWidth, b.y, 240, 285);
         connect(box, &QLineEdit::textChanged, this, &frmPlotObservations::Plot);
+        box->installEventFilter(this);
     }
 
     auto* scaleLabel = new QLabel(QStringLiteral("Plot Scale"), Frame1);
@@ -217,6 +219,17 @@ bool frmPlotObservations::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate)
         activate();
     return QMainWindow::event(event);
+}
+
+// The menu's Ctrl+C copies the plot even while an ellipse box has the focus: the box would
+// otherwise claim the key for copying its own text.
+bool frmPlotObservations::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride && qobject_cast<QLineEdit*>(watched)) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->keyCombination() == QKeyCombination(Qt::ControlModifier, Qt::Key_C))
+            return true; // not accepted: the shortcut goes to the menu
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void frmPlotObservations::activate() {

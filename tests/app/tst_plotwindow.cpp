@@ -113,6 +113,7 @@ private slots:
     void saveBitmapUnderExactName();
     void saveFailureNamesFile();
     void copyPlot();
+    void copyShortcutFromEllipseBox();
     void copyObserverList();
     void copyEmptyObserverList();
     void statusLine();
@@ -562,6 +563,20 @@ void TestPlotWindow::copyPlot() {
     const QImage copied = QGuiApplication::clipboard()->image();
     QCOMPARE(copied.size(), f.image().size());
     QCOMPARE(copied.convertToFormat(QImage::Format_RGB32), f.image());
+}
+
+// Ctrl+C copies the plot also while an ellipse box has the focus.
+void TestPlotWindow::copyShortcutFromEllipseBox() {
+    Fixture f;
+    f.openAndActivate();
+    QVERIFY(QTest::qWaitForWindowActive(&f.w()));
+    f.box("txtMajor")->setFocus();
+    f.box("txtMajor")->selectAll();
+    QGuiApplication::clipboard()->setText(QStringLiteral("old"));
+    QTest::keyClick(f.box("txtMajor"), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->image().size(), f.image().size());
+    QTest::keyClick(f.box("txtMajor"), Qt::Key_O, Qt::ControlModifier);
+    QVERIFY(QGuiApplication::clipboard()->text().startsWith(QStringLiteral("  1 Anna Berg")));
 }
 
 void TestPlotWindow::copyObserverList() {
