@@ -4,23 +4,46 @@
 #include "common/number.h"
 #include "reduce/listsort.h"
 
+#include <algorithm>
+
 namespace reduce {
 
-double NumberKey(const QString& line) { return common::LeadingNumber(common::Columns(line, 1, 3)); }
+namespace {
+
+// Keys are read at every comparison, so they are read in place: when the first three UTF-16
+// units are no surrogates, they are the first three characters.
+bool PlainStart(QStringView line) {
+    const QStringView start = line.left(3);
+    return std::none_of(start.begin(), start.end(), [](QChar c) { return c.isSurrogate(); });
+}
+
+double NumberOf(QStringView line) {
+    return PlainStart(line) ? common::LeadingNumber(line.left(3)) : common::LeadingNumber(common::Columns(line, 1, 3));
+}
+
+int CompareNames(QStringView a, QStringView b) {
+    if (PlainStart(a) && PlainStart(b))
+        return common::CompareByCode(a.mid(3), b.mid(3));
+    return common::CompareByCode(common::FromColumn(a, 4), common::FromColumn(b, 4));
+}
+
+} // namespace
+
+double NumberKey(const QString& line) { return NumberOf(line); }
 
 QString NameKey(const QString& line) { return common::FromColumn(line, 4); }
 
 // Keys are read afresh from the lines at every comparison, as the list holds them.
 void SortByNumber(QStringList& lines) {
     OrderList(
-        int(lines.size()), [&](int i, int j) { return NumberKey(lines[i]) > NumberKey(lines[j]); },
+        int(lines.size()), [&](int i, int j) { return NumberOf(lines[i]) > NumberOf(lines[j]); },
         [&](int i, int j) { lines.swapItemsAt(i, j); });
 }
 
 void SortByName(QStringList& lines) {
     OrderList(
         int(lines.size()),
-        [&](int i, int j) { return common::CompareByCode(NameKey(lines[i]), NameKey(lines[j])) > 0; },
+        [&](int i, int j) { return CompareNames(lines[i], lines[j]) > 0; },
         [&](int i, int j) { lines.swapItemsAt(i, j); });
 }
 

@@ -120,6 +120,9 @@ void TestListSort::byName_data() {
     QTest::newRow("blanks before digits") << QStringList{Line("  1", "Ann9"), Line("  2", "Ann")}
                                           << QStringList{Line("  2", "Ann"), Line("  1", "Ann9")};
     QTest::newRow("prefix first") << QStringList{"  1Annabel", "  2Ann"} << QStringList{"  2Ann", "  1Annabel"};
+    // Columns count characters: the name of the first line starts at "Z".
+    const QString wide = QString::fromUcs4(U"\U0001F52D") + "12Zed";
+    QTest::newRow("character outside the BMP") << QStringList{wide, "  3Abe"} << QStringList{"  3Abe", wide};
     QTest::newRow("short lines") << QStringList{"  1B", "7", ""} << QStringList{"7", "", "  1B"};
     QTest::newRow("one line") << QStringList{adams} << QStringList{adams};
 }
