@@ -40,18 +40,22 @@ Dialogs::Button QtDialogs::message(QWidget* parent, Icon icon, const QString& te
             box.addButton(b.qt);
     }
     for (const ButtonPair& b : Buttons) {
-        if (b.ours == defaultButton) {
+        if (b.ours == defaultButton)
             box.setDefaultButton(b.qt);
-            // Closing the box by Escape or its title bar answers with the default button.
+    }
+    // Escape or the title bar's close button backs out: Cancel where the box has one, else No,
+    // else the default button. Never an answer that writes or changes something unasked.
+    const Button escape = (buttons & Cancel) ? Cancel : (buttons & No) ? No : defaultButton;
+    for (const ButtonPair& b : Buttons) {
+        if (b.ours == escape)
             box.setEscapeButton(box.button(b.qt));
-        }
     }
     const int pressed = box.exec();
     for (const ButtonPair& b : Buttons) {
         if (pressed == b.qt)
             return b.ours;
     }
-    return defaultButton;
+    return escape;
 }
 
 std::optional<QString> QtDialogs::chooseFile(QWidget* parent, const FileRequest& request) {

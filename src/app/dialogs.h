@@ -25,7 +25,8 @@ public:
     virtual ~Dialogs() = default;
 
     /// A message box with caption "Tessarc". `buttons` is an or of Button values; returns the
-    /// button pressed (the default button when the box is closed otherwise).
+    /// button pressed. Closing the box otherwise (Escape, the title bar) answers Cancel where the
+    /// box has it, else No, else the default button.
     virtual Button message(QWidget* parent, Icon icon, const QString& text, int buttons,
                            Button defaultButton) = 0;
 

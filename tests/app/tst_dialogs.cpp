@@ -33,6 +33,8 @@ class TestDialogs : public QObject {
 private slots:
     void messageBox_data();
     void messageBox();
+    void escapeBacksOut_data();
+    void escapeBacksOut();
     void fileDialog_data();
     void fileDialog();
 };
@@ -80,6 +82,29 @@ void TestDialogs::messageBox() {
                                                     buttons, Dialogs::Button(defaultButton));
     QVERIFY(inspected);
     QCOMPARE(int(pressed), defaultButton);
+}
+
+// Escape must never answer with a button that saves, replaces or deletes: it backs out.
+void TestDialogs::escapeBacksOut_data() {
+    QTest::addColumn<int>("buttons");
+    QTest::addColumn<int>("defaultButton");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("save question") << int(Dialogs::Yes | Dialogs::No | Dialogs::Cancel) << int(Dialogs::Yes)
+                                   << int(Dialogs::Cancel);
+    QTest::newRow("replace question") << int(Dialogs::Yes | Dialogs::No) << int(Dialogs::No) << int(Dialogs::No);
+    QTest::newRow("delete question") << int(Dialogs::Ok | Dialogs::Cancel) << int(Dialogs::Cancel)
+                                     << int(Dialogs::Cancel);
+    QTest::newRow("refusal") << int(Dialogs::Ok) << int(Dialogs::Ok) << int(Dialogs::Ok);
+}
+
+void TestDialogs::escapeBacksOut() {
+    QFETCH(int, buttons);
+    QFETCH(int, defaultButton);
+    QFETCH(int, expected);
+    WhenModal([](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); });
+    QtDialogs dialogs;
+    QCOMPARE(int(dialogs.message(nullptr, Dialogs::Icon::Question, "?", buttons, Dialogs::Button(defaultButton))),
+             expected);
 }
 
 void TestDialogs::fileDialog_data() {
