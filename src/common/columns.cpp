@@ -12,10 +12,8 @@ bool hasSurrogates(QStringView text) {
 }
 
 // UTF-16 offset of the character with index `chars` (0-based); the text's size when the text
-// is shorter. A lone surrogate counts as one character.
+// is shorter. A lone surrogate counts as one character. Walks only as far as it needs to.
 qsizetype offsetOf(QStringView text, qsizetype chars) {
-    if (!hasSurrogates(text))
-        return std::min(chars, text.size());
     qsizetype i = 0;
     for (qsizetype n = 0; n < chars && i < text.size(); ++n) {
         if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
