@@ -28,8 +28,13 @@ QStringList Warnings(const ReducedEvent& e) {
     if (p.unusableDate)
         w << QString("the event date cannot be used (year or month beyond the 16-bit range, or day out of "
                      "range): nothing was reduced");
+    if (p.unusableStarPlace)
+        w << QString("the star's position or the event date gives no finite apparent place: nothing was reduced");
     if (p.unusableParallax)
         w << QString("the asteroid's parallax must be greater than 0: the motions were taken as 0");
+    if (p.unusableEndPoints)
+        w << QString("some times, heights or motions are far beyond any real value: those ends were left "
+                     "without a value");
     if (p.missingNutationFile)
         w << QString("data file %1/moon/nutation.dat not found: no nutation applied").arg(root);
     if (p.missingEarthFile)

@@ -22,15 +22,19 @@ bool RunsAlongX(const Reduction& r, size_t n) {
     return true;
 }
 
+// A chord so steep across the direction that its crossing overflows a float is measured at
+// its disappearance, like a chord whose ends do not give a slope.
 float AcrossY(float x0, float x1, float y0, float y1, const Centre& c) {
     if (Complete(x0, x1) && x0 != x1)
-        return (y1 - y0) / (x1 - x0) * (c.CentreX - x0) + (y0 - c.CentreY);
+        if (const float d = (y1 - y0) / (x1 - x0) * (c.CentreX - x0) + (y0 - c.CentreY); std::isfinite(d))
+            return d;
     return y0 != NoValue ? y0 - c.CentreY : y1 - c.CentreY;
 }
 
 float AcrossX(float x0, float x1, float y0, float y1, const Centre& c) {
     if (Complete(x0, x1) && y0 != y1)
-        return (x1 - x0) / (y1 - y0) * (c.CentreY - y0) + (x0 - c.CentreX);
+        if (const float d = (x1 - x0) / (y1 - y0) * (c.CentreY - y0) + (x0 - c.CentreX); std::isfinite(d))
+            return d;
     return y0 != NoValue ? x0 - c.CentreX : x1 - c.CentreX;
 }
 

@@ -107,31 +107,51 @@ struct RefState {
     float time = 0.0f, x = 0.0f, y = 0.0f;
 };
 
-void ReduceRecord(const RecordFields& r, const EventGeometry& ev, RefState& ref,
-                  ChordRow& chordX, ChordRow& chordY) {
+// End points are kept within half the float range, so that the sum or difference of any two
+// (the centre, the half-ranges, the sort distances) is a finite float too.
+bool UsableEndPoint(float x, float y) {
+    constexpr float limit = std::numeric_limits<float>::max() / 2;
+    return std::fabs(x) <= limit && std::fabs(y) <= limit; // false for NaN
+}
+
+// Returns false when an end was left without a value because its position did not come out as
+// a usable number of kilometres (a time, height or motion far beyond any real one); such an end
+// is treated like one without a time and does not become the reference.
+bool ReduceRecord(const RecordFields& r, const EventGeometry& ev, RefState& ref, ChordRow& chordX,
+                  ChordRow& chordY) {
     const double lambda = Angle(r.LongD, r.LongM, r.LongS);
     double phi = Angle(r.LatD, r.LatM, r.LatS);
     const float height = float(Number(r.Alt));
     double rhoCos = 0.0, rhoSin = 0.0, longitude = 0.0;
     astro::ObserverGeocentric(phi, height, rhoCos, rhoSin, 0, longitude);
     const EndTimes t = ReadTimes(r);
+    bool usable = true;
     for (int i = 0; i < 2; ++i) {
-        if (!t.valid[i]) {
-            chordX[i] = chordY[i] = chordX[i + 2] = chordY[i + 2] = NoValue;
-            continue;
+        if (t.valid[i]) {
+            RefState endRef = ref;
+            bool fits = true;
+            for (int j : {i, i + 2}) {
+                const double h = double(t.time[j]) * SiderealPerSolar * 15 / DegreesPerRadian +
+                                 ((lambda + ev.theta0) - ev.starRA);
+                const float obsX = float(std::sin(h) * rhoCos);
+                const float obsY = float(ev.cosDec * rhoSin - ev.sinDec * rhoCos * std::cos(h));
+                if (!endRef.set && j == i)
+                    endRef = {true, t.time[i], obsX, obsY};
+                // Float arithmetic up to the conversion to kilometres, which is done in 64 bits.
+                const float dt = t.time[j] - endRef.time;
+                chordX[j] = float((dt * ev.motionX + endRef.x - obsX) * KmPerEarthRadius);
+                chordY[j] = float((dt * ev.motionY + endRef.y - obsY) * KmPerEarthRadius);
+                fits = fits && UsableEndPoint(chordX[j], chordY[j]);
+            }
+            if (fits) {
+                ref = endRef;
+                continue;
+            }
+            usable = false;
         }
-        for (int j : {i, i + 2}) {
-            const double h =
-                double(t.time[j]) * SiderealPerSolar * 15 / DegreesPerRadian + ((lambda + ev.theta0) - ev.starRA);
-            const float obsX = float(std::sin(h) * rhoCos);
-            const float obsY = float(ev.cosDec * rhoSin - ev.sinDec * rhoCos * std::cos(h));
-            if (!ref.set && j == i)
-                ref = {true, t.time[i], obsX, obsY};
-            // Float arithmetic up to the conversion to kilometres, which is done in 64 bits.
-            chordX[j] = float(((t.time[j] - ref.time) * ev.motionX + ref.x - obsX) * KmPerEarthRadius);
-            chordY[j] = float(((t.time[j] - ref.time) * ev.motionY + ref.y - obsY) * KmPerEarthRadius);
-        }
+        chordX[i] = chordY[i] = chordX[i + 2] = chordY[i + 2] = NoValue;
     }
+    return usable;
 }
 
 QString MonthName(const QString& monthText, const QLocale& locale) {
@@ -185,11 +205,19 @@ void ReduceRows(const QStringList& lines, const EventGeometry& ev, Reference& re
     RefState rs{false, 0.0f, ref.RefX, ref.RefY};
     for (qsizetype k = 0; k < lines.size(); ++k) {
         LineColumns columns(lines[k]);
-        ReduceRecord(RecordFields(columns), ev, rs, out.ChordX[k], out.ChordY[k]);
+        if (!ReduceRecord(RecordFields(columns), ev, rs, out.ChordX[k], out.ChordY[k]))
+            out.problems.unusableEndPoints = true;
     }
     ref = {rs.x, rs.y};
     out.RefX = rs.x;
     out.RefY = rs.y;
+}
+
+// Every end point NoValue; the star keeps its J2000 position from the texts.
+Reduction& NothingReduced(Reduction& out) {
+    std::fill(out.ChordX.begin(), out.ChordX.end(), ChordRow{NoValue, NoValue, NoValue, NoValue});
+    std::fill(out.ChordY.begin(), out.ChordY.end(), ChordRow{NoValue, NoValue, NoValue, NoValue});
+    return out;
 }
 
 } // namespace
@@ -213,20 +241,27 @@ Reduction Reduce(const obsfile::EventHeader& event, const QStringList& lines, Re
     const std::optional<int16_t> year = common::RoundToInt16(Number(event.Year));
     const std::optional<int16_t> month = common::RoundToInt16(Number(event.Month));
     const double day = Number(event.Day);
-    if (!year || !month || !FitsFloat(day)) {
-        out.problems.unusableDate = true;
-        std::fill(out.ChordX.begin(), out.ChordX.end(), ChordRow{NoValue, NoValue, NoValue, NoValue});
-        std::fill(out.ChordY.begin(), out.ChordY.end(), ChordRow{NoValue, NoValue, NoValue, NoValue});
-        return out;
-    }
+    out.problems.unusableDate = !year || !month || !FitsFloat(day);
+    out.problems.unusableStarPlace = !std::isfinite(ev.starRA) || !std::isfinite(ev.starDec);
+    if (out.problems.unusableDate || out.problems.unusableStarPlace)
+        return NothingReduced(out);
     astro::JulianDay(*year, *month, float(day), out.EventJD);
+    double ra = ev.starRA, dec = ev.starDec;
     float pmRA = 0.0f, pmDec = 0.0f;
-    astro::ApparentPlace(ev.starRA, ev.starDec, pmRA, pmDec, 2000.0f, out.EventJD);
+    astro::ApparentPlace(ra, dec, pmRA, pmDec, 2000.0f, out.EventJD);
     out.problems.missingNutationFile = astro::DataFileStatus.NutationFileMissing;
     out.problems.missingEarthFile = astro::DataFileStatus.EarthFileMissing;
-    out.StarRA = ev.starRA;
-    out.StarDec = ev.starDec;
-    ev.theta0 = astro::SiderealTime(out.EventJD) / DegreesPerRadian;
+    const double theta0 = astro::SiderealTime(out.EventJD) / DegreesPerRadian;
+    // A day number far beyond any real date (or a data file of absurd coefficients) can take
+    // the apparent place out of the finite numbers.
+    if (!std::isfinite(ra) || !std::isfinite(dec) || !std::isfinite(theta0)) {
+        out.problems.unusableStarPlace = true;
+        out.EventJD = 0.0;
+        return NothingReduced(out);
+    }
+    ev.starRA = out.StarRA = ra;
+    ev.starDec = out.StarDec = dec;
+    ev.theta0 = theta0;
     ev.cosDec = std::cos(ev.starDec);
     ev.sinDec = std::sin(ev.starDec);
     Motions(event, ev, out.problems);

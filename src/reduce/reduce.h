@@ -31,9 +31,19 @@ struct Problems {
     /// The year or month number does not fit a 16-bit integer: no Julian day exists, nothing
     /// is reduced (see Reduce).
     bool unusableDate = false;
+    /// The star's position texts, or the event date with them, give no finite apparent place
+    /// (numbers far beyond any real position or date): nothing is reduced (see Reduce).
+    bool unusableStarPlace = false;
+    /// At least one end's position did not come out as a finite number of kilometres within
+    /// half the float range (a time, height or motion far beyond any real one): such an end holds
+    /// NoValue in its four places, like an end without a time.
+    bool unusableEndPoints = false;
     bool missingNutationFile = false; ///< moon/nutation.dat was missing: no nutation applied
     bool missingEarthFile = false;    ///< planets/earth.dat was missing: no aberration applied
-    bool any() const { return unusableParallax || unusableDate || missingNutationFile || missingEarthFile; }
+    bool any() const {
+        return unusableParallax || unusableDate || unusableStarPlace || unusableEndPoints ||
+               missingNutationFile || missingEarthFile;
+    }
 };
 
 /// The reference position of the shadow, carried from one reduction to the next (the plot
@@ -73,6 +83,9 @@ struct Reduction {
 /// - unusableDate: ChordLabel, Observers and EventTitle are filled, StarRA and StarDec hold
 ///   the J2000 position of the event texts, EventJD and both motions are 0, every end point is
 ///   NoValue, `ref` is not changed, and no data file is read.
+/// - unusableStarPlace: the same, except that the data files are read when the J2000 position
+///   is finite (it is the apparent place that is not).
+/// - unusableEndPoints: the ends concerned hold NoValue and none of them becomes the reference.
 /// - unusableParallax: MotionX = MotionY = 0, everything else reduced as usual.
 /// - missing*File: reduced as usual with the series of that file reading as empty; the flags
 ///   copy astro::DataFileStatus after the apparent place.

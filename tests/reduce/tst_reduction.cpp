@@ -29,6 +29,8 @@ private slots:
     void unusableParallax();
     void unusableDate_data();
     void unusableDate();
+    void numbersBeyondAnyRealValue_data();
+    void numbersBeyondAnyRealValue();
     void reducesMoreThan901Lines();
     void charactersOutsideTheBmpKeepColumns();
     void missingDataFilesAreReported();
@@ -50,6 +52,15 @@ bool AllFinite(const reduce::Reduction& r) {
             if (!std::isfinite(r.ChordX[k][j]) || !std::isfinite(r.ChordY[k][j]))
                 return false;
     return true;
+}
+
+// Line k of event4 with one observer field replaced (field index in record column order).
+QString WithField(const QStringList& lines, int k, int field, const QString& text) {
+    obsfile::ObservationRecord r = obsfile::DecodeObservation(lines[k]);
+    QString* fields[] = {&r.Name, &r.LongD, &r.LongM, &r.LongS, &r.LatD, &r.LatM, &r.LatS,
+                         &r.Alt,  &r.TdH,   &r.TdM,   &r.TdS,   &r.TrH,  &r.TrM,  &r.TrS};
+    *fields[field] = text;
+    return lines[k].left(3) + obsfile::EncodeObservation(r);
 }
 
 } // namespace
@@ -299,6 +310,91 @@ void TestReduction::unusableDate() {
     QCOMPARE(r.RefY, 0.25f);
     QCOMPARE(r.ChordLabel.size(), 4);
     QVERIFY(!r.problems.missingNutationFile); // no data file was read
+}
+
+// Numbers that fit their columns but lie far beyond any real value (the leading-number rule
+// reads "9e99" in a seconds field): no end point, centre or sort distance comes out infinite or
+// NaN. An end whose position cannot be represented gets NoValue and is reported; a star place
+// that is not finite at the event date leaves every end without a value, as an unusable date does.
+void TestReduction::numbersBeyondAnyRealValue_data() {
+    QTest::addColumn<QStringList>("event");   // field=text of the event header
+    QTest::addColumn<int>("line");            // list line changed, -1 for none
+    QTest::addColumn<int>("field");           // observer field changed
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("realSeries");     // the build's series files are needed
+    QTest::addColumn<QString>("noValueEnds"); // row:end pairs expected NoValue, or "all"
+    QTest::addColumn<bool>("starPlace");      // unusableStarPlace expected
+    // The first line's disappearance overflows a float: its reappearance becomes the reference.
+    QTest::newRow("disappearance second 9e99")
+        << QStringList() << 0 << 10 << "9e99" << false << "0:0" << false;
+    // A finite time so large that time times motion overflows.
+    QTest::newRow("reappearance second 1e42")
+        << QStringList() << 1 << 13 << "1e42" << false << "1:1" << false;
+    QTest::newRow("altitude 9e99") << QStringList() << 2 << 7 << "9e99" << false << "2:0 2:1" << false;
+    QTest::newRow("RA hours 1e308") << QStringList{"RAH=1e308"} << -1 << 0 << "" << false << "all" << true;
+    QTest::newRow("declination beyond a double")
+        << QStringList{"DD=1.79e308", "DM=1e308"} << -1 << 0 << "" << false << "all" << true;
+    // Far from J2000.0 the Earth series' powers of tau overflow the day numbers.
+    QTest::newRow("day 1e30") << QStringList{"Day=1e30"} << -1 << 0 << "" << true << "all" << true;
+}
+
+void TestReduction::numbersBeyondAnyRealValue() {
+    QFETCH(QStringList, event);
+    QFETCH(int, line);
+    QFETCH(int, field);
+    QFETCH(QString, text);
+    QFETCH(bool, realSeries);
+    QFETCH(QString, noValueEnds);
+    QFETCH(bool, starPlace);
+    if (realSeries) {
+        const QString root = qEnvironmentVariable("TESSARC_BIN_DIR");
+        if (!QFile::exists(root + "/planets/earth.dat"))
+            QSKIP("the build's series files are not generated");
+        astro::DataRoot = root.toStdString();
+    }
+    obsfile::EventHeader h = Event4();
+    for (const QString& f : event) {
+        const QString name = f.section(u'=', 0, 0), value = f.section(u'=', 1);
+        if (name == u"RAH")
+            h.RAH = value;
+        else if (name == u"DD")
+            h.DD = value;
+        else if (name == u"DM")
+            h.DM = value;
+        else if (name == u"Day")
+            h.Day = value;
+    }
+    QStringList lines = Event4Lines();
+    if (line >= 0)
+        lines[line] = WithField(lines, line, field, text);
+    reduce::Reference ref;
+    const reduce::Reduction r = reduce::Reduce(h, lines, ref);
+    QVERIFY(AllFinite(r));
+    QVERIFY(std::isfinite(ref.RefX) && std::isfinite(ref.RefY));
+    const reduce::Centre c = reduce::Center(r);
+    QVERIFY(std::isfinite(c.CentreX) && std::isfinite(c.CentreY) && std::isfinite(c.HalfExtent));
+    for (float d : reduce::SortDistances(r, c))
+        QVERIFY(std::isfinite(d));
+    QCOMPARE(r.problems.unusableStarPlace, starPlace);
+    QCOMPARE(r.problems.unusableEndPoints, !starPlace);
+
+    // Which ends lost their value; every other end of event4 (row 2 has no reappearance) keeps one.
+    const reduce::Reduction plain = reduce::Reduce(Event4(), Event4Lines(), ref);
+    for (int k = 0; k < 4; ++k) {
+        for (int i = 0; i < 2; ++i) {
+            const QString end = QString("%1:%2").arg(k).arg(i);
+            const bool lost = noValueEnds == u"all" || noValueEnds.split(u' ').contains(end);
+            const bool none = plain.ChordX[k][i] == NoValue;
+            for (int j : {i, i + 2}) {
+                QCOMPARE(r.ChordX[k][j] == NoValue, lost || none);
+                QCOMPARE(r.ChordY[k][j] == NoValue, lost || none);
+            }
+        }
+    }
+    if (noValueEnds == u"0:0") { // the reappearance is the reference now
+        QCOMPARE(r.ChordX[0][1], 0.0f);
+        QCOMPARE(r.ChordY[0][1], 0.0f);
+    }
 }
 
 // Rows follow the list, however long: the copies of the first line all lie on the reference.

@@ -48,6 +48,9 @@ void TestSortDistance::distances_data() {
     QTest::newRow("along y, equal y ends") << chords::Make({{0, 0, 1, 10}, {3, 4, 8, 4}}) << 0.0f << 0.0f
                                            << std::vector<float>{0, 3};
     QTest::newRow("empty list") << reduce::Reduction() << 0.0f << 0.0f << std::vector<float>{};
+    // The second chord's slope overflows a float: it is measured at its disappearance instead.
+    QTest::newRow("crossing beyond a float")
+        << chords::Make({{0, 0, 10, 0}, {0, 0, 1e-30f, 1e30f}}) << 5.0f << 5e29f << std::vector<float>{-5e29f, -5e29f};
 }
 
 void TestSortDistance::distances() {
