@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang in build-fuzz/ and runs each for a fixed time.
 # Usage: scripts/fuzz.sh [SECONDS] [TARGET...]   (default 30 seconds, every target)
+# An input that fails is kept in build-fuzz/artifacts/<name>/; run the target on it to reproduce.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 TESSARC_WITH_FUZZ=1 bash scripts/deps.sh
@@ -15,13 +16,14 @@ fi
 for t in "${targets[@]}"; do
     name="${t#fuzz_}"
     work="$dir/corpus/$name"
-    mkdir -p "$work"
+    artifacts="$dir/artifacts/$name/"
+    mkdir -p "$work" "$artifacts"
     seeds="fuzz/corpus/$name"
     echo "== $t for ${seconds}s"
     log="$dir/$t.log"
     status=0
     "$dir/fuzz/$t" -max_total_time="$seconds" -print_final_stats=1 -timeout=10 -rss_limit_mb=4096 \
-        "$work" $( [ -d "$seeds" ] && echo "$seeds" ) >"$log" 2>&1 || status=$?
+        -artifact_prefix="$artifacts" "$work" $( [ -d "$seeds" ] && echo "$seeds" ) >"$log" 2>&1 || status=$?
     grep -E 'stat::number_of_executed_units|ERROR|SUMMARY' "$log" || true
     if [ "$status" -ne 0 ]; then
         tail -40 "$log"
