@@ -182,7 +182,18 @@ bool WriteObservationFile(const QString& path, const ObservationFile& file, QStr
         setError(error, f.errorString());
         return false;
     }
-    if (f.write(bytes) != bytes.size()) {
+    // On a full disk a write can take only part of the bytes and give no reason; the reason
+    // comes with the next write or the flush, which commit() would do without telling it.
+    for (qint64 done = 0; done < bytes.size();) {
+        const qint64 n = f.write(bytes.constData() + done, bytes.size() - done);
+        if (n <= 0) {
+            setError(error, f.errorString());
+            f.cancelWriting();
+            return false;
+        }
+        done += n;
+    }
+    if (!f.flush()) {
         setError(error, f.errorString());
         f.cancelWriting();
         return false;
