@@ -1,4 +1,5 @@
 #include "cli/options.h"
+#include "cli/plotoptions.h"
 #include "cli/reducedevent.h"
 #include "cli/report.h"
 #include "cli/sortcommand.h"
@@ -29,10 +30,16 @@ void Print(const QByteArray& bytes) {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    QCoreApplication app(argc, argv);
+    // The options are read before the application exists: only plot files need a QGuiApplication.
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
     cli::Settings settings;
-    const std::vector<cli::Option> table = cli::ReduceOptions(settings);
-    if (const auto error = cli::ParseArguments(app.arguments().mid(1), table, settings.files))
+    cli::PlotSettings plots;
+    std::vector<cli::Option> table = cli::ReduceOptions(settings);
+    const std::vector<cli::Option> plotTable = cli::PlotOptions(plots);
+    table.insert(table.end() - 1, plotTable.begin(), plotTable.end()); // --help stays last
+    if (const auto error = cli::ParseArguments(args, table, settings.files))
         return Fail(*error, Usage);
     if (settings.help) {
         Print(cli::HelpText(table).toUtf8());
@@ -40,6 +47,9 @@ int main(int argc, char* argv[]) {
     }
     if (const auto error = cli::CheckSettings(settings))
         return Fail(*error, Usage);
+    if (const auto error = cli::CheckPlotSettings(settings, plots))
+        return Fail(*error, Usage);
+    const std::unique_ptr<QCoreApplication> app = cli::MakeApplication(argc, argv, plots);
 
     astro::DataRoot = (settings.dataRoot.isEmpty() ? common::ProgramDataRoot() : settings.dataRoot).toStdString();
     QString error;
@@ -56,6 +66,8 @@ int main(int argc, char* argv[]) {
             return Fail(*failed, Failure);
         return Success;
     }
+    if (auto failed = cli::WritePlots(plots, *event))
+        return Fail(*failed, Failure);
     Print(settings.json ? cli::JsonReport(*event) : cli::TableReport(*event).toUtf8());
     return Success;
 }

@@ -87,10 +87,15 @@ QString HelpText(const std::vector<Option>& table) {
         "'-' for an end without a time) and the distance across the track, then the\n"
         "centre and the extent of all end points.\n"
         "\n"
+        "With --png, --bmp, --svg or --pdf it also draws the plot window's plot of\n"
+        "the event into those files, with the window's view options as flags; no\n"
+        "display is needed.\n"
+        "\n"
         "Options:\n";
     for (const Option& o : table) {
         const QString head = o.valueName.isEmpty() ? o.name : o.name + u' ' + o.valueName;
-        text += "  " + head.leftJustified(20) + u' ';
+        // A long head gets its help on the lines below.
+        text += "  " + head.leftJustified(20) + (head.size() > 20 ? "\n" + QString(23, u' ') : QString(u' '));
         text += QString(o.help).replace(u'\n', "\n" + QString(23, u' ')) + u'\n';
     }
     text += "\nWarnings (missing data files, an unusable parallax or date) go to standard error.\n"

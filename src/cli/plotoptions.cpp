@@ -1,0 +1,125 @@
+#include "cli/plotoptions.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QStringList>
+
+#include <cmath>
+
+namespace cli {
+
+namespace {
+
+constexpr double SmallestScale = 0.5; // the slider's range
+constexpr double LargestScale = 2.0;
+
+Option Output(PlotSettings& s, const char* name, plot::FileFormat format, const char* help) {
+    return {name, "FILE", help, [&s, format](const QString& v) {
+                s.outputs.push_back({format, v});
+                return std::optional<QString>();
+            }};
+}
+
+Option Flag(const char* name, const char* help, bool& flag, bool value) {
+    return {name, "", help, [&flag, value](const QString&) {
+                flag = value;
+                return std::optional<QString>();
+            }};
+}
+
+std::optional<QString> SetSize(PlotSettings& s, const QString& v) {
+    bool ok = false;
+    const int size = v.toInt(&ok);
+    if (!ok || size < SmallestPlotSize || size > LargestPlotSize)
+        return QString("--size takes a whole number of pixels from %1 to %2, not \"%3\"")
+            .arg(SmallestPlotSize)
+            .arg(LargestPlotSize)
+            .arg(v);
+    s.size = size;
+    return std::nullopt;
+}
+
+// A scale outside the slider's range is refused rather than clamped: the file would otherwise
+// show a zoom other than the one asked for.
+std::optional<QString> SetScale(PlotSettings& s, const QString& v) {
+    bool ok = false;
+    const double scale = v.toDouble(&ok);
+    if (!ok || !std::isfinite(scale) || scale < SmallestScale || scale > LargestScale)
+        return QString("--scale takes a number from 0.5 to 2, not \"%1\"").arg(v);
+    s.view.PlotScale = float(scale);
+    return std::nullopt;
+}
+
+// The five values stay texts, read later by the leading-number rule as the window's boxes are.
+std::optional<QString> SetEllipse(PlotSettings& s, const QString& v) {
+    const QStringList parts = v.split(u',');
+    if (parts.size() != 5)
+        return QString("--ellipse takes five values X,Y,MAJOR,MINOR,PA separated by commas, not \"%1\"").arg(v);
+    s.ellipse = {parts[0], parts[1], parts[2], parts[3], parts[4]};
+    return std::nullopt;
+}
+
+} // namespace
+
+std::vector<Option> PlotOptions(PlotSettings& s) {
+    plot::ViewState& v = s.view;
+    return {
+        Output(s, "--png", plot::FileFormat::Png, "Draw the plot window's plot into a PNG file (several\n"
+                                                  "plot files may be given in one run)."),
+        Output(s, "--bmp", plot::FileFormat::Bmp, "Draw the plot into a Windows bitmap (BMP) file."),
+        Output(s, "--svg", plot::FileFormat::Svg, "Draw the plot into an SVG file."),
+        Output(s, "--pdf", plot::FileFormat::Pdf,
+               "Draw the plot on one A4 page of a PDF file as Print draws it:\n"
+               "black on white (the window starts with Print in B&W), lines\n"
+               "2 dots wide at 600 dpi, a 14-point title."),
+        {"--size", "PIXELS", "Width and height of the PNG, BMP and SVG plots, 16 to 20000.\nDefault: 800.",
+         [&s](const QString& value) { return SetSize(s, value); }},
+        {"--ellipse", "X,Y,MAJOR,MINOR,PA",
+         "The ellipse as the plot window's five boxes give it: centre X and Y\n"
+         "(km), major and minor axis (km), orientation (degrees). Each value\n"
+         "is read as the boxes read it. Default: 0,0,150,120,0.",
+         [&s](const QString& value) { return SetEllipse(s, value); }},
+        {"--scale", "S", "Zoom factor of the plot, 0.5 to 2 as on the slider. Default: 1.",
+         [&s](const QString& value) { return SetScale(s, value); }},
+        {"--bw", "", "Black and white, for the screen plots and the PDF alike.",
+         [&v](const QString&) {
+             v.PlotInColour = false;
+             v.PrintInColour = false;
+             return std::optional<QString>();
+         }},
+        Flag("--no-markers", "Leave out the circles at the chord ends.", v.ShowEventMarkers, false),
+        Flag("--no-numbers", "Leave out the record numbers at the chord ends.", v.ShowObserverNumbers, false),
+        Flag("--no-paths", "Leave out the star paths.", v.ShowStarPaths, false),
+        Flag("--inverse", "Draw the star paths for the minute outside each chord.", v.DrawInverse, true),
+        Flag("--no-ellipse", "Leave out the ellipse.", v.ShowEllipse, false),
+    };
+}
+
+std::optional<QString> CheckPlotSettings(const Settings& settings, const PlotSettings& plots) {
+    if (!plots.outputs.empty() && !settings.sortKey.isEmpty())
+        return QString("plot files and --sort cannot be combined");
+    for (const PlotSettings::Output& o : plots.outputs)
+        if (o.fileName.isEmpty())
+            return QString("a plot file needs a name");
+    return std::nullopt;
+}
+
+std::unique_ptr<QCoreApplication> MakeApplication(int& argc, char** argv, const PlotSettings& plots) {
+    if (plots.outputs.empty())
+        return std::make_unique<QCoreApplication>(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    return std::make_unique<QGuiApplication>(argc, argv);
+}
+
+std::optional<QString> WritePlots(const PlotSettings& plots, const ReducedEvent& event) {
+    const int rows = int(event.file.lines.size());
+    for (const PlotSettings::Output& o : plots.outputs) {
+        const plot::PlotFileRequest request{o.fileName, o.format, plots.size, plots.view, plots.ellipse};
+        if (auto error = plot::WritePlotFile(request, event.reduction, event.centre, rows))
+            return error;
+    }
+    return std::nullopt;
+}
+
+} // namespace cli

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "cli/options.h"
+#include "cli/reducedevent.h"
+#include "plot/plotfile.h"
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QCoreApplication;
+
+// tessarc-reduce --png, --bmp, --svg, --pdf: the plot window's plot of the reduced event drawn
+// into files, with the window's view options as command-line flags.
+namespace cli {
+
+/// What the plot options select. The defaults are the plot window's start values.
+struct PlotSettings {
+    struct Output {
+        plot::FileFormat format;
+        QString fileName;
+    };
+    std::vector<Output> outputs; ///< in the order given
+    int size = 800;              ///< width and height of PNG, BMP and SVG files, pixels
+    plot::ViewState view;        ///< colours, the five view flags and PlotScale
+    plot::EllipseTexts ellipse;  ///< the five box texts, read by the leading-number rule
+};
+
+/// Sizes --size accepts, pixels a side.
+constexpr int SmallestPlotSize = 16;
+constexpr int LargestPlotSize = 20000;
+
+std::vector<Option> PlotOptions(PlotSettings& settings);
+
+/// Checks of the plot options against the rest of the command line.
+std::optional<QString> CheckPlotSettings(const Settings& settings, const PlotSettings& plots);
+
+/// The application object: a QGuiApplication when plot files are to be drawn (fonts need it),
+/// else a QCoreApplication, which needs no platform at all. Drawing never needs a display: when
+/// no platform is named in QT_QPA_PLATFORM, the offscreen one is used.
+std::unique_ptr<QCoreApplication> MakeApplication(int& argc, char** argv, const PlotSettings& plots);
+
+/// Draws every requested file, in order; the first failure stops and is returned (a message
+/// naming the file and the reason).
+std::optional<QString> WritePlots(const PlotSettings& plots, const ReducedEvent& event);
+
+} // namespace cli
