@@ -31,16 +31,38 @@ struct Layout {
 };
 
 // Column widths and justification, in column order.
-constexpr std::array<Layout, 14> headerLayout{{{20, true}, {4, true}, {2, false}, {2, false}, {10, true},
-                                                {2, false}, {2, false}, {6, false}, {3, false}, {2, false},
-                                                {5, false}, {6, false}, {6, false}, {6, false}}};
-constexpr std::array<Layout, 14> recordLayout{{{16, true}, {4, false}, {2, false}, {4, false}, {3, false},
-                                                {2, false}, {4, false}, {4, false}, {2, false}, {2, false},
-                                                {5, false}, {2, false}, {2, false}, {5, false}}};
+constexpr std::array<Layout, 14> headerLayout{{{20, true},
+                                               {4, true},
+                                               {2, false},
+                                               {2, false},
+                                               {10, true},
+                                               {2, false},
+                                               {2, false},
+                                               {6, false},
+                                               {3, false},
+                                               {2, false},
+                                               {5, false},
+                                               {6, false},
+                                               {6, false},
+                                               {6, false}}};
+constexpr std::array<Layout, 14> recordLayout{{{16, true},
+                                               {4, false},
+                                               {2, false},
+                                               {4, false},
+                                               {3, false},
+                                               {2, false},
+                                               {4, false},
+                                               {4, false},
+                                               {2, false},
+                                               {2, false},
+                                               {5, false},
+                                               {2, false},
+                                               {2, false},
+                                               {5, false}}};
 
 template <typename Fields> std::array<QString*, 14> fieldsOf(Fields& f);
 template <> std::array<QString*, 14> fieldsOf(EventHeader& h) {
-    return {&h.Asteroid, &h.Year, &h.Month, &h.Day, &h.Star, &h.RAH, &h.RAM,
+    return {&h.Asteroid, &h.Year, &h.Month, &h.Day, &h.Star, &h.RAH,  &h.RAM,
             &h.RAS,      &h.DD,   &h.DM,    &h.DS,  &h.DRA,  &h.DDec, &h.Parallax};
 }
 template <> std::array<QString*, 14> fieldsOf(ObservationRecord& r) {

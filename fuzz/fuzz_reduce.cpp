@@ -41,7 +41,7 @@ obsfile::EventHeader eventOf(const QString& line) {
         return obsfile::DecodeHeader(line);
     const QStringList t = line.split(u'|');
     obsfile::EventHeader e;
-    QString* fields[] = {&e.Asteroid, &e.Year, &e.Month, &e.Day, &e.Star, &e.RAH, &e.RAM,
+    QString* fields[] = {&e.Asteroid, &e.Year, &e.Month, &e.Day, &e.Star, &e.RAH,  &e.RAM,
                          &e.RAS,      &e.DD,   &e.DM,    &e.DS,  &e.DRA,  &e.DDec, &e.Parallax};
     for (qsizetype i = 0; i < 14 && i < t.size(); ++i)
         *fields[i] = t[i];

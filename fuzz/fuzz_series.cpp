@@ -28,8 +28,8 @@ void writeFile(const std::string& path, const uint8_t* data, size_t size) {
 
 // A data root of this process, removed when it ends.
 struct DataRoot {
-    std::filesystem::path path = std::filesystem::temp_directory_path() /
-                                 ("tessarc-fuzz-series-" + std::to_string(::getpid()));
+    std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("tessarc-fuzz-series-" + std::to_string(::getpid()));
     DataRoot() {
         std::filesystem::create_directories(path / "moon");
         std::filesystem::create_directories(path / "planets");

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTest>
+
+#include <cmath>
+
+// Running the built tessarc-reduce (from TESSARC_BIN_DIR) on a file, and checking its report.
+namespace reducecli {
+
+struct Run {
+    int status = -1; ///< exit code, -1 when it crashed or did not finish
+    QByteArray out, err;
+};
+
+inline QString Program() {
+    return qEnvironmentVariable("TESSARC_BIN_DIR") + "/tessarc-reduce";
+}
+
+inline Run Reduce(const QStringList& args) {
+    QProcess p;
+    p.start(Program(), args);
+    Run r;
+    if (!p.waitForFinished(120000)) {
+        p.kill();
+        p.waitForFinished();
+        return r;
+    }
+    if (p.exitStatus() == QProcess::NormalExit)
+        r.status = p.exitCode();
+    r.out = p.readAllStandardOutput();
+    r.err = p.readAllStandardError();
+    return r;
+}
+
+/// Whether every number of the JSON report is a finite number (the report writes null for a
+/// value that is not finite). Returns the number of rows through *rows.
+inline bool AllNumbersFinite(const QByteArray& json, qsizetype* rows) {
+    QJsonParseError error;
+    const QJsonObject o = QJsonDocument::fromJson(json, &error).object();
+    if (error.error != QJsonParseError::NoError)
+        return false;
+    for (const char* key : {"EventJD", "StarRA", "StarDec", "MotionX", "MotionY", "RefX", "RefY", "CentreX",
+                            "CentreY", "HalfRangeX", "HalfRangeY", "HalfExtent"})
+        if (!o[key].isDouble() || !std::isfinite(o[key].toDouble()))
+            return false;
+    const QJsonArray list = o["rows"].toArray();
+    for (const QJsonValue& v : list) {
+        const QJsonObject row = v.toObject();
+        if (!row["SortDistance"].isDouble())
+            return false;
+        for (const char* key : {"ChordX", "ChordY"})
+            for (const QJsonValue& x : row[key].toArray())
+                if (!x.isDouble())
+                    return false;
+    }
+    *rows = list.size();
+    return true;
+}
+
+} // namespace reducecli

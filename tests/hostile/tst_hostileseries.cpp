@@ -1,0 +1,158 @@
+#include "reducecli.h"
+
+#include "astro/astro.h"
+#include "astro/seriesrecords.h"
+#include "obsfile/obsfile.h"
+#include "obsfile/records.h"
+#include "reduce/reduce.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+#include <limits>
+
+// Data roots whose series files are missing or damaged by hand, made here from the build's
+// generated files, through the astronomical routines, the reduction and tessarc-reduce
+// --data-root: a missing file is reported (a warning on standard error), and every result stays
+// finite. The record-level rules (short files, skipped records, the 32767-record limit) are
+// tested with the series themselves; here the whole road from the file to the end points is.
+class TestHostileSeries : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void dataRoot_data();
+    void dataRoot();
+
+private:
+    QByteArray nutation_, earth_;
+    QTemporaryDir dir_;
+};
+
+namespace {
+
+const char* const Event = "event4.OBS";
+
+QByteArray ReadAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The Earth file's records, each changed by `change(index, term)`.
+template <typename Change> QByteArray ChangedEarth(const QByteArray& earth, Change change) {
+    QByteArray out = earth;
+    auto* bytes = reinterpret_cast<unsigned char*>(out.data());
+    for (qsizetype at = 0, k = 0; at + 26 <= out.size(); at += 26, ++k) {
+        astro::EarthSeriesTerm t = astro::DecodeEarthTerm(bytes + at);
+        change(k, t);
+        astro::EncodeEarthTerm(t, bytes + at);
+    }
+    return out;
+}
+
+bool WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    return QDir().mkpath(QFileInfo(path).path()) && f.open(QIODevice::WriteOnly) &&
+           f.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+void TestHostileSeries::initTestCase() {
+    const QString bin = qEnvironmentVariable("TESSARC_BIN_DIR");
+    nutation_ = ReadAll(bin + "/moon/nutation.dat");
+    earth_ = ReadAll(bin + "/planets/earth.dat");
+    if (nutation_.size() != 63 * 32 || earth_.size() < 26 * 100)
+        QSKIP("the build's series files are not generated");
+    QVERIFY(dir_.isValid());
+}
+
+void TestHostileSeries::dataRoot_data() {
+    QTest::addColumn<QByteArray>("nutation"); // a null array: no moon/ folder
+    QTest::addColumn<QByteArray>("earth");    // a null array: no planets/ folder
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+
+    QTest::newRow("moon/ missing") << QByteArray() << earth_;
+    QTest::newRow("planets/ missing") << nutation_ << QByteArray();
+    QTest::newRow("nutation.dat of 10 records") << nutation_.left(10 * 32) << earth_;
+    QTest::newRow("earth.dat of 25 bytes") << nutation_ << earth_.left(25);
+    QTest::newRow("earth.dat of bad digits") << nutation_ << ChangedEarth(earth_, [](qsizetype k, auto& t) {
+        if (k % 2)
+            t.Coordinate = char('4' + k % 5), t.Power = char('a' + k % 7);
+    });
+    QTest::newRow("earth.dat of NaN amplitudes")
+        << nutation_ << ChangedEarth(earth_, [&](qsizetype k, auto& t) {
+               if (k % 3 == 0)
+                   t.Amplitude = nan;
+           });
+    // Records above the amplitude cut over and over, so the reading stops only at 32767.
+    QByteArrayList above;
+    for (qsizetype at = 0; at + 26 <= earth_.size(); at += 26)
+        if (astro::DecodeEarthTerm(reinterpret_cast<const unsigned char*>(earth_.constData() + at))
+                .Amplitude >= 1e-4)
+            above << earth_.mid(at, 26);
+    QByteArray many;
+    for (qsizetype k = 0; many.size() < 40000 * 26; k = (k + 1) % above.size())
+        many += above[k];
+    QTest::newRow("earth.dat of 40000 records") << nutation_ << many;
+}
+
+void TestHostileSeries::dataRoot() {
+    QFETCH(QByteArray, nutation);
+    QFETCH(QByteArray, earth);
+    const QString root =
+        dir_.filePath(QString(QTest::currentDataTag()).replace(u'/', u'_').replace(u' ', u'_'));
+    if (!nutation.isNull())
+        QVERIFY(WriteFile(root + "/moon/nutation.dat", nutation));
+    if (!earth.isNull())
+        QVERIFY(WriteFile(root + "/planets/earth.dat", earth));
+    QVERIFY(QDir().mkpath(root));
+
+    // The routines, at the event's date.
+    astro::DataRoot = root.toStdString();
+    astro::ApparentPlaceCache = {};
+    const double jd = 2452469.5; // 2002 July 14.0
+    float dPsi = 0.0f, dEps = 0.0f, C = 0.0f, D = 0.0f;
+    double eps = 0.0;
+    astro::Nutation(jd, dPsi, dEps, eps);
+    astro::AberrationDayNumbers(jd, C, D);
+    QVERIFY(std::isfinite(dPsi) && std::isfinite(dEps) && std::isfinite(eps));
+    QVERIFY(std::isfinite(C) && std::isfinite(D));
+    QCOMPARE(astro::DataFileStatus.NutationFileMissing, nutation.isNull());
+    QCOMPARE(astro::DataFileStatus.EarthFileMissing, earth.isNull());
+
+    // The reduction of an event: finite end points, and only the missing files reported.
+    QString error;
+    const QString event = qEnvironmentVariable("TESSARC_TEST_DATA") + "/reduce/" + Event;
+    const auto file = obsfile::ReadObservationFile(event, &error);
+    QVERIFY2(file, qPrintable(error));
+    astro::ApparentPlaceCache = {};
+    reduce::Reference ref;
+    const reduce::Reduction r = reduce::Reduce(obsfile::DecodeHeader(file->headerLine), file->lines, ref);
+    for (size_t k = 0; k < r.ChordX.size(); ++k)
+        for (int j = 0; j < 4; ++j)
+            QVERIFY(std::isfinite(r.ChordX[k][j]) && std::isfinite(r.ChordY[k][j]));
+    QCOMPARE(r.problems.missingNutationFile, nutation.isNull());
+    QCOMPARE(r.problems.missingEarthFile, earth.isNull());
+    QVERIFY(!r.problems.unusableStarPlace && !r.problems.unusableEndPoints);
+
+    if (!QFile::exists(reducecli::Program()))
+        QSKIP("tessarc-reduce is not built");
+    const reducecli::Run run = reducecli::Reduce({"--json", "--data-root", root, event});
+    QCOMPARE(run.status, 0);
+    QByteArray warnings;
+    if (nutation.isNull())
+        warnings += "tessarc-reduce: warning: data file " + root.toUtf8() +
+                    "/moon/nutation.dat not found: no nutation applied\n";
+    if (earth.isNull())
+        warnings += "tessarc-reduce: warning: data file " + root.toUtf8() +
+                    "/planets/earth.dat not found: no aberration applied\n";
+    QCOMPARE(run.err, warnings);
+    qsizetype rows = -1;
+    QVERIFY(reducecli::AllNumbersFinite(run.out, &rows));
+    QCOMPARE(rows, file->lines.size());
+}
+
+QTEST_GUILESS_MAIN(TestHostileSeries)
+#include "tst_hostileseries.moc"
