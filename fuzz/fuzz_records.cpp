@@ -25,40 +25,14 @@ void check(bool ok) {
         std::abort();
 }
 
+// Column widths in column order, and which fields are left-justified (the asteroid, the year
+// and the star; the observer's name); all others are right-justified.
 struct Layout {
-    int width;
-    bool left;
+    std::array<int, 14> width;
+    std::array<bool, 14> left;
 };
-
-// Column widths and justification, in column order.
-constexpr std::array<Layout, 14> headerLayout{{{20, true},
-                                               {4, true},
-                                               {2, false},
-                                               {2, false},
-                                               {10, true},
-                                               {2, false},
-                                               {2, false},
-                                               {6, false},
-                                               {3, false},
-                                               {2, false},
-                                               {5, false},
-                                               {6, false},
-                                               {6, false},
-                                               {6, false}}};
-constexpr std::array<Layout, 14> recordLayout{{{16, true},
-                                               {4, false},
-                                               {2, false},
-                                               {4, false},
-                                               {3, false},
-                                               {2, false},
-                                               {4, false},
-                                               {4, false},
-                                               {2, false},
-                                               {2, false},
-                                               {5, false},
-                                               {2, false},
-                                               {2, false},
-                                               {5, false}}};
+constexpr Layout headerLayout{{20, 4, 2, 2, 10, 2, 2, 6, 3, 2, 5, 6, 6, 6}, {true, true, false, false, true}};
+constexpr Layout recordLayout{{16, 4, 2, 4, 3, 2, 4, 4, 2, 2, 5, 2, 2, 5}, {true}};
 
 template <typename Fields> std::array<QString*, 14> fieldsOf(Fields& f);
 template <> std::array<QString*, 14> fieldsOf(EventHeader& h) {
@@ -75,14 +49,13 @@ bool survivesTrimming(QStringView field, bool left) {
 }
 
 template <typename Fields, typename Decode, typename Encode>
-void decodeThenEncode(const QString& line, const std::array<Layout, 14>& layout, int length, Decode decode,
-                      Encode encode) {
+void decodeThenEncode(const QString& line, const Layout& layout, int length, Decode decode, Encode encode) {
     Fields fields = decode(line);
     const std::array<QString*, 14> f = fieldsOf(fields);
     bool same = common::CharCount(line) == length;
     for (size_t i = 0; i < f.size(); ++i) {
-        check(common::CharCount(*f[i]) <= layout[i].width);
-        same = same && survivesTrimming(*f[i], layout[i].left);
+        check(common::CharCount(*f[i]) <= layout.width[i]);
+        same = same && survivesTrimming(*f[i], layout.left[i]);
     }
     const QString encoded = encode(fields);
     check(common::CharCount(encoded) == length);
@@ -90,8 +63,7 @@ void decodeThenEncode(const QString& line, const std::array<Layout, 14>& layout,
 }
 
 template <typename Fields, typename Decode, typename Encode>
-void typedEntries(const QString& text, const std::array<Layout, 14>& layout, int length, Decode decode,
-                  Encode encode) {
+void typedEntries(const QString& text, const Layout& layout, int length, Decode decode, Encode encode) {
     const QStringList entries = text.split(u'|');
     Fields typed;
     const std::array<QString*, 14> f = fieldsOf(typed);
@@ -102,9 +74,9 @@ void typedEntries(const QString& text, const std::array<Layout, 14>& layout, int
     Fields stored = decode(encoded);
     const std::array<QString*, 14> s = fieldsOf(stored);
     for (size_t i = 0; i < f.size(); ++i) {
-        check(common::CharCount(*s[i]) == layout[i].width);
+        check(common::CharCount(*s[i]) == layout.width[i]);
         const QStringView entry = common::TrimSpaces(*f[i]);
-        if (common::CharCount(entry) <= layout[i].width)
+        if (common::CharCount(entry) <= layout.width[i])
             check(common::TrimSpaces(*s[i]) == entry);
     }
 }
