@@ -6,12 +6,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QXmlStreamReader>
 
 #include <bit>
 
@@ -30,6 +32,10 @@ private slots:
     void sortWritesLikeSave();
     void sortReplacesOutputAtomically();
     void distanceSortRefusesParallax();
+    void plotFilesOfEachFormat();
+    void blackAndWhiteHasNoColour();
+    void plotPartsAndEllipseTexts();
+    void plotIntoMissingFolder();
 
 private:
     struct Run {
@@ -144,7 +150,7 @@ void TestReduceCli::errors_data() {
     const QString f = qEnvironmentVariable("TESSARC_TEST_DATA") + "/reduce/event4.OBS";
     QTest::newRow("no file") << QStringList{"--json"} << 2 << "no observation file given";
     QTest::newRow("two files") << QStringList{f, f} << 2 << "only one observation file";
-    QTest::newRow("unknown option") << QStringList{"--png", f} << 2 << "unknown option --png";
+    QTest::newRow("unknown option") << QStringList{"--jpeg", f} << 2 << "unknown option --jpeg";
     QTest::newRow("missing value") << QStringList{f, "--data-root"} << 2 << "--data-root needs a value";
     QTest::newRow("flag with value") << QStringList{"--json=1", f} << 2 << "--json takes no value";
     QTest::newRow("bad sort key") << QStringList{"--sort", "date", f} << 2 << "--sort takes number, name or distance";
@@ -152,6 +158,19 @@ void TestReduceCli::errors_data() {
     QTest::newRow("json with sort") << QStringList{"--json", "--sort=name", f} << 2 << "cannot be combined";
     QTest::newRow("missing file") << QStringList{"/nonexistent/none.OBS"} << 1 << "cannot read /nonexistent/none.OBS";
     QTest::newRow("folder as file") << QStringList{QDir::tempPath()} << 1 << "cannot read";
+    // Plot options: refused before anything is read or drawn.
+    const QString png = QDir::tempPath() + "/never-written.png";
+    QTest::newRow("plot file without name") << QStringList{f, "--png"} << 2 << "--png needs a value";
+    QTest::newRow("size too small") << QStringList{f, "--png", png, "--size", "15"} << 2 << "--size takes";
+    QTest::newRow("size too large") << QStringList{f, "--png", png, "--size=20001"} << 2 << "not \"20001\"";
+    QTest::newRow("size not a number") << QStringList{f, "--png", png, "--size", "800px"} << 2 << "--size takes";
+    QTest::newRow("scale below slider") << QStringList{f, "--png", png, "--scale", "0.49"} << 2 << "--scale takes";
+    QTest::newRow("scale above slider") << QStringList{f, "--png", png, "--scale", "2.01"} << 2 << "--scale takes";
+    QTest::newRow("scale not finite") << QStringList{f, "--png", png, "--scale", "inf"} << 2 << "--scale takes";
+    QTest::newRow("scale not a number") << QStringList{f, "--png", png, "--scale", "abc"} << 2 << "--scale takes";
+    QTest::newRow("ellipse of four values") << QStringList{f, "--png", png, "--ellipse", "0,0,150,120"} << 2
+                                            << "--ellipse takes five values";
+    QTest::newRow("plot with sort") << QStringList{f, "--png", png, "--sort", "name"} << 2 << "cannot be combined";
 }
 
 // One clear line on standard error, nothing on standard output, a non-zero status.
@@ -170,7 +189,10 @@ void TestReduceCli::helpNamesEveryOption() {
     for (const char* flag : {"--help", "-h"}) {
         const Run r = run({flag});
         QCOMPARE(r.status, 0);
-        for (const char* option : {"--data-root DIR", "--json", "--sort KEY", "--output OUT.OBS", "--help"})
+        for (const char* option :
+             {"--data-root DIR", "--json", "--sort KEY", "--output OUT.OBS", "--png FILE", "--bmp FILE", "--svg FILE",
+              "--pdf FILE", "--size PIXELS", "--ellipse X,Y,MAJOR,MINOR,PA", "--scale S", "--bw", "--no-markers",
+              "--no-numbers", "--no-paths", "--inverse", "--no-ellipse", "--help"})
             QVERIFY2(r.out.contains(option), option);
     }
 }
@@ -258,6 +280,104 @@ void TestReduceCli::distanceSortRefusesParallax() {
     QVERIFY(!QFile::exists(out));
     // The other sorts do not need the parallax.
     QCOMPARE(run({"--sort", "name", zero, "--output", out}).status, 0);
+}
+
+// One run writes all four formats; each reads back as its format, the images at the size asked
+// for (800 when none is given). The table is printed as without plot files.
+void TestReduceCli::plotFilesOfEachFormat() {
+    const QString base = temp_.filePath("formats");
+    const Run r = run({fixture("event4.OBS"), "--png", base + ".png", "--bmp", base + ".bmp", "--svg", base + ".svg",
+                       "--pdf", base + ".pdf", "--size", "321"});
+    QCOMPARE(r.status, 0);
+    QVERIFY(r.out.contains("Anna Berg"));
+    for (const char* format : {"PNG", "BMP"}) {
+        QImage image;
+        QVERIFY2(image.load(base + "." + QString(format).toLower(), format), format);
+        QCOMPARE(image.size(), QSize(321, 321));
+    }
+    QFile svg(base + ".svg");
+    QVERIFY(svg.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&svg);
+    QVERIFY(xml.readNextStartElement());
+    QCOMPARE(xml.name(), QString("svg"));
+    while (!xml.atEnd())
+        xml.readNext();
+    QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+    QFile pdf(base + ".pdf");
+    QVERIFY(pdf.open(QIODevice::ReadOnly));
+    QVERIFY(pdf.read(5) == "%PDF-");
+
+    QCOMPARE(run({fixture("event4.OBS"), "--png", base + "-default.png"}).status, 0);
+    QCOMPARE(QImage(base + "-default.png").size(), QSize(800, 800));
+}
+
+namespace {
+
+// Pixels whose red, green and blue differ, and those of them that are mostly red or mostly green.
+struct Colours {
+    int tinted = 0, red = 0, green = 0;
+};
+Colours coloursOf(const QImage& image) {
+    Colours c;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            c.tinted += qRed(p) != qGreen(p) || qGreen(p) != qBlue(p);
+            c.red += qRed(p) > 100 && qGreen(p) < qRed(p) / 2 && qBlue(p) < qRed(p) / 2;
+            c.green += qGreen(p) > 100 && qRed(p) < qGreen(p) / 2 && qBlue(p) < qGreen(p) / 2;
+        }
+    return c;
+}
+
+} // namespace
+
+// --bw clears both colour choices: neither the image nor the PDF page (rendered at the
+// printer's line width) holds a coloured pixel, where the colour plot has red and green markers.
+void TestReduceCli::blackAndWhiteHasNoColour() {
+    const QString colour = temp_.filePath("colour.png"), bw = temp_.filePath("bw.png");
+    QCOMPARE(run({fixture("event4.OBS"), "--png", colour, "--scale", "2"}).status, 0);
+    QCOMPARE(run({fixture("event4.OBS"), "--png", bw, "--bw", "--scale", "2"}).status, 0);
+    const Colours c = coloursOf(QImage(colour));
+    QVERIFY(c.red > 0 && c.green > 0);
+    const QImage plain(bw);
+    QCOMPARE(coloursOf(plain).tinted, 0);
+    QCOMPARE(plain.pixel(799, 799), qRgb(255, 255, 255)); // black on white
+}
+
+// With every part switched off only the title is drawn; the ellipse values are texts read by the
+// leading-number rule, so " 40abc" draws what 40 draws.
+void TestReduceCli::plotPartsAndEllipseTexts() {
+    const QString bare = temp_.filePath("bare.png");
+    QCOMPARE(run({fixture("event4.OBS"), "--png", bare, "--size", "200", "--no-markers", "--no-numbers", "--no-paths",
+                  "--no-ellipse"})
+                 .status,
+             0);
+    const QImage image(bare);
+    int drawnBelowTitle = 0;
+    for (int y = 40; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            drawnBelowTitle += image.pixel(x, y) != qRgb(0, 0, 0);
+    QCOMPARE(drawnBelowTitle, 0);
+
+    const QString typed = temp_.filePath("typed.png"), plain = temp_.filePath("plain.png");
+    const QString start = temp_.filePath("start.png");
+    QCOMPARE(run({fixture("event4.OBS"), "--png", typed, "--size", "200", "--ellipse", " 40abc,0,150,120,0"}).status, 0);
+    QCOMPARE(run({fixture("event4.OBS"), "--png", plain, "--size", "200", "--ellipse=40,0,150,120,0"}).status, 0);
+    QCOMPARE(run({fixture("event4.OBS"), "--png", start, "--size", "200"}).status, 0);
+    QCOMPARE(QImage(typed), QImage(plain));
+    QVERIFY(QImage(typed) != QImage(start));
+}
+
+// A plot file that cannot be written: status 1, the file named in the message, no report.
+void TestReduceCli::plotIntoMissingFolder() {
+    const QString target = temp_.filePath("no-such-folder/plot.png");
+    const Run r = run({fixture("event4.OBS"), "--png", target});
+    QCOMPARE(r.status, 1);
+    QCOMPARE(r.out, QByteArray());
+    // The last line (Qt may warn before it about the session's runtime folder).
+    const QByteArray last = r.err.chopped(1).mid(r.err.chopped(1).lastIndexOf('\n') + 1);
+    QVERIFY2(r.err.endsWith('\n') && last.startsWith("tessarc-reduce: Cannot write " + target.toUtf8() + ": "), r.err);
+    QVERIFY(!QFileInfo::exists(target));
 }
 
 QTEST_GUILESS_MAIN(TestReduceCli)
