@@ -20,12 +20,41 @@
 #include <QScreen>
 #include <QStyle>
 #include <QTimer>
+#include <QValidator>
 #include <QVBoxLayout>
+
+#include <limits>
 
 namespace {
 
 const QString DateTip = QStringLiteral("Date of the Event. Important for analysis of observations.");
 const QString PersonalEquationTip = QStringLiteral("Specify the time corrected for Personal Equation");
+
+// What a single-line box can hold of a paste. A line break becomes a blank, since a record with
+// a break inside would come back from the file as two lines; half of a surrogate pair, which no
+// file encoding can hold, becomes the replacement character, so the box shows what will be
+// stored. Nothing else is checked: every text is acceptable.
+class SingleLineText : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int& pos) const override {
+        for (qsizetype i = 0; i < input.size(); ++i) {
+            const QChar c = input[i];
+            if (c == u'\r' && i + 1 < input.size() && input[i + 1] == u'\n') {
+                input.replace(i, 2, QLatin1Char(' '));
+                if (pos > i + 1)
+                    --pos;
+            } else if (c == u'\r' || c == u'\n') {
+                input[i] = QLatin1Char(' ');
+            } else if (c.isHighSurrogate() && i + 1 < input.size() && input[i + 1].isLowSurrogate()) {
+                ++i;
+            } else if (c.isSurrogate()) {
+                input[i] = QChar::ReplacementCharacter;
+            }
+        }
+        return Acceptable;
+    }
+};
 
 QLabel* Label(const QString& text, const QString& toolTip = QString()) {
     auto* label = new QLabel(text);
@@ -64,6 +93,9 @@ QLineEdit* frmRecordObservation::addBox(const char* name, int chars, const QStri
     auto* box = new QLineEdit;
     box->setObjectName(QString::fromLatin1(name));
     box->setToolTip(toolTip);
+    // The boxes have no length limit (QLineEdit's own stops at 32767 characters).
+    box->setMaxLength(std::numeric_limits<int>::max());
+    box->setValidator(new SingleLineText(box));
     // Wide enough for the field's characters; the boxes take longer entries too.
     const int digit = box->fontMetrics().horizontalAdvance(QLatin1Char('0'));
     box->setFixedWidth(digit * (chars + 1) + 12);

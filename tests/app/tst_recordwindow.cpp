@@ -12,6 +12,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <limits>
+
 class TestRecordWindow : public QObject {
     Q_OBJECT
 
@@ -89,7 +91,7 @@ void TestRecordWindow::boxes() {
     auto* box = f.window->findChild<QLineEdit*>(name);
     QVERIFY(box);
     QCOMPARE(box->toolTip(), toolTip);
-    QCOMPARE(box->maxLength(), 32767); // Qt's default: no limit of our own
+    QCOMPARE(box->maxLength(), std::numeric_limits<int>::max()); // no limit: Qt's default cuts at 32767
     auto* frame = qobject_cast<QGroupBox*>(box->parentWidget());
     QVERIFY(frame);
     QCOMPARE(frame->title(), group);
