@@ -20,8 +20,8 @@
 #include <QScreen>
 #include <QStyle>
 #include <QTimer>
-#include <QValidator>
 #include <QVBoxLayout>
+#include <QValidator>
 
 #include <limits>
 

@@ -11,8 +11,8 @@
 #include "obsfile/records.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStatusBar>
 #include <QTest>
@@ -250,8 +250,10 @@ void TestHostileFiles::openUnreadableFile() {
 void TestHostileFiles::missingSeriesFolder_data() {
     QTest::addColumn<QString>("kept");
     QTest::addColumn<QString>("missing");
-    QTest::newRow("moon/ missing") << "planets/earth.dat" << "moon/nutation.dat";
-    QTest::newRow("planets/ missing") << "moon/nutation.dat" << "planets/earth.dat";
+    QTest::newRow("moon/ missing") << "planets/earth.dat"
+                                   << "moon/nutation.dat";
+    QTest::newRow("planets/ missing") << "moon/nutation.dat"
+                                      << "planets/earth.dat";
 }
 
 void TestHostileFiles::missingSeriesFolder() {
@@ -296,9 +298,12 @@ void TestHostileFiles::missingSeriesFolder() {
 void TestHostileFiles::saveUnderFaults_data() {
     QTest::addColumn<QString>("fault");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("read-only folder") << "read-only folder" << "Permission denied";
-    QTest::newRow("read-only file system") << "read-only file system" << "not writable";
-    QTest::newRow("full file system") << "full file system" << "No space left on device";
+    QTest::newRow("read-only folder") << "read-only folder"
+                                      << "Permission denied";
+    QTest::newRow("read-only file system") << "read-only file system"
+                                           << "not writable";
+    QTest::newRow("full file system") << "full file system"
+                                      << "No space left on device";
 }
 
 void TestHostileFiles::saveUnderFaults() {
@@ -329,7 +334,8 @@ void TestHostileFiles::saveUnderFaults() {
         QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
         if (QFile probe(folder + "/probe"); probe.open(QIODevice::WriteOnly)) {
             probe.remove();
-            QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+            QFile::setPermissions(folder,
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
             QSKIP("Running as root, which writes into read-only folders; the read-only file system row "
                   "makes the same fault for root.");
         }
@@ -351,7 +357,8 @@ void TestHostileFiles::saveUnderFaults() {
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), entries); // no temporary file left
 
     if (fault == "read-only folder")
-        QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+        QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                  QFileDevice::ExeOwner));
     else if (fault == "read-only file system")
         QVERIFY(fs->remountReadOnly(false));
     else

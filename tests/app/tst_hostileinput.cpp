@@ -42,8 +42,8 @@ const QStringList Lines = {
 const char* const ObserverBoxes[] = {"txtName", "txtLongD", "txtLongM", "txtLongS", "txtLatD",
                                      "txtLatM", "txtLatS",  "txtAlt",   "txtTdH",   "txtTdM",
                                      "txtTdS",  "txtTrH",   "txtTrM",   "txtTrS"};
-const char* const EventBoxes[] = {"txtAsteroid", "txtYear", "txtMonth", "txtDay", "txtStar",
-                                  "txtRAH",      "txtRAM",  "txtRAS",   "txtDD",  "txtDM",
+const char* const EventBoxes[] = {"txtAsteroid", "txtYear", "txtMonth", "txtDay",     "txtStar",
+                                  "txtRAH",      "txtRAM",  "txtRAS",   "txtDD",      "txtDM",
                                   "txtDS",       "txtDRA",  "txtDDec",  "txtParallax"};
 const char* const EllipseBoxes[] = {"txtX", "txtY", "txtMajor", "txtMinor", "txtPA"};
 
@@ -73,7 +73,9 @@ public:
     void drawPolygon(const QPointF* points, int n, PolygonDrawMode) override {
         check("polygon", QList<QPointF>(points, points + n));
     }
-    void drawPoints(const QPointF* points, int n) override { check("points", QList<QPointF>(points, points + n)); }
+    void drawPoints(const QPointF* points, int n) override {
+        check("points", QList<QPointF>(points, points + n));
+    }
     void drawPath(const QPainterPath& path) override {
         QList<QPointF> points;
         for (int i = 0; i < path.elementCount(); ++i)
@@ -81,7 +83,9 @@ public:
         check("path", points);
     }
     void drawTextItem(const QPointF& p, const QTextItem&) override { check("text", {p}); }
-    void drawPixmap(const QRectF& r, const QPixmap&, const QRectF&) override { check("pixmap", {r.topLeft()}); }
+    void drawPixmap(const QRectF& r, const QPixmap&, const QRectF&) override {
+        check("pixmap", {r.topLeft()});
+    }
     void drawImage(const QRectF& r, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {
         check("image", {r.topLeft()});
     }
@@ -165,7 +169,11 @@ void CheckPlot(Session& s) {
     for (size_t k = 0; k < r.ChordX.size(); ++k)
         for (int j = 0; j < 4; ++j)
             QVERIFY2(std::isfinite(r.ChordX[k][j]) && std::isfinite(r.ChordY[k][j]),
-                     qPrintable(QString("row %1 column %2: %3, %4").arg(k).arg(j).arg(r.ChordX[k][j]).arg(r.ChordY[k][j])));
+                     qPrintable(QString("row %1 column %2: %3, %4")
+                                    .arg(k)
+                                    .arg(j)
+                                    .arg(r.ChordX[k][j])
+                                    .arg(r.ChordY[k][j])));
     QVERIFY(!w.viewState().PlotSuspended);
     FiniteCheckDevice device;
     {
@@ -192,7 +200,8 @@ void CheckSorts(Session& s) {
     s.f.window->sortByName();
     QCOMPARE(Sorted(s.f.lines()), Sorted(lines));
     const QString refused = s.answerIfAsked(Dialogs::Ok, [&] { s.f.window->sortByDistance(); });
-    QVERIFY2(refused.isEmpty() || refused.startsWith("A sort by distance is not possible"), qPrintable(refused));
+    QVERIFY2(refused.isEmpty() || refused.startsWith("A sort by distance is not possible"),
+             qPrintable(refused));
     QCOMPARE(Sorted(s.f.lines()), Sorted(lines));
     QCOMPARE(s.f.window->dataChanged(), changed);
 }
@@ -278,8 +287,9 @@ void AddBothWays(Session& s, const char* box) {
     QCOMPARE(common::CharCount(line), obsfile::ListLineLength);
     if (asked.isEmpty()) {
         const QString stored = common::TrimSpaces(s.f.box(box)->text()).toString(); // reloaded from the line
-        QVERIFY2(stored == entered || common::LeadingNumber(stored) == common::LeadingNumber(entered),
-                 qPrintable(QString("%1: \"%2\" stored as \"%3\"").arg(box, entered.left(40), stored.left(40))));
+        QVERIFY2(
+            stored == entered || common::LeadingNumber(stored) == common::LeadingNumber(entered),
+            qPrintable(QString("%1: \"%2\" stored as \"%3\"").arg(box, entered.left(40), stored.left(40))));
     }
 }
 
@@ -290,13 +300,21 @@ void HostileTexts() {
     QTest::newRow("100000 characters") << longText << longText;
     for (const char* t : {"1e999", "nan", "inf", "-", ".", "--5", "9e99", "-9e99"})
         QTest::newRow(t) << QString(t) << QString(t);
-    QTest::newRow("tab") << "\t5\t" << "\t5\t";
-    QTest::newRow("\\x01") << "1\x01" "2" << "1\x01" "2";
-    QTest::newRow("\\x7f") << "\x7f" << "\x7f";
+    QTest::newRow("tab") << "\t5\t"
+                         << "\t5\t";
+    QTest::newRow("\\x01") << "1\x01"
+                              "2"
+                           << "1\x01"
+                              "2";
+    QTest::newRow("\\x7f") << "\x7f"
+                           << "\x7f";
     // A single-line box keeps no line break: each becomes a blank.
-    QTest::newRow("\\r inside") << "1\r2" << "1 2";
-    QTest::newRow("\\n inside") << "1\n2" << "1 2";
-    QTest::newRow("\\r\\n inside") << "Ann\r\nBerg" << "Ann Berg";
+    QTest::newRow("\\r inside") << "1\r2"
+                                << "1 2";
+    QTest::newRow("\\n inside") << "1\n2"
+                                << "1 2";
+    QTest::newRow("\\r\\n inside") << "Ann\r\nBerg"
+                                   << "Ann Berg";
     const QString arabic = QStringLiteral("\u202e\u0627\u0628\u0646 \u0633\u064a\u0646\u0627\u202c");
     QTest::newRow("Arabic between RLO and PDF") << arabic << arabic;
     const QString hebrew = QStringLiteral("\u202e\u05e9\u05dc\u05d5\u05dd 12\u202c");
@@ -304,8 +322,10 @@ void HostileTexts() {
     const QString astral = QString::fromUtf8("\xf0\x9d\x94\xb8\xf0\x9d\x94\xb9\xf0\x9f\x98\x80 5");
     QTest::newRow("astral characters") << astral << astral;
     // No file encoding holds half a surrogate pair; the box shows what will be stored.
-    QTest::newRow("lone high surrogate") << QString(QChar(0xd800)) + "5" << QString(QChar::ReplacementCharacter) + "5";
-    QTest::newRow("lone low surrogate") << "5" + QString(QChar(0xdc00)) << "5" + QString(QChar::ReplacementCharacter);
+    QTest::newRow("lone high surrogate")
+        << QString(QChar(0xd800)) + "5" << QString(QChar::ReplacementCharacter) + "5";
+    QTest::newRow("lone low surrogate")
+        << "5" + QString(QChar(0xdc00)) << "5" + QString(QChar::ReplacementCharacter);
 }
 
 } // namespace
