@@ -1,5 +1,6 @@
 #include "app/plotwindow.h"
 
+#include "app/fixedfont.h"
 #include "app/filechooser.h"
 #include "app/observationsource.h"
 #include "app/plotwidgets.h"
@@ -135,11 +136,7 @@ void frmPlotObservations::createControls() {
 
     lstObservers = new QListWidget(Frame1);
     lstObservers->setObjectName(QStringLiteral("lstObservers"));
-    QFont courier(QStringLiteral("Courier New"));
-    courier.setStyleHint(QFont::TypeWriter);
-    courier.setFixedPitch(true);
-    courier.setPointSizeF(8.25);
-    lstObservers->setFont(courier);
+    lstObservers->setFont(FixedPitchFont(8.25));
     place(lstObservers, 60, 4500, 2535, 1740);
 }
 

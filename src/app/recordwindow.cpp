@@ -1,5 +1,6 @@
 #include "app/recordwindow.h"
 
+#include "app/fixedfont.h"
 #include "app/filechooser.h"
 #include "app/helpwindow.h"
 
@@ -7,7 +8,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
-#include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -182,7 +182,7 @@ QWidget* frmRecordObservation::createObservationList() {
     lstObs->setToolTip(QStringLiteral("List all the records"));
     lstObs->setSelectionMode(QAbstractItemView::SingleSelection);
     // A fixed-pitch font lines up the columns of the 60-character lines.
-    lstObs->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    lstObs->setFont(FixedPitchFont());
     lstObs->setUniformItemSizes(true); // a file may bring tens of thousands of lines
     const int digit = QFontMetrics(lstObs->font()).horizontalAdvance(QLatin1Char('0'));
     const int frame = 2 * lstObs->frameWidth() + lstObs->style()->pixelMetric(QStyle::PM_ScrollBarExtent);

@@ -24,6 +24,7 @@
 #include <QSlider>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QFontInfo>
 #include <QTest>
 
 // What the recording window would hand over: the event boxes and the list lines.
@@ -148,7 +149,7 @@ void TestPlotWindow::loadState() {
     QCOMPARE(f.get<QSlider>("SliderMag")->value(), 100);
     QCOMPARE(f.get<QSlider>("SliderMag")->minimum(), 0);
     QCOMPARE(f.get<QSlider>("SliderMag")->maximum(), 200);
-    QVERIFY(f.get<QListWidget>("lstObservers")->font().fixedPitch());
+    QVERIFY(QFontInfo(f.get<QListWidget>("lstObservers")->font()).fixedPitch());
     // Design places in twips: the plot area at (120, 120), 6375 square; the panel at 6600.
     auto* pic = f.get<QWidget>("picPlot");
     QCOMPARE(pic->pos(), QPoint(w.twipsToPixelsX(120), w.twipsToPixelsY(120)));
