@@ -45,6 +45,37 @@ void PlotEvent(benchmark::State& state) {
 }
 BENCHMARK(PlotEvent)->ArgName("inverse")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// The same plot with one part alone (the title is always drawn), to see where the time goes.
+enum Part { Markers, Numbers, Paths, EllipseOnly };
+
+void PlotPart(benchmark::State& state) {
+    const reduce::Reduction r = manyChords(901);
+    reduce::Centre centre;
+    centre.HalfExtent = 160.0f;
+    plot::ViewState view;
+    view.PlotSuspended = false;
+    const auto part = Part(state.range(0));
+    view.ShowEventMarkers = part == Markers;
+    view.ShowObserverNumbers = part == Numbers;
+    view.ShowStarPaths = part == Paths;
+    view.ShowEllipse = part == EllipseOnly;
+    const plot::EllipseTexts ellipse{"0", "0", "250", "300", "10"};
+    QImage image(1000, 1000, QImage::Format_RGB32);
+    for (auto _ : state) {
+        QPainter painter(&image);
+        plot::Plot(painter, QRectF(image.rect()), view, r, centre, ellipse, 901);
+        painter.end();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(PlotPart)
+    ->ArgName("part")
+    ->Arg(Markers)
+    ->Arg(Numbers)
+    ->Arg(Paths)
+    ->Arg(EllipseOnly)
+    ->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv) {

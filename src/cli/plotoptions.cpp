@@ -54,7 +54,8 @@ std::optional<QString> SetScale(PlotSettings& s, const QString& v) {
 std::optional<QString> SetEllipse(PlotSettings& s, const QString& v) {
     const QStringList parts = v.split(u',');
     if (parts.size() != 5)
-        return QString("--ellipse takes five values X,Y,MAJOR,MINOR,PA separated by commas, not \"%1\"").arg(v);
+        return QString("--ellipse takes five values X,Y,MAJOR,MINOR,PA separated by commas, not \"%1\"")
+            .arg(v);
     s.ellipse = {parts[0], parts[1], parts[2], parts[3], parts[4]};
     return std::nullopt;
 }
@@ -64,8 +65,9 @@ std::optional<QString> SetEllipse(PlotSettings& s, const QString& v) {
 std::vector<Option> PlotOptions(PlotSettings& s) {
     plot::ViewState& v = s.view;
     return {
-        Output(s, "--png", plot::FileFormat::Png, "Draw the plot window's plot into a PNG file (several\n"
-                                                  "plot files may be given in one run)."),
+        Output(s, "--png", plot::FileFormat::Png,
+               "Draw the plot window's plot into a PNG file (several\n"
+               "plot files may be given in one run)."),
         Output(s, "--bmp", plot::FileFormat::Bmp, "Draw the plot into a Windows bitmap (BMP) file."),
         Output(s, "--svg", plot::FileFormat::Svg, "Draw the plot into an SVG file."),
         Output(s, "--pdf", plot::FileFormat::Pdf,

@@ -32,6 +32,8 @@ private slots:
     void paperIsNotCleared();
     void paths_data();
     void paths();
+    void pathsOnImagesAsThePainterDrawsThem_data();
+    void pathsOnImagesAsThePainterDrawsThem();
     void markersKeepTheirSizeWhenZoomed();
     void labelsAtTheirEnds();
     void absurdValuesNeverHang_data();
@@ -327,6 +329,56 @@ void TestPlot::paths() {
     QCOMPARE(shows(image, 200, 200, white, black, 0), inside);
     QCOMPARE(shows(image, 270, 200, white, black, 0), before);
     QCOMPARE(shows(image, 130, 200, white, black, 0), after);
+}
+
+// On a plain image the star paths are written into the pixels directly; a clip makes Plot draw
+// them through the painter instead. Both must give the same lines, in both image formats, in
+// every direction and where a path leaves the image: grey levels only, every pixel within a
+// quarter of full coverage (the end pixels are weighted a little differently) and the ink in
+// all within 1 %.
+void TestPlot::pathsOnImagesAsThePainterDrawsThem_data() {
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QColor>("background");
+    const std::pair<const char*, QImage::Format> formats[] = {{"RGB32", QImage::Format_RGB32},
+                                                              {"ARGB32 premultiplied", QImage::Format_ARGB32_Premultiplied}};
+    for (const auto& [name, format] : formats) {
+        QTest::newRow(QByteArray(name).append(", colour").constData()) << int(format) << QColor(Qt::black);
+        QTest::newRow(QByteArray(name).append(", black and white").constData()) << int(format) << QColor(Qt::white);
+    }
+}
+
+void TestPlot::pathsOnImagesAsThePainterDrawsThem() {
+    QFETCH(int, format);
+    QFETCH(QColor, background);
+    ViewState v = onlyPaths(false);
+    v.PlotInColour = background == QColor(Qt::black);
+    // Shallow, steep, vertical, horizontal, both ways, and one running off the left edge.
+    reduce::Reduction r = chords({row(-8, 8, 0, 0), row(-3, 3, 0, 0), row(0.3f, 0.3f, 0, 0), row(4, -4, 0, 0),
+                                  row(-30, 5, 0, 0)});
+    const float ys[][2] = {{-6, -3.3f}, {-9, 9}, {-9, 9}, {7.55f, 7.55f}, {2, 4.5f}};
+    for (size_t k = 0; k < r.ChordY.size(); ++k)
+        r.ChordY[k] = row(ys[k][0], ys[k][1], 0, 0);
+    const auto render = [&](bool clipped) {
+        QImage image(400, 400, QImage::Format(format));
+        QPainter painter(&image);
+        if (clipped)
+            painter.setClipRect(image.rect());
+        plot::Plot(painter, QRectF(image.rect()), v, r, centreAtOrigin(), {}, int(r.ChordX.size()));
+        return image;
+    };
+    const QImage direct = render(false), painted = render(true);
+    long inkDirect = 0, inkPainted = 0;
+    for (int y = 30; y < 400; ++y) // below the title
+        for (int x = 0; x < 400; ++x) {
+            const QRgb a = direct.pixel(x, y), b = painted.pixel(x, y);
+            QVERIFY2(std::abs(qRed(a) - qRed(b)) <= 64 && qGreen(a) - qGreen(b) == qRed(a) - qRed(b) &&
+                         qBlue(a) - qBlue(b) == qRed(a) - qRed(b) && qAlpha(a) == 255,
+                     qPrintable(QString("pixel %1, %2: %3 against %4").arg(x).arg(y).arg(a, 0, 16).arg(b, 0, 16)));
+            inkDirect += std::abs(qRed(a) - background.red());
+            inkPainted += std::abs(qRed(b) - background.red());
+        }
+    QVERIFY(inkPainted > 10000);
+    QVERIFY2(std::abs(inkDirect - inkPainted) <= inkPainted / 100, qPrintable(QString::number(inkDirect)));
 }
 
 // The marker circles have radius 1/S plot units, so on the drawing they keep their size while
