@@ -20,6 +20,16 @@ const QString ParallaxLine = QStringLiteral("The asteroid must have a parallax >
 // The distance sort has a distance for list positions 0 to 900 only.
 constexpr int MaxDistanceLines = 901;
 
+// A text as a message box shows it: a line read from a file can be megabytes long, and a box
+// that lays it all out freezes the window for minutes. Longer texts show their beginning.
+QString Shown(const QString& text) {
+    constexpr qsizetype Longest = 500, Kept = 200;
+    const qsizetype n = common::CharCount(text);
+    if (n <= Longest)
+        return text;
+    return common::Columns(text, 1, Kept) + QStringLiteral("... (%1 characters in all)").arg(n);
+}
+
 QString RecordNumberField(const QString& line) {
     return common::Columns(line, 1, 3);
 }
@@ -76,7 +86,7 @@ bool frmRecordObservation::confirmCuts(const std::vector<obsfile::FieldCut>& cut
     QString text = QStringLiteral("These entries do not fit their fields and would be stored cut:") + CrLf;
     for (const obsfile::FieldCut& cut : cuts) {
         text +=
-            CrLf + QStringLiteral("%1: typed \"%2\", stored \"%3\"").arg(cut.label, cut.typed, cut.stored);
+            CrLf + QStringLiteral("%1: typed \"%2\", stored \"%3\"").arg(cut.label, Shown(cut.typed), cut.stored);
     }
     text += CrLf + CrLf + QStringLiteral("Store them cut anyway? Choose No to go back and edit them.");
     if (ask(Dialogs::Icon::Exclamation, text, Dialogs::Yes | Dialogs::No, Dialogs::No) == Dialogs::Yes)
@@ -123,7 +133,7 @@ void frmRecordObservation::deleteRecord() {
         const int p = lstObs->currentRow();
         if (p < 0)
             return;
-        const QString text = QStringLiteral("Do you want to delete") + CrLf + CrLf + lstObs->item(p)->text();
+        const QString text = QStringLiteral("Do you want to delete") + CrLf + CrLf + Shown(lstObs->item(p)->text());
         if (ask(Dialogs::Icon::Exclamation, text, Dialogs::Ok | Dialogs::Cancel, Dialogs::Cancel) !=
             Dialogs::Ok)
             return;

@@ -18,6 +18,7 @@ private slots:
     void deleteChoosesTheNextSelection_data();
     void deleteChoosesTheNextSelection();
     void deleteOnEmptyListAsksNothing();
+    void deleteOfAHugeLineShowsItsBeginning();
     void addAfterDeleteRepeatsANumber();
     void renumber();
     void renumberEmptyListAsksAndChangesNothing();
@@ -199,6 +200,21 @@ void TestListEditing::deleteOnEmptyListAsksNothing() {
     QVERIFY(f.dialogs.messages.isEmpty());
     QCOMPARE(QApplication::focusWidget(), f.list());
     QVERIFY(f.window->dataChanged());
+}
+
+// A 20 MB line from a file would take minutes to lay out in a message box.
+void TestListEditing::deleteOfAHugeLineShowsItsBeginning() {
+    RecordWindowFixture f;
+    const QString huge = "  1" + QString(1000000, u'x');
+    f.open({huge});
+    f.list()->setCurrentRow(0);
+    f.dialogs.answer(Dialogs::Ok);
+    f.window->deleteRecord();
+    const QString text = f.dialogs.messages.first().text;
+    QVERIFY(text.startsWith("Do you want to delete\r\n\r\n  1xxx"));
+    QVERIFY(text.endsWith("... (1000003 characters in all)"));
+    QVERIFY(text.size() < 300);
+    QVERIFY(f.lines().isEmpty());
 }
 
 void TestListEditing::addAfterDeleteRepeatsANumber() {
