@@ -258,9 +258,15 @@ void frmPlotObservations::showProblems() {
     QStringList notes;
     if (p.unusableDate)
         notes << QStringLiteral("The event's year or month cannot be used: no chord was reduced.");
+    if (p.unusableStarPlace)
+        notes << QStringLiteral("The star's position and the event date give no usable apparent place: no "
+                                "chord was reduced.");
     if (p.unusableParallax)
         notes << QStringLiteral("The parallax does not read above 0: the chords are drawn without the "
                                 "asteroid's motion.");
+    if (p.unusableEndPoints)
+        notes << QStringLiteral("Some times, heights or motions are far beyond any real value: those ends "
+                                "are left out.");
     if (p.missingNutationFile)
         notes << QStringLiteral("The data file moon/nutation.dat is missing: no nutation was applied.");
     if (p.missingEarthFile)

@@ -606,6 +606,11 @@ void TestPlotWindow::statusLine() {
     f.source.event.Parallax = QStringLiteral("0");
     f.activate();
     QVERIFY(f.w().statusBar()->currentMessage().contains(QStringLiteral("parallax")));
+    f.source.event.Parallax = QStringLiteral("4.41");
+    f.source.lines[0].replace(46, 5, QStringLiteral(" 9e99"));
+    f.activate();
+    QVERIFY(f.w().statusBar()->currentMessage().contains(QStringLiteral("left out")));
+    f.source.lines = exampleLines();
     const std::string root = astro::DataRoot;
     astro::DataRoot = dir_.filePath("empty").toStdString();
     astro::ApparentPlaceCache = {};
