@@ -52,7 +52,8 @@ frmPlotObservations::frmPlotObservations(ObservationSource& source, FileChooser&
     createMenus();
     statusBar()->setSizeGripEnabled(false);
     loadDefaults();
-    // The design size is the outer size; the frame is not known before the window is shown.
+    // The starting size (9360 by 6615 twips) is the outer size, but the frame is not known
+    // before the window is shown.
     // Centred now, for when the window that opens maximized is restored (moving a shown,
     // maximized window would end its maximized state).
     resize(twipsToPixelsX(9360), twipsToPixelsY(6615));
@@ -111,7 +112,7 @@ void frmPlotObservations::createControls() {
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         auto* box = new QLineEdit(QString::fromLatin1(b.text), Frame1);
         box->setObjectName(QString::fromLatin1(b.name));
-        // Wider than the design's 375 twips, which leave no room for "-900" in today's fonts.
+        // Wider than a box of 375 twips, which leaves no room for "-900" in today's fonts.
         place(box, 1560, b.y, BoxWidth, 285);
         *b.box = box;
         UpDown[i] = new SpinControl(box, b.minimum, b.maximum, 1, Frame1);
