@@ -16,6 +16,14 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     resize(560, 620);
 }
 
+void HelpWindow::ShowFor(HelpWindow*& window, QWidget* parent) {
+    if (!window)
+        window = new HelpWindow(parent);
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
 QString HelpWindow::GuideText() {
     return QStringLiteral(R"(
 <h2>Tessarc</h2>

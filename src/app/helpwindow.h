@@ -11,4 +11,8 @@ public:
 
     /// The guide as HTML.
     static QString GuideText();
+
+    /// Shows `window`, creating it as a window of `parent` the first time, and brings it to the
+    /// front. Each main window keeps its own guide window.
+    static void ShowFor(HelpWindow*& window, QWidget* parent);
 };

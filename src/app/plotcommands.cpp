@@ -139,11 +139,7 @@ void frmPlotObservations::keyPressEvent(QKeyEvent* event) {
         QMainWindow::keyPressEvent(event);
         return;
     }
-    if (!helpWindow_)
-        helpWindow_ = new HelpWindow(this);
-    helpWindow_->show();
-    helpWindow_->raise();
-    helpWindow_->activateWindow();
+    HelpWindow::ShowFor(helpWindow_, this);
 }
 
 // Exit only hides the window: its view state, slider and boxes stay for the next Plot.

@@ -360,7 +360,7 @@ bool frmRecordObservation::eventFilter(QObject* watched, QEvent* event) {
     } else if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_F1) {
-            showHelp();
+            HelpWindow::ShowFor(helpWindow_, this);
             return true;
         }
         // A key a control ignores travels on to its parents; only its first receiver moves on.
@@ -402,14 +402,6 @@ void frmRecordObservation::closeEvent(QCloseEvent* event) {
 void frmRecordObservation::help() {
     QWidget* target = focusWidget() ? focusWidget() : this;
     QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier));
-}
-
-void frmRecordObservation::showHelp() {
-    if (!helpWindow_)
-        helpWindow_ = new HelpWindow(this);
-    helpWindow_->show();
-    helpWindow_->raise();
-    helpWindow_->activateWindow();
 }
 
 obsfile::EventHeader frmRecordObservation::eventTexts() const {

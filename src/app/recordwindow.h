@@ -81,7 +81,6 @@ private:
     void createMenus();
     void setTabOrderOfControls();
     void installKeyPreview();
-    void showHelp();
 
     // Texts between the boxes and the records.
     obsfile::ObservationRecord observerTexts() const;
