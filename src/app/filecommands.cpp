@@ -108,12 +108,11 @@ bool frmRecordObservation::writeFile(const QString& path) {
     file.encoding = encoding_;
     file.utf8Bom = utf8Bom_;
     QString error;
-    if (!obsfile::WriteObservationFile(path, file, &error)) {
+    if (!obsfile::WriteObservationFile(path, file, &error, &encoding_)) {
         refuse(QStringLiteral("Cannot save the file") + CrLf + Shown(path) + CrLf + CrLf + error + CrLf +
                CrLf + QStringLiteral("The data have not been saved."));
         return false;
     }
-    encoding_ = obsfile::EncodingForSave(file);
     dataChanged_ = false;
     return true;
 }

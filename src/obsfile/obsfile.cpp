@@ -109,6 +109,22 @@ QString fileText(const ObservationFile& file) {
     return text;
 }
 
+// The bytes Save writes, and in *used the encoding they are in.
+QByteArray serialize(const ObservationFile& file, TextEncoding* used) {
+    const QString text = fileText(file);
+    if (file.encoding == TextEncoding::Windows1252) {
+        if (std::optional<QByteArray> bytes = encode1252(text)) {
+            *used = TextEncoding::Windows1252;
+            return *bytes;
+        }
+    }
+    *used = TextEncoding::Utf8;
+    QByteArray bytes = text.toUtf8();
+    if (file.encoding == TextEncoding::Utf8 && file.utf8Bom)
+        bytes.prepend(utf8Bom);
+    return bytes;
+}
+
 } // namespace
 
 std::optional<ObservationFile> ParseObservationFile(const QByteArray& bytes, QString* error) {
@@ -165,18 +181,14 @@ TextEncoding EncodingForSave(const ObservationFile& file) {
 }
 
 QByteArray SerializeObservationFile(const ObservationFile& file) {
-    const QString text = fileText(file);
-    if (file.encoding == TextEncoding::Windows1252)
-        if (std::optional<QByteArray> bytes = encode1252(text))
-            return *bytes;
-    QByteArray bytes = text.toUtf8();
-    if (file.encoding == TextEncoding::Utf8 && file.utf8Bom)
-        bytes.prepend(utf8Bom);
-    return bytes;
+    TextEncoding used;
+    return serialize(file, &used);
 }
 
-bool WriteObservationFile(const QString& path, const ObservationFile& file, QString* error) {
-    const QByteArray bytes = SerializeObservationFile(file);
+bool WriteObservationFile(const QString& path, const ObservationFile& file, QString* error,
+                          TextEncoding* written) {
+    TextEncoding used;
+    const QByteArray bytes = serialize(file, &used);
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly)) {
         setError(error, f.errorString());
@@ -202,6 +214,8 @@ bool WriteObservationFile(const QString& path, const ObservationFile& file, QStr
         setError(error, f.errorString());
         return false;
     }
+    if (written)
+        *written = used;
     return true;
 }
 

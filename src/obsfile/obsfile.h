@@ -49,7 +49,9 @@ QByteArray SerializeObservationFile(const ObservationFile& file);
 TextEncoding EncodingForSave(const ObservationFile& file);
 
 /// Writes atomically (QSaveFile): on any failure the old file stays whole, the reason is put in
-/// *error and false is returned.
-bool WriteObservationFile(const QString& path, const ObservationFile& file, QString* error);
+/// *error and false is returned. On success *written (when given) is the encoding the bytes are
+/// in, EncodingForSave(file), found without encoding the text a second time.
+bool WriteObservationFile(const QString& path, const ObservationFile& file, QString* error,
+                          TextEncoding* written = nullptr);
 
 } // namespace obsfile

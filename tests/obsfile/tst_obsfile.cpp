@@ -169,8 +169,10 @@ void TestObsFile::roundTrip() {
     QTemporaryDir dir;
     const QString copy = dir.filePath("copy.obs");
     QVERIFY(writeBytes(copy, "old contents"));
-    QVERIFY2(WriteObservationFile(copy, *file, &error), qPrintable(error));
+    TextEncoding written = encoding == TextEncoding::Utf8 ? TextEncoding::Windows1252 : TextEncoding::Utf8;
+    QVERIFY2(WriteObservationFile(copy, *file, &error, &written), qPrintable(error));
     QCOMPARE(readBytes(copy), original);
+    QCOMPARE(written, encoding);
 }
 
 void TestObsFile::everyCp1252Byte() {
@@ -205,6 +207,12 @@ void TestObsFile::cp1252CannotHoldCharacter() {
     QVERIFY(!reread->utf8Bom);
     QCOMPARE(reread->headerLine, file->headerLine);
     QCOMPARE(reread->lines, file->lines);
+
+    QTemporaryDir dir;
+    TextEncoding written = TextEncoding::Windows1252;
+    QString error;
+    QVERIFY2(WriteObservationFile(dir.filePath("added.obs"), *file, &error, &written), qPrintable(error));
+    QCOMPARE(written, TextEncoding::Utf8);
 }
 
 void TestObsFile::newFileIsUtf8() {
