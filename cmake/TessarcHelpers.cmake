@@ -19,3 +19,18 @@ function(tessarc_add_library name)
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${L_PUBLIC_LIBS})
 endfunction()
+
+# tessarc_add_listed_executable(NAME SOURCE OUTPUT_DIR)
+# An executable of the one file SOURCE, built into OUTPUT_DIR, linking the libraries that the
+# file NAME.libs beside SOURCE lists one per line (none when there is no such file). The
+# benchmarks and the fuzz targets are made this way.
+function(tessarc_add_listed_executable name source output_dir)
+    get_filename_component(dir ${source} DIRECTORY)
+    set(libs "")
+    if(EXISTS ${dir}/${name}.libs)
+        file(STRINGS ${dir}/${name}.libs libs)
+    endif()
+    add_executable(${name} ${source})
+    target_link_libraries(${name} PRIVATE ${libs})
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${output_dir})
+endfunction()
