@@ -70,7 +70,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    // Building the window (recordwindow.cpp).
+    // Building the window (recordlayout.cpp).
     QLineEdit* addBox(const char* name, int chars, const QString& toolTip = QString());
     QGroupBox* createEventDetails();
     QGroupBox* createObserverLocation();
@@ -78,6 +78,8 @@ private:
     QGroupBox* createAddEdit();
     QGroupBox* createSortButtons();
     QWidget* createObservationList();
+
+    // Menus, tab order and key preview (recordwindow.cpp).
     void createMenus();
     void setTabOrderOfControls();
     void installKeyPreview();
