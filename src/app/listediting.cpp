@@ -14,6 +14,8 @@
 namespace {
 
 const QString CrLf = QStringLiteral("\r\n");
+const QString NoDistanceSort = QStringLiteral("A sort by distance is not possible");
+const QString NoPlot = QStringLiteral("A plot is not possible");
 // The arcsecond sign and a blank end the line.
 const QString ParallaxLine = QStringLiteral("The asteroid must have a parallax >0.0\" ");
 
@@ -86,7 +88,8 @@ bool frmRecordObservation::confirmCuts(const std::vector<obsfile::FieldCut>& cut
     QString text = QStringLiteral("These entries do not fit their fields and would be stored cut:") + CrLf;
     for (const obsfile::FieldCut& cut : cuts) {
         text +=
-            CrLf + QStringLiteral("%1: typed \"%2\", stored \"%3\"").arg(cut.label, Shown(cut.typed), cut.stored);
+            CrLf +
+            QStringLiteral("%1: typed \"%2\", stored \"%3\"").arg(cut.label, Shown(cut.typed), cut.stored);
     }
     text += CrLf + CrLf + QStringLiteral("Store them cut anyway? Choose No to go back and edit them.");
     if (ask(Dialogs::Icon::Exclamation, text, Dialogs::Yes | Dialogs::No, Dialogs::No) == Dialogs::Yes)
@@ -133,7 +136,8 @@ void frmRecordObservation::deleteRecord() {
         const int p = lstObs->currentRow();
         if (p < 0)
             return;
-        const QString text = QStringLiteral("Do you want to delete") + CrLf + CrLf + Shown(lstObs->item(p)->text());
+        const QString text =
+            QStringLiteral("Do you want to delete") + CrLf + CrLf + Shown(lstObs->item(p)->text());
         if (ask(Dialogs::Icon::Exclamation, text, Dialogs::Ok | Dialogs::Cancel, Dialogs::Cancel) !=
             Dialogs::Ok)
             return;
@@ -178,14 +182,14 @@ bool frmRecordObservation::parallaxIsPositive() const {
 // Plot command does.
 void frmRecordObservation::sortByDistance() {
     if (!parallaxIsPositive()) {
-        refuse(QStringLiteral("A sort by distance is not possible") + CrLf + ParallaxLine);
+        refuse(NoDistanceSort + CrLf + ParallaxLine);
         return;
     }
     if (!plotLink_)
         return;
     QStringList lines = observationLines();
     if (lines.size() > MaxDistanceLines) {
-        refuse(QStringLiteral("A sort by distance is not possible") + CrLf +
+        refuse(NoDistanceSort + CrLf +
                QStringLiteral("It can order at most %1 observations.").arg(MaxDistanceLines));
         return;
     }
@@ -196,12 +200,11 @@ void frmRecordObservation::sortByDistance() {
 
 void frmRecordObservation::plotObservations() {
     if (lstObs->count() == 0) {
-        refuse(QStringLiteral("A plot is not possible") + CrLf +
-               QStringLiteral("No observations have been entered."));
+        refuse(NoPlot + CrLf + QStringLiteral("No observations have been entered."));
         return;
     }
     if (!parallaxIsPositive()) {
-        refuse(QStringLiteral("A plot is not possible") + CrLf + ParallaxLine);
+        refuse(NoPlot + CrLf + ParallaxLine);
         return;
     }
     if (plotLink_)
