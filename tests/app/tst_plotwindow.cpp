@@ -1,93 +1,25 @@
-#include "scripteddialogs.h"
+#include "plotwindowfixture.h"
 
-#include "app/filechooser.h"
-#include "app/observationsource.h"
 #include "app/plotwidgets.h"
-#include "app/plotwindow.h"
-#include "app/plotwindowlink.h"
 
 #include "astro/astro.h"
-#include "obsfile/records.h"
 
-#include <QAction>
 #include <QApplication>
-#include <QClipboard>
-#include <QFile>
+#include <QFontInfo>
 #include <QFrame>
 #include <QLabel>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPrinter>
 #include <QSlider>
 #include <QStatusBar>
 #include <QTemporaryDir>
-#include <QFontInfo>
 #include <QTest>
 
-// What the recording window would hand over: the event boxes and the list lines.
-class FakeSource : public ObservationSource {
-public:
-    obsfile::EventHeader event;
-    QStringList lines;
-    obsfile::EventHeader eventTexts() const override { return event; }
-    QStringList observationLines() const override { return lines; }
-};
-
-namespace {
-
-// The four-observer example of the reduction tests (one observer without a reappearance).
-const char* const HeaderLine = "(704) Interamnia    2002 714TYC5678   182345.678 -530 12.3 2.345-12.34  4.41";
-const char* const Lines[] = {
-    "  1Anna Berg         113412.5 48 845.0 5202115 7.32211512.87",
-    "  2Carl Dorn         12 133.2 475510.412102115 6.95211513.40",
-    "  3Eva Falk          1050 5.0 482030.1 3002115     211512.10",
-    "  4Gus Hahn          -030 0.0 5128  38  452115 8.10211511.05",
-};
-
-QStringList exampleLines() {
-    QStringList l;
-    for (const char* line : Lines)
-        l << QString::fromLatin1(line);
-    return l;
-}
-
-// A window over the example event with scripted dialogs, and its controls by name.
-struct Fixture {
-    FakeSource source;
-    ScriptedDialogs dialogs;
-    FileChooser chooser{dialogs};
-    PlotWindowLink link{source, chooser, dialogs};
-
-    Fixture() {
-        source.event = obsfile::DecodeHeader(QString::fromLatin1(HeaderLine));
-        source.lines = exampleLines();
-    }
-    frmPlotObservations& w() { return link.window(); }
-    template <class T> T* get(const char* name) { return w().findChild<T*>(QLatin1String(name)); }
-    QAction* action(const char* name) { return get<QAction>(name); }
-    QLineEdit* box(const char* name) { return get<QLineEdit>(name); }
-    void activate() {
-        QEvent e(QEvent::WindowActivate);
-        QCoreApplication::sendEvent(&w(), &e);
-    }
-    /// Opens the window as the Plot command does and makes sure it has been activated.
-    void openAndActivate() {
-        link.showPlot();
-        activate();
-    }
-    QImage image() { return w().plotImage(); }
-    /// Gives the window an outer size in twips (the frame is part of the outer size).
-    void resizeOuter(int widthTwips, int heightTwips) {
-        const QSize frame = w().frameGeometry().size() - w().size();
-        w().resize(QSize(w().twipsToPixelsX(widthTwips), w().twipsToPixelsY(heightTwips)) - frame);
-    }
-};
-
-} // namespace
-
+// The plot window's load state, activation, slider, ellipse boxes, resizing, view items,
+// status line and the hidden reduction of the distance sort. Its file, clipboard and help
+// commands are in tst_plotcommands.cpp.
 class TestPlotWindow : public QObject {
     Q_OBJECT
 
@@ -109,17 +41,8 @@ private slots:
     void printColourDoesNotRedraw();
     void toggles();
     void exitAndPlotAgainKeepState();
-    void printToPdfPrinter();
-    void noPrinterOffersPdf();
-    void saveBitmapUnderExactName();
-    void saveFailureNamesFile();
-    void copyPlot();
-    void copyShortcutFromEllipseBox();
-    void copyObserverList();
-    void copyEmptyObserverList();
     void statusLine();
     void sortDistancesWithoutShowing();
-    void helpOpensGuide();
 
 private:
     QTemporaryDir dir_;
@@ -132,7 +55,7 @@ void TestPlotWindow::initTestCase() {
 }
 
 void TestPlotWindow::loadState() {
-    Fixture f;
+    PlotWindowFixture f;
     frmPlotObservations& w = f.w();
     QCOMPARE(w.objectName(), QStringLiteral("frmPlotObservations"));
     QCOMPARE(w.windowTitle(), QStringLiteral("Plot occultation observations"));
@@ -187,7 +110,7 @@ void TestPlotWindow::menuCaptions() {
     QFETCH(QString, shortcut);
     QFETCH(int, checked);
     QFETCH(bool, enabled);
-    Fixture f;
+    PlotWindowFixture f;
     QAction* a = f.w().findChild<QAction*>(name);
     QVERIFY(a);
     QCOMPARE(a->text(), caption);
@@ -199,7 +122,7 @@ void TestPlotWindow::menuCaptions() {
 }
 
 void TestPlotWindow::activationReducesAndDraws() {
-    Fixture f;
+    PlotWindowFixture f;
     f.openAndActivate();
     frmPlotObservations& w = f.w();
     QCOMPARE(w.windowTitle(), QStringLiteral("Plot Observations - "));
@@ -227,7 +150,7 @@ void TestPlotWindow::activationReducesAndDraws() {
 // Before the first activation's reduction nothing is drawn: a resize or a box change leaves
 // the area black.
 void TestPlotWindow::suspendedUntilFirstActivation() {
-    Fixture f;
+    PlotWindowFixture f;
     f.w().show();
     f.resizeOuter(12000, 9000);
     f.box("txtMajor")->setText(QStringLiteral("10"));
@@ -254,7 +177,7 @@ void TestPlotWindow::slider() {
     QFETCH(int, position);
     QFETCH(float, scale);
     QFETCH(QString, label);
-    Fixture f;
+    PlotWindowFixture f;
     f.openAndActivate();
     const qint64 before = f.image().cacheKey();
     f.get<QSlider>("SliderMag")->setValue(position);
@@ -298,7 +221,7 @@ void TestPlotWindow::spinControls() {
     QFETCH(QString, start);
     QFETCH(int, steps);
     QFETCH(QString, after);
-    Fixture f;
+    PlotWindowFixture f;
     auto* control = f.w().findChild<SpinControl*>(spin);
     QVERIFY(control);
     QCOMPARE(control->buddy(), f.w().findChild<QLineEdit*>(boxName));
@@ -313,7 +236,7 @@ void TestPlotWindow::spinControls() {
 
 // A spin step writes the box, which redraws with the new ellipse (the title names the axes).
 void TestPlotWindow::ellipseBoxRedraws() {
-    Fixture f;
+    PlotWindowFixture f;
     f.openAndActivate();
     const qint64 before = f.image().cacheKey();
     f.w().findChild<SpinControl*>("UpDown3")->stepBy(1);
@@ -343,7 +266,7 @@ void TestPlotWindow::resize() {
     QFETCH(int, frameLeft);
     QFETCH(int, frameHeight);
     QFETCH(int, listHeight);
-    Fixture f;
+    PlotWindowFixture f;
     frmPlotObservations& w = f.w();
     w.show();
     f.resizeOuter(width, height);
@@ -370,7 +293,7 @@ void TestPlotWindow::resize() {
 }
 
 void TestPlotWindow::colourItems() {
-    Fixture f;
+    PlotWindowFixture f;
     f.openAndActivate();
     const QImage& image = f.w().plotImage();
     QCOMPARE(image.pixelColor(1, image.height() - 2), QColor(Qt::black));
@@ -393,7 +316,7 @@ void TestPlotWindow::colourItems() {
 }
 
 void TestPlotWindow::printColourDoesNotRedraw() {
-    Fixture f;
+    PlotWindowFixture f;
     f.openAndActivate();
     const qint64 drawn = f.image().cacheKey();
     f.action("mnuPrintColour")->trigger();
@@ -409,7 +332,7 @@ void TestPlotWindow::printColourDoesNotRedraw() {
 }
 
 void TestPlotWindow::toggles() {
-    Fixture f;
+    PlotWindowFixture f;
     f.openAndActivate();
     const plot::ViewState& v = f.w().viewState();
     struct Toggle {
@@ -446,7 +369,7 @@ void TestPlotWindow::toggles() {
 }
 
 void TestPlotWindow::exitAndPlotAgainKeepState() {
-    Fixture f;
+    PlotWindowFixture f;
     f.openAndActivate();
     f.get<QSlider>("SliderMag")->setValue(150);
     f.action("mnuPlotMarkers")->trigger();
@@ -468,139 +391,9 @@ void TestPlotWindow::exitAndPlotAgainKeepState() {
     QCOMPARE(f.w().reduction().ChordX.size(), size_t(3));
 }
 
-// Print draws on the printer it is given; the screen image stays as it was.
-void TestPlotWindow::printToPdfPrinter() {
-    Fixture f;
-    const QString pdf = dir_.filePath("printed.pdf");
-    f.w().setPrinterFactory([pdf] {
-        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(pdf);
-        return printer;
-    });
-    f.openAndActivate();
-    const QImage before = f.image();
-    const qint64 key = before.cacheKey();
-    f.action("mnuPrint")->trigger();
-    QVERIFY(!f.w().viewState().ToPrinter);
-    QCOMPARE(f.image().cacheKey(), key);
-    QCOMPARE(f.image(), before);
-    QFile file(pdf);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QVERIFY(file.readAll().startsWith("%PDF"));
-    QVERIFY(f.dialogs.messages.isEmpty());
-}
-
-// Without a printer the user is told so and may save the page as a PDF instead.
-void TestPlotWindow::noPrinterOffersPdf() {
-    Fixture f;
-    f.w().setPrinterFactory([] { return std::unique_ptr<QPrinter>(); });
-    f.openAndActivate();
-    const QString pdf = dir_.filePath("instead.pdf");
-    f.dialogs.answer(Dialogs::Yes);
-    f.dialogs.choose(pdf);
-    f.action("mnuPrint")->trigger();
-    QCOMPARE(f.dialogs.messages.size(), 1);
-    QVERIFY(f.dialogs.messages[0].text.contains(QStringLiteral("no printer")));
-    QCOMPARE(f.dialogs.messages[0].buttons, Dialogs::Yes | Dialogs::No);
-    QVERIFY(f.dialogs.fileRequests[0].forSaving);
-    QVERIFY(f.dialogs.fileRequests[0].filter.contains(QStringLiteral("*.pdf")));
-    QFile file(pdf);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QVERIFY(file.readAll().startsWith("%PDF"));
-    QVERIFY(!f.w().viewState().ToPrinter);
-
-    // Declining writes nothing.
-    f.dialogs.clear();
-    f.dialogs.answer(Dialogs::No);
-    f.action("mnuPrint")->trigger();
-    QVERIFY(f.dialogs.fileRequests.isEmpty());
-    QVERIFY(f.dialogs.allAnswersUsed());
-}
-
-void TestPlotWindow::saveBitmapUnderExactName() {
-    Fixture f;
-    f.openAndActivate();
-    const QString path = dir_.filePath("chords"); // no extension is added
-    f.dialogs.choose(path);
-    f.action("mnuSave")->trigger();
-    QCOMPARE(f.dialogs.fileRequests.size(), 1);
-    QCOMPARE(f.dialogs.fileRequests[0].title, QStringLiteral("Specify file to save graphic"));
-    QVERIFY(QFile::exists(path));
-    QVERIFY(!QFile::exists(path + ".bmp"));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QVERIFY(file.read(2) == "BM");
-    file.close();
-    const QImage saved(path, "BMP");
-    QCOMPARE(saved.size(), f.image().size());
-    QCOMPARE(saved.convertToFormat(QImage::Format_RGB32), f.image().convertToFormat(QImage::Format_RGB32));
-    // The next activation names the bitmap in the caption.
-    f.activate();
-    QCOMPARE(f.w().windowTitle(), QStringLiteral("Plot Observations - chords"));
-
-    // Cancel writes nothing and asks nothing more.
-    f.dialogs.cancelChooser();
-    f.action("mnuSave")->trigger();
-    QVERIFY(f.dialogs.messages.isEmpty());
-}
-
-void TestPlotWindow::saveFailureNamesFile() {
-    Fixture f;
-    f.openAndActivate();
-    const QString path = dir_.filePath("no such folder/plot.bmp");
-    f.dialogs.choose(path);
-    f.dialogs.answer(Dialogs::Ok);
-    f.action("mnuSave")->trigger();
-    QCOMPARE(f.dialogs.messages.size(), 1);
-    QVERIFY2(f.dialogs.messages[0].text.contains(path), qPrintable(f.dialogs.messages[0].text));
-    QVERIFY(!QFile::exists(path));
-}
-
-void TestPlotWindow::copyPlot() {
-    Fixture f;
-    f.openAndActivate();
-    f.action("mnuCopy")->trigger();
-    const QImage copied = QGuiApplication::clipboard()->image();
-    QCOMPARE(copied.size(), f.image().size());
-    QCOMPARE(copied.convertToFormat(QImage::Format_RGB32), f.image());
-}
-
-// Ctrl+C copies the plot also while an ellipse box has the focus.
-void TestPlotWindow::copyShortcutFromEllipseBox() {
-    Fixture f;
-    f.openAndActivate();
-    QVERIFY(QTest::qWaitForWindowActive(&f.w()));
-    f.box("txtMajor")->setFocus();
-    f.box("txtMajor")->selectAll();
-    QGuiApplication::clipboard()->setText(QStringLiteral("old"));
-    QTest::keyClick(f.box("txtMajor"), Qt::Key_C, Qt::ControlModifier);
-    QCOMPARE(QGuiApplication::clipboard()->image().size(), f.image().size());
-    QTest::keyClick(f.box("txtMajor"), Qt::Key_O, Qt::ControlModifier);
-    QVERIFY(QGuiApplication::clipboard()->text().startsWith(QStringLiteral("  1 Anna Berg")));
-}
-
-void TestPlotWindow::copyObserverList() {
-    Fixture f;
-    f.source.lines = QStringList{exampleLines()[2], exampleLines()[0], QStringLiteral("  7Zed")};
-    f.openAndActivate();
-    f.action("mnuCopyList")->trigger();
-    QCOMPARE(QGuiApplication::clipboard()->text(),
-             QStringLiteral("  1 Anna Berg       \r\n  3 Eva Falk        \r\n  7 Zed\r\n"));
-}
-
-void TestPlotWindow::copyEmptyObserverList() {
-    Fixture f;
-    f.source.lines.clear();
-    f.openAndActivate();
-    QGuiApplication::clipboard()->setText(QStringLiteral("old"));
-    f.action("mnuCopyList")->trigger();
-    QCOMPARE(QGuiApplication::clipboard()->text(), QString());
-}
-
 // What the reduction could not do is told in the status line, not in a dialog.
 void TestPlotWindow::statusLine() {
-    Fixture f;
+    PlotWindowFixture f;
     f.openAndActivate();
     QCOMPARE(f.w().statusBar()->currentMessage(), QString());
     f.source.event.Parallax = QStringLiteral("0");
@@ -626,7 +419,7 @@ void TestPlotWindow::statusLine() {
 
 // The distance sort runs the reduction on a hidden window and draws nothing.
 void TestPlotWindow::sortDistancesWithoutShowing() {
-    Fixture f;
+    PlotWindowFixture f;
     const std::vector<float> d = f.link.sortDistances();
     QCOMPARE(d.size(), size_t(4));
     QVERIFY(!f.w().isVisible());
@@ -637,17 +430,6 @@ void TestPlotWindow::sortDistancesWithoutShowing() {
     // The first Plot afterwards still opens maximized.
     f.link.showPlot();
     QVERIFY(f.w().isMaximized());
-}
-
-void TestPlotWindow::helpOpensGuide() {
-    Fixture f;
-    f.openAndActivate();
-    f.action("mnuHelp")->trigger();
-    QCoreApplication::processEvents();
-    bool guideShown = false;
-    for (QWidget* top : QApplication::topLevelWidgets())
-        guideShown = guideShown || (top->isVisible() && top->parentWidget() == &f.w());
-    QVERIFY(guideShown);
 }
 
 QTEST_MAIN(TestPlotWindow)

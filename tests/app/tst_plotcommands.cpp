@@ -1,0 +1,180 @@
+#include "plotwindowfixture.h"
+
+#include "astro/astro.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QTest>
+
+// The plot window's Print, Save, Copy, Copy Observer List and Help commands.
+class TestPlotCommands : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void printToPdfPrinter();
+    void noPrinterOffersPdf();
+    void saveBitmapUnderExactName();
+    void saveFailureNamesFile();
+    void copyPlot();
+    void copyShortcutFromEllipseBox();
+    void copyObserverList();
+    void copyEmptyObserverList();
+    void helpOpensGuide();
+
+private:
+    QTemporaryDir dir_;
+};
+
+void TestPlotCommands::initTestCase() {
+    // The build's data root holds the series files.
+    astro::DataRoot = qEnvironmentVariable("TESSARC_BIN_DIR").toStdString();
+    astro::ApparentPlaceCache = {};
+}
+
+// Print draws on the printer it is given; the screen image stays as it was.
+void TestPlotCommands::printToPdfPrinter() {
+    PlotWindowFixture f;
+    const QString pdf = dir_.filePath("printed.pdf");
+    f.w().setPrinterFactory([pdf] {
+        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(pdf);
+        return printer;
+    });
+    f.openAndActivate();
+    const QImage before = f.image();
+    const qint64 key = before.cacheKey();
+    f.action("mnuPrint")->trigger();
+    QVERIFY(!f.w().viewState().ToPrinter);
+    QCOMPARE(f.image().cacheKey(), key);
+    QCOMPARE(f.image(), before);
+    QFile file(pdf);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll().startsWith("%PDF"));
+    QVERIFY(f.dialogs.messages.isEmpty());
+}
+
+// Without a printer the user is told so and may save the page as a PDF instead.
+void TestPlotCommands::noPrinterOffersPdf() {
+    PlotWindowFixture f;
+    f.w().setPrinterFactory([] { return std::unique_ptr<QPrinter>(); });
+    f.openAndActivate();
+    const QString pdf = dir_.filePath("instead.pdf");
+    f.dialogs.answer(Dialogs::Yes);
+    f.dialogs.choose(pdf);
+    f.action("mnuPrint")->trigger();
+    QCOMPARE(f.dialogs.messages.size(), 1);
+    QVERIFY(f.dialogs.messages[0].text.contains(QStringLiteral("no printer")));
+    QCOMPARE(f.dialogs.messages[0].buttons, Dialogs::Yes | Dialogs::No);
+    QVERIFY(f.dialogs.fileRequests[0].forSaving);
+    QVERIFY(f.dialogs.fileRequests[0].filter.contains(QStringLiteral("*.pdf")));
+    QFile file(pdf);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll().startsWith("%PDF"));
+    QVERIFY(!f.w().viewState().ToPrinter);
+
+    // Declining writes nothing.
+    f.dialogs.clear();
+    f.dialogs.answer(Dialogs::No);
+    f.action("mnuPrint")->trigger();
+    QVERIFY(f.dialogs.fileRequests.isEmpty());
+    QVERIFY(f.dialogs.allAnswersUsed());
+}
+
+void TestPlotCommands::saveBitmapUnderExactName() {
+    PlotWindowFixture f;
+    f.openAndActivate();
+    const QString path = dir_.filePath("chords"); // no extension is added
+    f.dialogs.choose(path);
+    f.action("mnuSave")->trigger();
+    QCOMPARE(f.dialogs.fileRequests.size(), 1);
+    QCOMPARE(f.dialogs.fileRequests[0].title, QStringLiteral("Specify file to save graphic"));
+    QVERIFY(QFile::exists(path));
+    QVERIFY(!QFile::exists(path + ".bmp"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.read(2) == "BM");
+    file.close();
+    const QImage saved(path, "BMP");
+    QCOMPARE(saved.size(), f.image().size());
+    QCOMPARE(saved.convertToFormat(QImage::Format_RGB32), f.image().convertToFormat(QImage::Format_RGB32));
+    // The next activation names the bitmap in the caption.
+    f.activate();
+    QCOMPARE(f.w().windowTitle(), QStringLiteral("Plot Observations - chords"));
+
+    // Cancel writes nothing and asks nothing more.
+    f.dialogs.cancelChooser();
+    f.action("mnuSave")->trigger();
+    QVERIFY(f.dialogs.messages.isEmpty());
+}
+
+void TestPlotCommands::saveFailureNamesFile() {
+    PlotWindowFixture f;
+    f.openAndActivate();
+    const QString path = dir_.filePath("no such folder/plot.bmp");
+    f.dialogs.choose(path);
+    f.dialogs.answer(Dialogs::Ok);
+    f.action("mnuSave")->trigger();
+    QCOMPARE(f.dialogs.messages.size(), 1);
+    QVERIFY2(f.dialogs.messages[0].text.contains(path), qPrintable(f.dialogs.messages[0].text));
+    QVERIFY(!QFile::exists(path));
+}
+
+void TestPlotCommands::copyPlot() {
+    PlotWindowFixture f;
+    f.openAndActivate();
+    f.action("mnuCopy")->trigger();
+    const QImage copied = QGuiApplication::clipboard()->image();
+    QCOMPARE(copied.size(), f.image().size());
+    QCOMPARE(copied.convertToFormat(QImage::Format_RGB32), f.image());
+}
+
+// Ctrl+C copies the plot also while an ellipse box has the focus.
+void TestPlotCommands::copyShortcutFromEllipseBox() {
+    PlotWindowFixture f;
+    f.openAndActivate();
+    QVERIFY(QTest::qWaitForWindowActive(&f.w()));
+    f.box("txtMajor")->setFocus();
+    f.box("txtMajor")->selectAll();
+    QGuiApplication::clipboard()->setText(QStringLiteral("old"));
+    QTest::keyClick(f.box("txtMajor"), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->image().size(), f.image().size());
+    QTest::keyClick(f.box("txtMajor"), Qt::Key_O, Qt::ControlModifier);
+    QVERIFY(QGuiApplication::clipboard()->text().startsWith(QStringLiteral("  1 Anna Berg")));
+}
+
+void TestPlotCommands::copyObserverList() {
+    PlotWindowFixture f;
+    f.source.lines = QStringList{exampleLines()[2], exampleLines()[0], QStringLiteral("  7Zed")};
+    f.openAndActivate();
+    f.action("mnuCopyList")->trigger();
+    QCOMPARE(QGuiApplication::clipboard()->text(),
+             QStringLiteral("  1 Anna Berg       \r\n  3 Eva Falk        \r\n  7 Zed\r\n"));
+}
+
+void TestPlotCommands::copyEmptyObserverList() {
+    PlotWindowFixture f;
+    f.source.lines.clear();
+    f.openAndActivate();
+    QGuiApplication::clipboard()->setText(QStringLiteral("old"));
+    f.action("mnuCopyList")->trigger();
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString());
+}
+
+void TestPlotCommands::helpOpensGuide() {
+    PlotWindowFixture f;
+    f.openAndActivate();
+    f.action("mnuHelp")->trigger();
+    QCoreApplication::processEvents();
+    bool guideShown = false;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        guideShown = guideShown || (top->isVisible() && top->parentWidget() == &f.w());
+    QVERIFY(guideShown);
+}
+
+QTEST_MAIN(TestPlotCommands)
+#include "tst_plotcommands.moc"
