@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(build-essential cmake qt6-base-dev qt6-base-dev-tools libqt6svg6-dev libgl-dev
-          qt6-qpa-plugins libbenchmark-dev)
+          qt6-qpa-plugins libbenchmark-dev fonts-dejavu-core)
 [ "${TESSARC_WITH_FUZZ:-0}" = 1 ] && packages+=(clang libclang-rt-dev)
 
 missing=()
