@@ -2,7 +2,7 @@
 # Installs the Debian or Ubuntu packages that building and testing Tessarc needs, when missing.
 set -euo pipefail
 
-packages=(build-essential cmake qt6-base-dev qt6-base-dev-tools libqt6svg6-dev libgl-dev
+packages=(build-essential cmake qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
           qt6-qpa-plugins libbenchmark-dev fonts-dejavu-core)
 [ "${TESSARC_WITH_FUZZ:-0}" = 1 ] && packages+=(clang libclang-rt-dev)
 
