@@ -17,6 +17,13 @@
 
 namespace {
 
+// Degrees, minutes and seconds (or h, m, s) side by side in three columns of one row.
+void AddInRow(QGridLayout* g, int row, int firstColumn, std::initializer_list<QWidget*> boxes) {
+    int column = firstColumn;
+    for (QWidget* box : boxes)
+        g->addWidget(box, row, column++);
+}
+
 const QString DateTip = QStringLiteral("Date of the Event. Important for analysis of observations.");
 const QString PersonalEquationTip = QStringLiteral("Specify the time corrected for Personal Equation");
 
@@ -81,9 +88,7 @@ QGroupBox* frmRecordObservation::createEventDetails() {
     txtDay = addBox("txtDay", 2, DateTip);
     g->addWidget(Label(QStringLiteral(" Year   Mth  Day")), 0, 2, 1, 3);
     row(1, QStringLiteral("Date of the event"), QString(), DateTip);
-    g->addWidget(txtYear, 1, 2);
-    g->addWidget(txtMonth, 1, 3);
-    g->addWidget(txtDay, 1, 4);
+    AddInRow(g, 1, 2, {txtYear, txtMonth, txtDay});
 
     txtAsteroid = addBox("txtAsteroid", 20, QStringLiteral("Asteroid identifier. Used only for information"));
     txtAsteroid->setMinimumWidth(txtAsteroid->width());
@@ -118,18 +123,14 @@ QGroupBox* frmRecordObservation::createEventDetails() {
     txtRAS = addBox("txtRAS", 6);
     g->addWidget(Label(QStringLiteral("  h     m      s")), 7, 2, 1, 3);
     row(8, QStringLiteral("RA(2000)"), QString());
-    g->addWidget(txtRAH, 8, 2);
-    g->addWidget(txtRAM, 8, 3);
-    g->addWidget(txtRAS, 8, 4);
+    AddInRow(g, 8, 2, {txtRAH, txtRAM, txtRAS});
 
     txtDD = addBox("txtDD", 3);
     txtDM = addBox("txtDM", 2);
     txtDS = addBox("txtDS", 5);
     g->addWidget(Label(QStringLiteral("  \u00b0     '      \"")), 9, 2, 1, 3);
     row(10, QStringLiteral("Dec (2000)"), QString());
-    g->addWidget(txtDD, 10, 2);
-    g->addWidget(txtDM, 10, 3);
-    g->addWidget(txtDS, 10, 4);
+    AddInRow(g, 10, 2, {txtDD, txtDM, txtDS});
 
     g->setRowStretch(11, 1);
     g->setColumnStretch(5, 1);
@@ -179,17 +180,13 @@ QGroupBox* frmRecordObservation::createObserverLocation() {
     txtLongM = addBox("txtLongM", 2);
     txtLongS = addBox("txtLongS", 4);
     g->addWidget(Label(QStringLiteral("Longitude (east)")), 1, 0);
-    g->addWidget(txtLongD, 1, 1);
-    g->addWidget(txtLongM, 1, 2);
-    g->addWidget(txtLongS, 1, 3);
+    AddInRow(g, 1, 1, {txtLongD, txtLongM, txtLongS});
 
     txtLatD = addBox("txtLatD", 3);
     txtLatM = addBox("txtLatM", 2);
     txtLatS = addBox("txtLatS", 4);
     g->addWidget(Label(QStringLiteral("Latitude")), 2, 0);
-    g->addWidget(txtLatD, 2, 1);
-    g->addWidget(txtLatM, 2, 2);
-    g->addWidget(txtLatS, 2, 3);
+    AddInRow(g, 2, 1, {txtLatD, txtLatM, txtLatS});
 
     txtAlt = addBox("txtAlt", 4);
     g->addWidget(Label(QStringLiteral("Altitude (m)")), 3, 0);
@@ -207,17 +204,13 @@ QGroupBox* frmRecordObservation::createEventTimes() {
     txtTdM = addBox("txtTdM", 2);
     txtTdS = addBox("txtTdS", 5, PersonalEquationTip);
     g->addWidget(Label(QStringLiteral("Disappear (UT)"), PersonalEquationTip), 1, 0);
-    g->addWidget(txtTdH, 1, 1);
-    g->addWidget(txtTdM, 1, 2);
-    g->addWidget(txtTdS, 1, 3);
+    AddInRow(g, 1, 1, {txtTdH, txtTdM, txtTdS});
 
     txtTrH = addBox("txtTrH", 2);
     txtTrM = addBox("txtTrM", 2);
     txtTrS = addBox("txtTrS", 5, PersonalEquationTip);
     g->addWidget(Label(QStringLiteral("Reappear (UT)"), PersonalEquationTip), 2, 0);
-    g->addWidget(txtTrH, 2, 1);
-    g->addWidget(txtTrM, 2, 2);
-    g->addWidget(txtTrS, 2, 3);
+    AddInRow(g, 2, 1, {txtTrH, txtTrM, txtTrS});
     g->setRowStretch(3, 1);
     g->setColumnStretch(4, 1);
     return group;
