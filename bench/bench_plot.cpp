@@ -26,14 +26,11 @@ reduce::Reduction manyChords(int n) {
     return r;
 }
 
-void PlotEvent(benchmark::State& state) {
-    const bool inverse = state.range(0) != 0;
+// Redraws the 901-chord event into a 1000 by 1000 image as long as the benchmark runs.
+void RunPlot(benchmark::State& state, const plot::ViewState& view) {
     const reduce::Reduction r = manyChords(901);
     reduce::Centre centre;
     centre.HalfExtent = 160.0f;
-    plot::ViewState view;
-    view.PlotSuspended = false;
-    view.DrawInverse = inverse;
     const plot::EllipseTexts ellipse{"0", "0", "250", "300", "10"};
     QImage image(1000, 1000, QImage::Format_RGB32);
     for (auto _ : state) {
@@ -43,15 +40,19 @@ void PlotEvent(benchmark::State& state) {
         benchmark::DoNotOptimize(image.constBits());
     }
 }
+
+void PlotEvent(benchmark::State& state) {
+    plot::ViewState view;
+    view.PlotSuspended = false;
+    view.DrawInverse = state.range(0) != 0;
+    RunPlot(state, view);
+}
 BENCHMARK(PlotEvent)->ArgName("inverse")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The same plot with one part alone (the title is always drawn), to see where the time goes.
 enum Part { Markers, Numbers, Paths, EllipseOnly };
 
 void PlotPart(benchmark::State& state) {
-    const reduce::Reduction r = manyChords(901);
-    reduce::Centre centre;
-    centre.HalfExtent = 160.0f;
     plot::ViewState view;
     view.PlotSuspended = false;
     const auto part = Part(state.range(0));
@@ -59,14 +60,7 @@ void PlotPart(benchmark::State& state) {
     view.ShowObserverNumbers = part == Numbers;
     view.ShowStarPaths = part == Paths;
     view.ShowEllipse = part == EllipseOnly;
-    const plot::EllipseTexts ellipse{"0", "0", "250", "300", "10"};
-    QImage image(1000, 1000, QImage::Format_RGB32);
-    for (auto _ : state) {
-        QPainter painter(&image);
-        plot::Plot(painter, QRectF(image.rect()), view, r, centre, ellipse, 901);
-        painter.end();
-        benchmark::DoNotOptimize(image.constBits());
-    }
+    RunPlot(state, view);
 }
 BENCHMARK(PlotPart)
     ->ArgName("part")
