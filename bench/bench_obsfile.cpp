@@ -7,10 +7,10 @@ namespace {
 
 // A file of `records` CR LF record lines, every one a full 60-character list line.
 QByteArray makeFile(int records) {
-    obsfile::EventHeader h{"(704) Interamnia", "2024", "3", "15", "TYC 1867-0", "5", "12",
-                           "34.567", "23", "45", "12.34", "-0.123", "2.45", "0.0041"};
-    obsfile::ObservationRecord r{"M\u00fcller", "11", "34", "12.5", "48", "8", "30.2",
-                                 "520", "21", "14", "7.25", "21", "14", "12.8"};
+    obsfile::EventHeader h{"(704) Interamnia", "2024", "3",  "15",    "TYC 1867-0", "5",    "12",
+                           "34.567",           "23",   "45", "12.34", "-0.123",     "2.45", "0.0041"};
+    obsfile::ObservationRecord r{"M\u00fcller", "11", "34", "12.5", "48", "8",  "30.2",
+                                 "520",         "21", "14", "7.25", "21", "14", "12.8"};
     obsfile::ObservationFile file;
     file.headerLine = obsfile::EncodeHeader(h);
     for (int i = 1; i <= records; ++i)
@@ -34,8 +34,9 @@ void BM_Serialize(benchmark::State& state) {
 BENCHMARK(BM_Serialize)->Arg(901)->Arg(obsfile::MaxRecordLines);
 
 void BM_EncodeDecodeRecord(benchmark::State& state) {
-    const QString line = "  1" + obsfile::EncodeObservation({"M\u00fcller", "11", "34", "12.5", "48", "8", "30.2",
-                                                              "520", "21", "14", "7.25", "21", "14", "12.8"});
+    const QString line =
+        "  1" + obsfile::EncodeObservation({"M\u00fcller", "11", "34", "12.5", "48", "8", "30.2", "520", "21",
+                                            "14", "7.25", "21", "14", "12.8"});
     for (auto _ : state)
         benchmark::DoNotOptimize(obsfile::EncodeObservation(obsfile::DecodeObservation(line)));
 }

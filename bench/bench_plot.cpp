@@ -19,7 +19,8 @@ reduce::Reduction manyChords(int n) {
         const float y = -150.0f + 300.0f * float(k) / float(n - 1);
         const float half = 120.0f * std::sqrt(std::max(0.0f, 1.0f - (y / 160.0f) * (y / 160.0f)));
         r.ChordX.push_back({-half, half, -half - 40.0f, half + 40.0f});
-        r.ChordY.push_back({y - 0.1f * half, y + 0.1f * half, y - 0.1f * half - 4.0f, y + 0.1f * half + 4.0f});
+        r.ChordY.push_back(
+            {y - 0.1f * half, y + 0.1f * half, y - 0.1f * half - 4.0f, y + 0.1f * half + 4.0f});
         r.ChordLabel.append(QString::number(k + 1));
     }
     r.EventTitle = QStringLiteral("(704) Interamnia   2002 Jul 14   ");
@@ -73,7 +74,8 @@ BENCHMARK(PlotPart)
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QGuiApplication app(argc, argv); // fonts need the application
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -21,8 +21,8 @@ void UseBuildDataRoot() {
 }
 
 obsfile::EventHeader Event() {
-    return {"(704) Interamnia", "2002", "7", "14", "TYC5678", "18", "23", "45.678", "-5", "30", "12.3",
-            "2.345", "-12.34", "4.41"};
+    return {"(704) Interamnia", "2002", "7",  "14",   "TYC5678", "18",     "23",
+            "45.678",           "-5",   "30", "12.3", "2.345",   "-12.34", "4.41"};
 }
 
 // Observers spread over some hundred kilometres, each with both times.
@@ -30,10 +30,20 @@ QStringList Lines(int n) {
     QStringList lines;
     lines.reserve(n);
     for (int i = 0; i < n; ++i) {
-        const obsfile::ObservationRecord r{
-            QString("Observer %1").arg(i), QString::number(10 + i % 5), QString::number(i % 60),
-            QString::number(i % 600 / 10.0, 'f', 1), "48", QString::number(i % 60), "12.0", "500", "21", "15",
-            QString::number(5 + i % 40 / 10.0, 'f', 2), "21", "15", QString::number(10 + i % 30 / 10.0, 'f', 2)};
+        const obsfile::ObservationRecord r{QString("Observer %1").arg(i),
+                                           QString::number(10 + i % 5),
+                                           QString::number(i % 60),
+                                           QString::number(i % 600 / 10.0, 'f', 1),
+                                           "48",
+                                           QString::number(i % 60),
+                                           "12.0",
+                                           "500",
+                                           "21",
+                                           "15",
+                                           QString::number(5 + i % 40 / 10.0, 'f', 2),
+                                           "21",
+                                           "15",
+                                           QString::number(10 + i % 30 / 10.0, 'f', 2)};
         lines << obsfile::RecordNumberText(i + 1) + obsfile::EncodeObservation(r);
     }
     return lines;

@@ -15,10 +15,10 @@ public:
 
     struct FileRequest {
         QString title;
-        QString filter;        ///< Qt form: "OBS file (*.OBS);;All files (*.*)"
+        QString filter; ///< Qt form: "OBS file (*.OBS);;All files (*.*)"
         QString initialFolder;
-        bool forSaving = false;      ///< the platform's save form of the dialog
-        bool mustExist = false;      ///< the file must exist
+        bool forSaving = false; ///< the platform's save form of the dialog
+        bool mustExist = false; ///< the file must exist
         bool confirmOverwrite = false;
     };
 

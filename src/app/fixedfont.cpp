@@ -8,9 +8,10 @@ namespace {
 
 QFont Resolve() {
     const QFont system = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    QStringList candidates = {QStringLiteral("Courier New"), system.family(), QStringLiteral("DejaVu Sans Mono"),
-                              QStringLiteral("Liberation Mono"), QStringLiteral("Noto Mono"),
-                              QStringLiteral("Nimbus Mono PS"), QStringLiteral("Courier")};
+    QStringList candidates = {QStringLiteral("Courier New"),      system.family(),
+                              QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Liberation Mono"),
+                              QStringLiteral("Noto Mono"),        QStringLiteral("Nimbus Mono PS"),
+                              QStringLiteral("Courier")};
     candidates += QFontDatabase::families();
     for (const QString& family : candidates) {
         if (!QFontDatabase::hasFamily(family))

@@ -87,16 +87,18 @@ void frmPlotObservations::printPlot() {
     }
     view_.ToPrinter = false;
     if (!printed) {
-        const QString name = printer->printerName().isEmpty() ? printer->outputFileName() : printer->printerName();
-        offerPdfInstead(QStringLiteral("The plot could not be printed: the printer %1 refused the page.").arg(name));
+        const QString name =
+            printer->printerName().isEmpty() ? printer->outputFileName() : printer->printerName();
+        offerPdfInstead(
+            QStringLiteral("The plot could not be printed: the printer %1 refused the page.").arg(name));
     }
 }
 
 // Printing failed: the same page can go into a PDF file the user names.
 void frmPlotObservations::offerPdfInstead(const QString& reason) {
     const QString question = reason + QStringLiteral("\r\nSave the page as a PDF file instead?");
-    if (dialogs_.message(this, Dialogs::Icon::Exclamation, question, Dialogs::Yes | Dialogs::No, Dialogs::Yes) !=
-        Dialogs::Yes)
+    if (dialogs_.message(this, Dialogs::Icon::Exclamation, question, Dialogs::Yes | Dialogs::No,
+                         Dialogs::Yes) != Dialogs::Yes)
         return;
     Dialogs::FileRequest request;
     request.title = QStringLiteral("Specify file to save the page");
@@ -143,4 +145,6 @@ void frmPlotObservations::keyPressEvent(QKeyEvent* event) {
 }
 
 // Exit only hides the window: its view state, slider and boxes stay for the next Plot.
-void frmPlotObservations::exitWindow() { hide(); }
+void frmPlotObservations::exitWindow() {
+    hide();
+}

@@ -1,7 +1,7 @@
 #include "app/plotwindow.h"
 
-#include "app/fixedfont.h"
 #include "app/filechooser.h"
+#include "app/fixedfont.h"
 #include "app/observationsource.h"
 #include "app/plotwidgets.h"
 
@@ -66,10 +66,18 @@ frmPlotObservations::frmPlotObservations(ObservationSource& source, FileChooser&
 
 frmPlotObservations::~frmPlotObservations() = default;
 
-int frmPlotObservations::twipsToPixelsX(double twips) const { return qRound(twips * logicalDpiX() / TwipsPerInch); }
-int frmPlotObservations::twipsToPixelsY(double twips) const { return qRound(twips * logicalDpiY() / TwipsPerInch); }
-double frmPlotObservations::pixelsToTwipsX(int pixels) const { return pixels * TwipsPerInch / logicalDpiX(); }
-double frmPlotObservations::pixelsToTwipsY(int pixels) const { return pixels * TwipsPerInch / logicalDpiY(); }
+int frmPlotObservations::twipsToPixelsX(double twips) const {
+    return qRound(twips * logicalDpiX() / TwipsPerInch);
+}
+int frmPlotObservations::twipsToPixelsY(double twips) const {
+    return qRound(twips * logicalDpiY() / TwipsPerInch);
+}
+double frmPlotObservations::pixelsToTwipsX(int pixels) const {
+    return pixels * TwipsPerInch / logicalDpiX();
+}
+double frmPlotObservations::pixelsToTwipsY(int pixels) const {
+    return pixels * TwipsPerInch / logicalDpiY();
+}
 
 void frmPlotObservations::place(QWidget* w, double x, double y, double width, double height) {
     w->setGeometry(twipsToPixelsX(x), twipsToPixelsY(y), twipsToPixelsX(width), twipsToPixelsY(height));
@@ -175,10 +183,12 @@ void frmPlotObservations::createMenus() {
                           &frmPlotObservations::toggleInverse);
     mnuShowEllipse = item(with, "mnuShowEllipse", QStringLiteral("Show best-fit ellipse"), {},
                           &frmPlotObservations::toggleEllipse);
-    item(with, "mnuCopy", QStringLiteral("&Copy"), QKeySequence(Qt::CTRL | Qt::Key_C), &frmPlotObservations::copyPlot);
+    item(with, "mnuCopy", QStringLiteral("&Copy"), QKeySequence(Qt::CTRL | Qt::Key_C),
+         &frmPlotObservations::copyPlot);
     item(with, "mnuPrint", QStringLiteral("&Print"), QKeySequence(Qt::CTRL | Qt::Key_P),
          &frmPlotObservations::printPlot);
-    item(with, "mnuSave", QStringLiteral("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S), &frmPlotObservations::savePlot);
+    item(with, "mnuSave", QStringLiteral("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S),
+         &frmPlotObservations::savePlot);
     with->addSeparator()->setObjectName(QStringLiteral("mnuSpace2"));
     item(with, "mnuCopyList", QStringLiteral("Copy Observer List"), QKeySequence(Qt::CTRL | Qt::Key_O),
          &frmPlotObservations::copyObserverList);
@@ -211,7 +221,9 @@ plot::EllipseTexts frmPlotObservations::ellipseTexts() const {
     return {txtX->text(), txtY->text(), txtMajor->text(), txtMinor->text(), txtPA->text()};
 }
 
-const QImage& frmPlotObservations::plotImage() const { return picPlot->image(); }
+const QImage& frmPlotObservations::plotImage() const {
+    return picPlot->image();
+}
 
 bool frmPlotObservations::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate)

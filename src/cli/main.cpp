@@ -51,7 +51,8 @@ int main(int argc, char* argv[]) {
         return Fail(*error, Usage);
     const std::unique_ptr<QCoreApplication> app = cli::MakeApplication(argc, argv, plots);
 
-    astro::DataRoot = (settings.dataRoot.isEmpty() ? common::ProgramDataRoot() : settings.dataRoot).toStdString();
+    astro::DataRoot =
+        (settings.dataRoot.isEmpty() ? common::ProgramDataRoot() : settings.dataRoot).toStdString();
     QString error;
     std::optional<cli::ReducedEvent> event = cli::LoadAndReduce(settings.files.first(), &error);
     if (!event)

@@ -23,7 +23,10 @@ std::vector<Option> ReduceOptions(Settings& s) {
         {"--data-root", "DIR",
          "Folder below which moon/nutation.dat and planets/earth.dat lie.\n"
          "Default: the program's own data root, as the windows find it.",
-         [&s](const QString& v) { s.dataRoot = v; return std::optional<QString>(); }},
+         [&s](const QString& v) {
+             s.dataRoot = v;
+             return std::optional<QString>();
+         }},
         {"--json", "", "Print one JSON object instead of the table.",
          [&s](const QString&) { return SetFlag(s.json); }},
         {"--sort", "KEY",
@@ -38,8 +41,12 @@ std::vector<Option> ReduceOptions(Settings& s) {
         {"--output", "OUT.OBS",
          "With --sort: write the sorted file to OUT.OBS (replaced atomically)\n"
          "instead of standard output.",
-         [&s](const QString& v) { s.output = v; return std::optional<QString>(); }},
-        {"--help", "", "Show this help and exit (also -h).", [&s](const QString&) { return SetFlag(s.help); }},
+         [&s](const QString& v) {
+             s.output = v;
+             return std::optional<QString>();
+         }},
+        {"--help", "", "Show this help and exit (also -h).",
+         [&s](const QString&) { return SetFlag(s.help); }},
     };
 }
 
@@ -78,20 +85,19 @@ std::optional<QString> ParseArguments(const QStringList& args, const std::vector
 }
 
 QString HelpText(const std::vector<Option>& table) {
-    QString text =
-        "Usage: tessarc-reduce [options] FILE.OBS\n"
-        "\n"
-        "Reduces the observations of an occultation file to chord end points on the\n"
-        "fundamental plane, as the plot window does, and prints for every record its\n"
-        "number, the observer, the disappearance and reappearance points (x, y in km;\n"
-        "'-' for an end without a time) and the distance across the track, then the\n"
-        "centre and the extent of all end points.\n"
-        "\n"
-        "With --png, --bmp, --svg or --pdf it also draws the plot window's plot of\n"
-        "the event into those files, with the window's view options as flags; no\n"
-        "display is needed.\n"
-        "\n"
-        "Options:\n";
+    QString text = "Usage: tessarc-reduce [options] FILE.OBS\n"
+                   "\n"
+                   "Reduces the observations of an occultation file to chord end points on the\n"
+                   "fundamental plane, as the plot window does, and prints for every record its\n"
+                   "number, the observer, the disappearance and reappearance points (x, y in km;\n"
+                   "'-' for an end without a time) and the distance across the track, then the\n"
+                   "centre and the extent of all end points.\n"
+                   "\n"
+                   "With --png, --bmp, --svg or --pdf it also draws the plot window's plot of\n"
+                   "the event into those files, with the window's view options as flags; no\n"
+                   "display is needed.\n"
+                   "\n"
+                   "Options:\n";
     for (const Option& o : table) {
         const QString head = o.valueName.isEmpty() ? o.name : o.name + u' ' + o.valueName;
         // A long head gets its help on the lines below.

@@ -21,10 +21,10 @@ struct Option {
 
 /// What the options of tessarc-reduce itself select.
 struct Settings {
-    QString dataRoot;  ///< empty: the program's own data root
+    QString dataRoot; ///< empty: the program's own data root
     bool json = false;
-    QString sortKey;   ///< empty, "number", "name" or "distance"
-    QString output;    ///< with a sort: the file to write; empty: standard output
+    QString sortKey; ///< empty, "number", "name" or "distance"
+    QString output;  ///< with a sort: the file to write; empty: standard output
     bool help = false;
     QStringList files; ///< the positional arguments
 };

@@ -29,7 +29,8 @@ QStringList Warnings(const ReducedEvent& e) {
         w << QString("the event date cannot be used (year or month beyond the 16-bit range, or day out of "
                      "range): nothing was reduced");
     if (p.unusableStarPlace)
-        w << QString("the star's position or the event date gives no finite apparent place: nothing was reduced");
+        w << QString(
+            "the star's position or the event date gives no finite apparent place: nothing was reduced");
     if (p.unusableParallax)
         w << QString("the asteroid's parallax must be greater than 0: the motions were taken as 0");
     if (p.unusableEndPoints)

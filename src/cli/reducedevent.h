@@ -20,7 +20,7 @@ struct ReducedEvent {
     obsfile::EventHeader event;    ///< the header decoded into the 14 event texts
     reduce::Reduction reduction;
     reduce::Centre centre;
-    std::vector<float> distances;  ///< SortDistance of every line, in list order
+    std::vector<float> distances; ///< SortDistance of every line, in list order
 };
 
 /// Reads the file as Open does (nothing and a reason in *error when it cannot) and reduces it

@@ -12,8 +12,7 @@ namespace cli {
 
 namespace {
 
-template <class T>
-QByteArray Shortest(T value) {
+template <class T> QByteArray Shortest(T value) {
     if (!std::isfinite(value))
         return "null";
     char buffer[64];
@@ -41,17 +40,27 @@ QByteArray JsonRow(const ReducedEvent& e, size_t k) {
            ", \"SortDistance\": " + JsonNumber(e.distances[k]) + "}";
 }
 
-QString Km(float value) { return QString::number(value, 'f', 3).rightJustified(10); }
+QString Km(float value) {
+    return QString::number(value, 'f', 3).rightJustified(10);
+}
 
 // An end point's coordinate: "-" for an end without a time.
-QString EndKm(float value) { return value == reduce::NoValue ? QString("-").rightJustified(10) : Km(value); }
+QString EndKm(float value) {
+    return value == reduce::NoValue ? QString("-").rightJustified(10) : Km(value);
+}
 
-QString ObserverName(const QString& line) { return common::TrimSpaces(common::Columns(line, 4, 16)).toString(); }
+QString ObserverName(const QString& line) {
+    return common::TrimSpaces(common::Columns(line, 4, 16)).toString();
+}
 
 } // namespace
 
-QByteArray JsonNumber(float value) { return Shortest(value); }
-QByteArray JsonNumber(double value) { return Shortest(value); }
+QByteArray JsonNumber(float value) {
+    return Shortest(value);
+}
+QByteArray JsonNumber(double value) {
+    return Shortest(value);
+}
 
 QByteArray JsonReport(const ReducedEvent& e) {
     const reduce::Reduction& r = e.reduction;

@@ -9,8 +9,12 @@ namespace common {
 
 namespace {
 
-bool isBlank(QChar c) { return c == u' ' || c == u'\t'; }
-bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+bool isBlank(QChar c) {
+    return c == u' ' || c == u'\t';
+}
+bool isDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
 
 // Walks the text, skipping blanks, and copies the characters of the numeric prefix into an
 // ASCII buffer that std::from_chars can read.

@@ -21,7 +21,9 @@ constexpr double DegreesPerRadian = 57.2957795130825;
 constexpr double FallbackHalfExtent = 50.0; // km, when neither the points nor the ellipse give a size
 constexpr double LargestCircle = 1.0e6;     // px; a larger marker circle is never drawn
 
-bool finite(QPointF p) { return std::isfinite(p.x()) && std::isfinite(p.y()); }
+bool finite(QPointF p) {
+    return std::isfinite(p.x()) && std::isfinite(p.y());
+}
 
 // Liang-Barsky clipping of the segment a-b to `box`. False when nothing of it lies inside (or
 // an end is not finite), so no point far off the target ever reaches the painter.
@@ -155,8 +157,9 @@ void drawRows(QPainter& painter, const Frame& frame, const QRectF& box, const Vi
     const double radius = frame.pixelsPerUnit() / frame.scale(); // 1/S plot units
     PathWriter paths(painter, foreground);
 
-    const auto rows = std::min<qsizetype>({qsizetype(std::max(rowCount, 0)), qsizetype(reduction.ChordX.size()),
-                                           qsizetype(reduction.ChordY.size())});
+    const auto rows =
+        std::min<qsizetype>({qsizetype(std::max(rowCount, 0)), qsizetype(reduction.ChordX.size()),
+                             qsizetype(reduction.ChordY.size())});
     for (qsizetype k = 0; k < rows; ++k) {
         const reduce::ChordRow& cx = reduction.ChordX[size_t(k)];
         const reduce::ChordRow& cy = reduction.ChordY[size_t(k)];

@@ -22,11 +22,11 @@ struct ViewState {
     bool ShowEventMarkers = true;
     bool ShowObserverNumbers = true;
     bool ShowStarPaths = true;
-    bool DrawInverse = false;   ///< paths drawn for the minute outside the chord
+    bool DrawInverse = false; ///< paths drawn for the minute outside the chord
     bool ShowEllipse = true;
-    float PlotScale = 1.0f;     ///< zoom factor S, 0.5 to 2 from the slider
-    bool ToPrinter = false;     ///< paper colours, line width and title size
-    bool PlotSuspended = true;  ///< while true Plot draws nothing
+    float PlotScale = 1.0f;    ///< zoom factor S, 0.5 to 2 from the slider
+    bool ToPrinter = false;    ///< paper colours, line width and title size
+    bool PlotSuspended = true; ///< while true Plot draws nothing
 };
 
 /// The texts of the five ellipse boxes (Center X, Center Y, Major Axis, Minor Axis,
@@ -97,8 +97,7 @@ QString AxisNumber(float value);
 /// view.PlotSuspended is true. On the screen (ToPrinter false) the area is first cleared to the
 /// background colour; on paper nothing is cleared. Rows missing from `reduction` are skipped,
 /// and points that are not finite or lie far outside the target never reach the painter.
-void Plot(QPainter& painter, const QRectF& target, const ViewState& view,
-          const reduce::Reduction& reduction, const reduce::Centre& centre,
-          const EllipseTexts& ellipse, int rowCount);
+void Plot(QPainter& painter, const QRectF& target, const ViewState& view, const reduce::Reduction& reduction,
+          const reduce::Centre& centre, const EllipseTexts& ellipse, int rowCount);
 
 } // namespace plot

@@ -2,8 +2,8 @@
 
 #include <QFileInfo>
 #include <QImage>
-#include <QPainter>
 #include <QPageLayout>
+#include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
 #include <QSvgGenerator>
@@ -34,7 +34,8 @@ std::optional<QString> commit(QSaveFile& file) {
 }
 
 std::optional<QString> writeSvg(const PlotFileRequest& request, const ViewState& view,
-                                const reduce::Reduction& reduction, const reduce::Centre& centre, int rowCount) {
+                                const reduce::Reduction& reduction, const reduce::Centre& centre,
+                                int rowCount) {
     QSaveFile file(request.fileName);
     if (auto error = openForWriting(file))
         return error;
@@ -49,7 +50,8 @@ std::optional<QString> writeSvg(const PlotFileRequest& request, const ViewState&
         file.cancelWriting();
         return cannotWrite(request.fileName, QStringLiteral("the SVG drawing could not be started"));
     }
-    Plot(painter, QRectF(0, 0, request.size, request.size), view, reduction, centre, request.ellipse, rowCount);
+    Plot(painter, QRectF(0, 0, request.size, request.size), view, reduction, centre, request.ellipse,
+         rowCount);
     painter.end();
     return commit(file);
 }
@@ -87,8 +89,9 @@ std::optional<QString> WriteImageFile(const QImage& image, const QString& fileNa
         return error;
     if (!image.save(&file, format)) {
         file.cancelWriting();
-        return cannotWrite(fileName, QStringLiteral("the image could not be encoded as %1")
-                                         .arg(QString::fromLatin1(format)));
+        return cannotWrite(
+            fileName,
+            QStringLiteral("the image could not be encoded as %1").arg(QString::fromLatin1(format)));
     }
     return commit(file);
 }
@@ -100,8 +103,8 @@ std::optional<QString> WritePdfPage(const QString& fileName, const ViewState& vi
     if (auto error = openForWriting(file))
         return error;
     QPdfWriter pdf(&file);
-    pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                  QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
+    pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10),
+                                  QPageLayout::Millimeter));
     pdf.setResolution(600);
     pdf.setTitle(reduction.EventTitle.trimmed());
     pdf.setCreator(QStringLiteral("Tessarc"));
@@ -126,15 +129,16 @@ std::optional<QString> WritePlotFile(const PlotFileRequest& request, const reduc
     if (request.format == FileFormat::Pdf)
         return WritePdfPage(request.fileName, request.view, reduction, centre, request.ellipse, rowCount);
     if (request.size < 1 || request.size > LargestImage)
-        return cannotWrite(request.fileName, QStringLiteral("the size %1 is not between 1 and %2 pixels")
-                                                 .arg(request.size)
-                                                 .arg(LargestImage));
+        return cannotWrite(
+            request.fileName,
+            QStringLiteral("the size %1 is not between 1 and %2 pixels").arg(request.size).arg(LargestImage));
     ViewState screen = request.view;
     screen.ToPrinter = false;
     screen.PlotSuspended = false;
     if (request.format == FileFormat::Svg)
         return writeSvg(request, screen, reduction, centre, rowCount);
-    const QImage image = RenderImage(request.size, 96.0, screen, reduction, centre, request.ellipse, rowCount);
+    const QImage image =
+        RenderImage(request.size, 96.0, screen, reduction, centre, request.ellipse, rowCount);
     if (image.isNull())
         return cannotWrite(request.fileName, QStringLiteral("not enough memory for the image"));
     return WriteImageFile(image, request.fileName, request.format == FileFormat::Png ? "PNG" : "BMP");

@@ -19,10 +19,10 @@ std::optional<FileFormat> FormatFromFileName(const QString& fileName);
 
 /// What to draw into a plot file.
 struct PlotFileRequest {
-    QString fileName;          ///< written under exactly this name
+    QString fileName; ///< written under exactly this name
     FileFormat format = FileFormat::Png;
-    int size = 800;            ///< width and height of PNG, BMP and SVG files, pixels (1..20000)
-    ViewState view;            ///< PlotSuspended and ToPrinter are set by the format
+    int size = 800; ///< width and height of PNG, BMP and SVG files, pixels (1..20000)
+    ViewState view; ///< PlotSuspended and ToPrinter are set by the format
     EllipseTexts ellipse;
 };
 

@@ -6,7 +6,9 @@ namespace reduce {
 
 namespace {
 
-bool Complete(float x0, float x1) { return x0 != NoValue && x1 != NoValue; }
+bool Complete(float x0, float x1) {
+    return x0 != NoValue && x1 != NoValue;
+}
 
 // The direction is judged on the first chord, in list order, with two ends of different x:
 // true when it runs mainly in x, so that the distance across it is measured in y.

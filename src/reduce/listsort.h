@@ -10,8 +10,7 @@ namespace reduce {
 
 /// Sorts positions 0..n-1. `greater(i, j)` compares the current keys at positions i and j;
 /// `exchange(i, j)` swaps whatever lives at the two positions (lines, and distances with them).
-template <class Greater, class Exchange>
-void OrderList(int n, Greater greater, Exchange exchange) {
+template <class Greater, class Exchange> void OrderList(int n, Greater greater, Exchange exchange) {
     const int m = n - 1;
     int gap = m / 2;
     if (gap < 1)
@@ -33,8 +32,7 @@ void OrderList(int n, Greater greater, Exchange exchange) {
 }
 
 /// Exchanges two values through a temporary copy of the first.
-template <class T>
-void SwapValues(T& a, T& b) {
+template <class T> void SwapValues(T& a, T& b) {
     T t = std::move(a);
     a = std::move(b);
     b = std::move(t);

@@ -17,15 +17,19 @@ constexpr double DegreesPerRadian = 57.2957795130825;
 constexpr double KmPerEarthRadius = 6378.16;
 constexpr double SiderealPerSolar = 1.002738;
 
-double Number(QStringView text) { return common::LeadingNumber(text); }
+double Number(QStringView text) {
+    return common::LeadingNumber(text);
+}
 
-bool FitsFloat(double x) { return std::fabs(x) <= double(std::numeric_limits<float>::max()); }
+bool FitsFloat(double x) {
+    return std::fabs(x) <= double(std::numeric_limits<float>::max());
+}
 
 // Degrees, minutes, seconds to radians: the minus sign may stand anywhere in the degrees text,
 // so "-0" with 30 minutes is -0.5 degrees and "-5" with 30 minutes -5.5 degrees.
 double Angle(QStringView degrees, QStringView minutes, QStringView seconds) {
-    const double angle = (std::fabs(Number(degrees)) + Number(minutes) / 60 + Number(seconds) / 3600) /
-                         DegreesPerRadian;
+    const double angle =
+        (std::fabs(Number(degrees)) + Number(minutes) / 60 + Number(seconds) / 3600) / DegreesPerRadian;
     return degrees.contains(u'-') ? -angle : angle;
 }
 
@@ -47,7 +51,8 @@ float Hours(QStringView h, QStringView m, QStringView s) {
 class LineColumns {
 public:
     explicit LineColumns(const QString& line)
-        : line_(line), plain_(std::none_of(line.begin(), line.end(), [](QChar c) { return c.isSurrogate(); })) {}
+        : line_(line),
+          plain_(std::none_of(line.begin(), line.end(), [](QChar c) { return c.isSurrogate(); })) {}
 
     /// Columns first .. first + width - 1 of the line (1-based); what exists of them.
     QStringView operator()(qsizetype first, qsizetype width) {
@@ -233,7 +238,8 @@ Reduction Reduce(const obsfile::EventHeader& event, const QStringList& lines, Re
     out.RefY = ref.RefY;
     // The J2000 position of the event texts.
     EventGeometry ev;
-    ev.starRA = (Number(event.RAH) + Number(event.RAM) / 60 + Number(event.RAS) / 3600) * 15 / DegreesPerRadian;
+    ev.starRA =
+        (Number(event.RAH) + Number(event.RAM) / 60 + Number(event.RAS) / 3600) * 15 / DegreesPerRadian;
     ev.starDec = Angle(event.DD, event.DM, event.DS);
     out.StarRA = ev.starRA;
     out.StarDec = ev.starDec;

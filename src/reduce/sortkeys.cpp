@@ -18,7 +18,8 @@ bool PlainStart(QStringView line) {
 }
 
 double NumberOf(QStringView line) {
-    return PlainStart(line) ? common::LeadingNumber(line.left(3)) : common::LeadingNumber(common::Columns(line, 1, 3));
+    return PlainStart(line) ? common::LeadingNumber(line.left(3))
+                            : common::LeadingNumber(common::Columns(line, 1, 3));
 }
 
 int CompareNames(QStringView a, QStringView b) {
@@ -29,9 +30,13 @@ int CompareNames(QStringView a, QStringView b) {
 
 } // namespace
 
-double NumberKey(const QString& line) { return NumberOf(line); }
+double NumberKey(const QString& line) {
+    return NumberOf(line);
+}
 
-QString NameKey(const QString& line) { return common::FromColumn(line, 4); }
+QString NameKey(const QString& line) {
+    return common::FromColumn(line, 4);
+}
 
 // Keys are read afresh from the lines at every comparison, as the list holds them.
 void SortByNumber(QStringList& lines) {
@@ -42,8 +47,7 @@ void SortByNumber(QStringList& lines) {
 
 void SortByName(QStringList& lines) {
     OrderList(
-        int(lines.size()),
-        [&](int i, int j) { return CompareNames(lines[i], lines[j]) > 0; },
+        int(lines.size()), [&](int i, int j) { return CompareNames(lines[i], lines[j]) > 0; },
         [&](int i, int j) { lines.swapItemsAt(i, j); });
 }
 

@@ -91,7 +91,8 @@ void TestDialogs::escapeBacksOut_data() {
     QTest::addColumn<int>("expected");
     QTest::newRow("save question") << int(Dialogs::Yes | Dialogs::No | Dialogs::Cancel) << int(Dialogs::Yes)
                                    << int(Dialogs::Cancel);
-    QTest::newRow("replace question") << int(Dialogs::Yes | Dialogs::No) << int(Dialogs::No) << int(Dialogs::No);
+    QTest::newRow("replace question")
+        << int(Dialogs::Yes | Dialogs::No) << int(Dialogs::No) << int(Dialogs::No);
     QTest::newRow("delete question") << int(Dialogs::Ok | Dialogs::Cancel) << int(Dialogs::Cancel)
                                      << int(Dialogs::Cancel);
     QTest::newRow("refusal") << int(Dialogs::Ok) << int(Dialogs::Ok) << int(Dialogs::Ok);
@@ -103,8 +104,9 @@ void TestDialogs::escapeBacksOut() {
     QFETCH(int, expected);
     WhenModal([](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); });
     QtDialogs dialogs;
-    QCOMPARE(int(dialogs.message(nullptr, Dialogs::Icon::Question, "?", buttons, Dialogs::Button(defaultButton))),
-             expected);
+    QCOMPARE(
+        int(dialogs.message(nullptr, Dialogs::Icon::Question, "?", buttons, Dialogs::Button(defaultButton))),
+        expected);
 }
 
 void TestDialogs::fileDialog_data() {

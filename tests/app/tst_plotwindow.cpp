@@ -62,7 +62,8 @@ void TestPlotWindow::loadState() {
     const plot::ViewState& v = w.viewState();
     QVERIFY(v.PlotInColour && !v.PrintInColour && v.ShowEventMarkers && v.ShowObserverNumbers &&
             v.ShowStarPaths && !v.DrawInverse && v.ShowEllipse && !v.ToPrinter && v.PlotSuspended);
-    for (const char* name : {"picPlot", "Frame1", "SliderMag", "lblMag", "lstObservers", "UpDown1", "UpDown5"})
+    for (const char* name :
+         {"picPlot", "Frame1", "SliderMag", "lblMag", "lstObservers", "UpDown1", "UpDown5"})
         QVERIFY2(f.get<QWidget>(name), name);
     QCOMPARE(f.box("txtX")->text(), QStringLiteral("0"));
     QCOMPARE(f.box("txtY")->text(), QStringLiteral("0"));
@@ -87,21 +88,51 @@ void TestPlotWindow::menuCaptions_data() {
     QTest::addColumn<QString>("shortcut");
     QTest::addColumn<int>("checked"); // -1: not checkable
     QTest::addColumn<bool>("enabled");
-    QTest::newRow("plot colour") << "mnuPlotColour" << "&1  Plot in Colour" << "" << 1 << true;
-    QTest::newRow("plot b&w") << "mnuPlotBW" << "&2  Plot in B&&W" << "" << 0 << true;
-    QTest::newRow("print colour") << "mnuPrintColour" << "&3  Print in colour" << "" << 0 << true;
-    QTest::newRow("print b&w") << "mnuPrintBW" << "&4  Print in B&&W" << "" << 0 << true;
-    QTest::newRow("markers") << "mnuPlotMarkers" << "Show Event markers" << "" << 1 << true;
-    QTest::newRow("numbers") << "mnuShowObserver" << "Show Observer no." << "" << 1 << true;
-    QTest::newRow("paths") << "mnuStarPath" << "Show star paths" << "" << 1 << true;
-    QTest::newRow("inverse") << "mnuDrawInverse" << "Show paths as Inverse" << "" << 0 << true;
-    QTest::newRow("ellipse") << "mnuShowEllipse" << "Show best-fit ellipse" << "" << 1 << true;
-    QTest::newRow("copy") << "mnuCopy" << "&Copy" << "Ctrl+C" << -1 << true;
-    QTest::newRow("print") << "mnuPrint" << "&Print" << "Ctrl+P" << -1 << true;
-    QTest::newRow("save") << "mnuSave" << "&Save" << "Ctrl+S" << -1 << true;
-    QTest::newRow("copy list") << "mnuCopyList" << "Copy Observer List" << "Ctrl+O" << -1 << true;
-    QTest::newRow("help") << "mnuHelp" << "&Help    " << "" << -1 << true;
-    QTest::newRow("exit") << "mnuExit" << "E&xit" << "" << -1 << true;
+    QTest::newRow("plot colour") << "mnuPlotColour"
+                                 << "&1  Plot in Colour"
+                                 << "" << 1 << true;
+    QTest::newRow("plot b&w") << "mnuPlotBW"
+                              << "&2  Plot in B&&W"
+                              << "" << 0 << true;
+    QTest::newRow("print colour") << "mnuPrintColour"
+                                  << "&3  Print in colour"
+                                  << "" << 0 << true;
+    QTest::newRow("print b&w") << "mnuPrintBW"
+                               << "&4  Print in B&&W"
+                               << "" << 0 << true;
+    QTest::newRow("markers") << "mnuPlotMarkers"
+                             << "Show Event markers"
+                             << "" << 1 << true;
+    QTest::newRow("numbers") << "mnuShowObserver"
+                             << "Show Observer no."
+                             << "" << 1 << true;
+    QTest::newRow("paths") << "mnuStarPath"
+                           << "Show star paths"
+                           << "" << 1 << true;
+    QTest::newRow("inverse") << "mnuDrawInverse"
+                             << "Show paths as Inverse"
+                             << "" << 0 << true;
+    QTest::newRow("ellipse") << "mnuShowEllipse"
+                             << "Show best-fit ellipse"
+                             << "" << 1 << true;
+    QTest::newRow("copy") << "mnuCopy"
+                          << "&Copy"
+                          << "Ctrl+C" << -1 << true;
+    QTest::newRow("print") << "mnuPrint"
+                           << "&Print"
+                           << "Ctrl+P" << -1 << true;
+    QTest::newRow("save") << "mnuSave"
+                          << "&Save"
+                          << "Ctrl+S" << -1 << true;
+    QTest::newRow("copy list") << "mnuCopyList"
+                               << "Copy Observer List"
+                               << "Ctrl+O" << -1 << true;
+    QTest::newRow("help") << "mnuHelp"
+                          << "&Help    "
+                          << "" << -1 << true;
+    QTest::newRow("exit") << "mnuExit"
+                          << "E&xit"
+                          << "" << -1 << true;
 }
 
 void TestPlotWindow::menuCaptions() {
@@ -203,14 +234,22 @@ void TestPlotWindow::spinControls_data() {
     QTest::addColumn<QString>("start");
     QTest::addColumn<int>("steps");
     QTest::addColumn<QString>("after");
-    QTest::newRow("X up") << "UpDown1" << "txtX" << -900 << 900 << "0" << 1 << "1";
-    QTest::newRow("X down past the end") << "UpDown1" << "txtX" << -900 << 900 << "-900" << -1 << "-900";
-    QTest::newRow("Y from a fraction") << "UpDown2" << "txtY" << -900 << 900 << "2.5" << -1 << "1.5";
-    QTest::newRow("major clamps at 999") << "UpDown3" << "txtMajor" << 0 << 999 << "5000" << 1 << "999";
-    QTest::newRow("minor from text") << "UpDown4" << "txtMinor" << 0 << 999 << "abc" << 1 << "1";
-    QTest::newRow("minor not below 0") << "UpDown4" << "txtMinor" << 0 << 999 << "0" << -1 << "0";
-    QTest::newRow("PA up to 90") << "UpDown5" << "txtPA" << -90 << 90 << "89" << 2 << "90";
-    QTest::newRow("PA down") << "UpDown5" << "txtPA" << -90 << 90 << "-3" << -1 << "-4";
+    QTest::newRow("X up") << "UpDown1"
+                          << "txtX" << -900 << 900 << "0" << 1 << "1";
+    QTest::newRow("X down past the end") << "UpDown1"
+                                         << "txtX" << -900 << 900 << "-900" << -1 << "-900";
+    QTest::newRow("Y from a fraction") << "UpDown2"
+                                       << "txtY" << -900 << 900 << "2.5" << -1 << "1.5";
+    QTest::newRow("major clamps at 999") << "UpDown3"
+                                         << "txtMajor" << 0 << 999 << "5000" << 1 << "999";
+    QTest::newRow("minor from text") << "UpDown4"
+                                     << "txtMinor" << 0 << 999 << "abc" << 1 << "1";
+    QTest::newRow("minor not below 0") << "UpDown4"
+                                       << "txtMinor" << 0 << 999 << "0" << -1 << "0";
+    QTest::newRow("PA up to 90") << "UpDown5"
+                                 << "txtPA" << -90 << 90 << "89" << 2 << "90";
+    QTest::newRow("PA down") << "UpDown5"
+                             << "txtPA" << -90 << 90 << "-3" << -1 << "-4";
 }
 
 void TestPlotWindow::spinControls() {

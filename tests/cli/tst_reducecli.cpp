@@ -76,8 +76,9 @@ void TestReduceCli::jsonParsesAndReadsBack() {
     QJsonParseError error;
     const QJsonObject o = QJsonDocument::fromJson(r.out, &error).object();
     QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(error.errorString()));
-    for (const char* key : {"EventTitle", "EventJD", "StarRA", "StarDec", "MotionX", "MotionY", "RefX", "RefY",
-                            "CentreX", "CentreY", "HalfRangeX", "HalfRangeY", "HalfExtent", "observers", "rows"})
+    for (const char* key :
+         {"EventTitle", "EventJD", "StarRA", "StarDec", "MotionX", "MotionY", "RefX", "RefY", "CentreX",
+          "CentreY", "HalfRangeX", "HalfRangeY", "HalfExtent", "observers", "rows"})
         QVERIFY2(o.contains(key), key);
     QCOMPARE(o["EventTitle"].toString(), QString("(704) Interamnia   2002 Jul 14   "));
     QCOMPARE(o["observers"].toArray().first().toString(), QString("  1 Anna Berg       "));
@@ -121,7 +122,8 @@ void TestReduceCli::tableAndWarnings() {
 
     const Run missing = run({"--data-root", emptyRoot(), fixture("event4.OBS")});
     QCOMPARE(missing.status, 0);
-    QVERIFY(missing.err.contains("warning: data file " + emptyRoot().toUtf8() + "/moon/nutation.dat not found"));
+    QVERIFY(
+        missing.err.contains("warning: data file " + emptyRoot().toUtf8() + "/moon/nutation.dat not found"));
     QVERIFY(missing.err.contains("planets/earth.dat not found"));
     QVERIFY(missing.out.contains("Anna Berg"));
 }
@@ -153,24 +155,33 @@ void TestReduceCli::errors_data() {
     QTest::newRow("unknown option") << QStringList{"--jpeg", f} << 2 << "unknown option --jpeg";
     QTest::newRow("missing value") << QStringList{f, "--data-root"} << 2 << "--data-root needs a value";
     QTest::newRow("flag with value") << QStringList{"--json=1", f} << 2 << "--json takes no value";
-    QTest::newRow("bad sort key") << QStringList{"--sort", "date", f} << 2 << "--sort takes number, name or distance";
-    QTest::newRow("output without sort") << QStringList{"--output", "x.OBS", f} << 2 << "--output is only used with --sort";
+    QTest::newRow("bad sort key") << QStringList{"--sort", "date", f} << 2
+                                  << "--sort takes number, name or distance";
+    QTest::newRow("output without sort")
+        << QStringList{"--output", "x.OBS", f} << 2 << "--output is only used with --sort";
     QTest::newRow("json with sort") << QStringList{"--json", "--sort=name", f} << 2 << "cannot be combined";
-    QTest::newRow("missing file") << QStringList{"/nonexistent/none.OBS"} << 1 << "cannot read /nonexistent/none.OBS";
+    QTest::newRow("missing file") << QStringList{"/nonexistent/none.OBS"} << 1
+                                  << "cannot read /nonexistent/none.OBS";
     QTest::newRow("folder as file") << QStringList{QDir::tempPath()} << 1 << "cannot read";
     // Plot options: refused before anything is read or drawn.
     const QString png = QDir::tempPath() + "/never-written.png";
     QTest::newRow("plot file without name") << QStringList{f, "--png"} << 2 << "--png needs a value";
     QTest::newRow("size too small") << QStringList{f, "--png", png, "--size", "15"} << 2 << "--size takes";
     QTest::newRow("size too large") << QStringList{f, "--png", png, "--size=20001"} << 2 << "not \"20001\"";
-    QTest::newRow("size not a number") << QStringList{f, "--png", png, "--size", "800px"} << 2 << "--size takes";
-    QTest::newRow("scale below slider") << QStringList{f, "--png", png, "--scale", "0.49"} << 2 << "--scale takes";
-    QTest::newRow("scale above slider") << QStringList{f, "--png", png, "--scale", "2.01"} << 2 << "--scale takes";
-    QTest::newRow("scale not finite") << QStringList{f, "--png", png, "--scale", "inf"} << 2 << "--scale takes";
-    QTest::newRow("scale not a number") << QStringList{f, "--png", png, "--scale", "abc"} << 2 << "--scale takes";
-    QTest::newRow("ellipse of four values") << QStringList{f, "--png", png, "--ellipse", "0,0,150,120"} << 2
-                                            << "--ellipse takes five values";
-    QTest::newRow("plot with sort") << QStringList{f, "--png", png, "--sort", "name"} << 2 << "cannot be combined";
+    QTest::newRow("size not a number")
+        << QStringList{f, "--png", png, "--size", "800px"} << 2 << "--size takes";
+    QTest::newRow("scale below slider")
+        << QStringList{f, "--png", png, "--scale", "0.49"} << 2 << "--scale takes";
+    QTest::newRow("scale above slider")
+        << QStringList{f, "--png", png, "--scale", "2.01"} << 2 << "--scale takes";
+    QTest::newRow("scale not finite")
+        << QStringList{f, "--png", png, "--scale", "inf"} << 2 << "--scale takes";
+    QTest::newRow("scale not a number")
+        << QStringList{f, "--png", png, "--scale", "abc"} << 2 << "--scale takes";
+    QTest::newRow("ellipse of four values")
+        << QStringList{f, "--png", png, "--ellipse", "0,0,150,120"} << 2 << "--ellipse takes five values";
+    QTest::newRow("plot with sort") << QStringList{f, "--png", png, "--sort", "name"} << 2
+                                    << "cannot be combined";
 }
 
 // One clear line on standard error, nothing on standard output, a non-zero status.
@@ -190,9 +201,9 @@ void TestReduceCli::helpNamesEveryOption() {
         const Run r = run({flag});
         QCOMPARE(r.status, 0);
         for (const char* option :
-             {"--data-root DIR", "--json", "--sort KEY", "--output OUT.OBS", "--png FILE", "--bmp FILE", "--svg FILE",
-              "--pdf FILE", "--size PIXELS", "--ellipse X,Y,MAJOR,MINOR,PA", "--scale S", "--bw", "--no-markers",
-              "--no-numbers", "--no-paths", "--inverse", "--no-ellipse", "--help"})
+             {"--data-root DIR", "--json", "--sort KEY", "--output OUT.OBS", "--png FILE", "--bmp FILE",
+              "--svg FILE", "--pdf FILE", "--size PIXELS", "--ellipse X,Y,MAJOR,MINOR,PA", "--scale S",
+              "--bw", "--no-markers", "--no-numbers", "--no-paths", "--inverse", "--no-ellipse", "--help"})
             QVERIFY2(r.out.contains(option), option);
     }
 }
@@ -276,7 +287,8 @@ void TestReduceCli::distanceSortRefusesParallax() {
     const QString out = temp_.filePath("never.OBS");
     const Run r = run({"--sort", "distance", zero, "--output", out});
     QCOMPARE(r.status, 1);
-    QVERIFY2(r.err.contains("A sort by distance is not possible: The asteroid must have a parallax >0.0\""), r.err);
+    QVERIFY2(r.err.contains("A sort by distance is not possible: The asteroid must have a parallax >0.0\""),
+             r.err);
     QVERIFY(!QFile::exists(out));
     // The other sorts do not need the parallax.
     QCOMPARE(run({"--sort", "name", zero, "--output", out}).status, 0);
@@ -286,8 +298,8 @@ void TestReduceCli::distanceSortRefusesParallax() {
 // for (800 when none is given). The table is printed as without plot files.
 void TestReduceCli::plotFilesOfEachFormat() {
     const QString base = temp_.filePath("formats");
-    const Run r = run({fixture("event4.OBS"), "--png", base + ".png", "--bmp", base + ".bmp", "--svg", base + ".svg",
-                       "--pdf", base + ".pdf", "--size", "321"});
+    const Run r = run({fixture("event4.OBS"), "--png", base + ".png", "--bmp", base + ".bmp", "--svg",
+                       base + ".svg", "--pdf", base + ".pdf", "--size", "321"});
     QCOMPARE(r.status, 0);
     QVERIFY(r.out.contains("Anna Berg"));
     for (const char* format : {"PNG", "BMP"}) {
@@ -348,8 +360,8 @@ void TestReduceCli::blackAndWhiteHasNoColour() {
 // leading-number rule, so " 40abc" draws what 40 draws.
 void TestReduceCli::plotPartsAndEllipseTexts() {
     const QString bare = temp_.filePath("bare.png");
-    QCOMPARE(run({fixture("event4.OBS"), "--png", bare, "--size", "200", "--no-markers", "--no-numbers", "--no-paths",
-                  "--no-ellipse"})
+    QCOMPARE(run({fixture("event4.OBS"), "--png", bare, "--size", "200", "--no-markers", "--no-numbers",
+                  "--no-paths", "--no-ellipse"})
                  .status,
              0);
     const QImage image(bare);
@@ -361,8 +373,11 @@ void TestReduceCli::plotPartsAndEllipseTexts() {
 
     const QString typed = temp_.filePath("typed.png"), plain = temp_.filePath("plain.png");
     const QString start = temp_.filePath("start.png");
-    QCOMPARE(run({fixture("event4.OBS"), "--png", typed, "--size", "200", "--ellipse", " 40abc,0,150,120,0"}).status, 0);
-    QCOMPARE(run({fixture("event4.OBS"), "--png", plain, "--size", "200", "--ellipse=40,0,150,120,0"}).status, 0);
+    QCOMPARE(run({fixture("event4.OBS"), "--png", typed, "--size", "200", "--ellipse", " 40abc,0,150,120,0"})
+                 .status,
+             0);
+    QCOMPARE(run({fixture("event4.OBS"), "--png", plain, "--size", "200", "--ellipse=40,0,150,120,0"}).status,
+             0);
     QCOMPARE(run({fixture("event4.OBS"), "--png", start, "--size", "200"}).status, 0);
     QCOMPARE(QImage(typed), QImage(plain));
     QVERIFY(QImage(typed) != QImage(start));
@@ -376,7 +391,9 @@ void TestReduceCli::plotIntoMissingFolder() {
     QCOMPARE(r.out, QByteArray());
     // The last line (Qt may warn before it about the session's runtime folder).
     const QByteArray last = r.err.chopped(1).mid(r.err.chopped(1).lastIndexOf('\n') + 1);
-    QVERIFY2(r.err.endsWith('\n') && last.startsWith("tessarc-reduce: Cannot write " + target.toUtf8() + ": "), r.err);
+    QVERIFY2(r.err.endsWith('\n') &&
+                 last.startsWith("tessarc-reduce: Cannot write " + target.toUtf8() + ": "),
+             r.err);
     QVERIFY(!QFileInfo::exists(target));
 }
 

@@ -17,15 +17,21 @@ void TestColumns::fields_data() {
     QTest::addColumn<int>("width");
     QTest::addColumn<QString>("left");
     QTest::addColumn<QString>("right");
-    QTest::newRow("empty") << "" << 3 << "   " << "   ";
-    QTest::newRow("trimmed first") << "  7 " << 3 << "7  " << "  7";
-    QTest::newRow("exact") << "abc" << 3 << "abc" << "abc";
-    QTest::newRow("cut") << "12.345" << 5 << "12.34" << "2.345";
-    QTest::newRow("tab is kept") << "\t5" << 3 << "\t5 " << " \t5";
+    QTest::newRow("empty") << "" << 3 << "   "
+                           << "   ";
+    QTest::newRow("trimmed first") << "  7 " << 3 << "7  "
+                                   << "  7";
+    QTest::newRow("exact") << "abc" << 3 << "abc"
+                           << "abc";
+    QTest::newRow("cut") << "12.345" << 5 << "12.34"
+                         << "2.345";
+    QTest::newRow("tab is kept") << "\t5" << 3 << "\t5 "
+                                 << " \t5";
     QTest::newRow("umlaut") << QString::fromUtf8("Müller") << 8 << QString::fromUtf8("Müller  ")
                             << QString::fromUtf8("  Müller");
-    QTest::newRow("astral character") << QString::fromUtf8("a\U0001F600b") << 4
-                                      << QString::fromUtf8("a\U0001F600b ") << QString::fromUtf8(" a\U0001F600b");
+    QTest::newRow("astral character")
+        << QString::fromUtf8("a\U0001F600b") << 4 << QString::fromUtf8("a\U0001F600b ")
+        << QString::fromUtf8(" a\U0001F600b");
     QTest::newRow("astral cut") << QString::fromUtf8("\U0001F600xy") << 2 << QString::fromUtf8("\U0001F600x")
                                 << "xy";
 }
@@ -54,13 +60,18 @@ void TestColumns::compareByCode_data() {
     QTest::addColumn<QString>("a");
     QTest::addColumn<QString>("b");
     QTest::addColumn<int>("sign");
-    QTest::newRow("upper before lower") << "Brown" << "adams" << -1;
-    QTest::newRow("blank before digit") << " 1" << "01" << -1;
-    QTest::newRow("digit before upper") << "9" << "A" << -1;
-    QTest::newRow("prefix first") << "Smith" << "Smith " << -1;
-    QTest::newRow("equal") << "x" << "x" << 0;
-    QTest::newRow("astral after private use") << QString::fromUtf8("\U0001F600") << QString::fromUtf8("\uE000")
-                                              << 1;
+    QTest::newRow("upper before lower") << "Brown"
+                                        << "adams" << -1;
+    QTest::newRow("blank before digit") << " 1"
+                                        << "01" << -1;
+    QTest::newRow("digit before upper") << "9"
+                                        << "A" << -1;
+    QTest::newRow("prefix first") << "Smith"
+                                  << "Smith " << -1;
+    QTest::newRow("equal") << "x"
+                           << "x" << 0;
+    QTest::newRow("astral after private use")
+        << QString::fromUtf8("\U0001F600") << QString::fromUtf8("\uE000") << 1;
 }
 
 void TestColumns::compareByCode() {

@@ -101,8 +101,7 @@ void TestObsFile::numbering_data() {
     QTest::newRow("56 and 58 kept") << QByteArray(56, 'c') + "\n" + QByteArray(58, 'd')
                                     << QStringList{QString(56, u'c'), QString(58, u'd')};
     const QByteArray umlauts = "M\xc3\xbcller \xc3\x98" + QByteArray(49, ' '); // 57 characters, 59 bytes
-    QTest::newRow("57 characters in UTF-8")
-        << umlauts << QStringList{"  1" + QString::fromUtf8(umlauts)};
+    QTest::newRow("57 characters in UTF-8") << umlauts << QStringList{"  1" + QString::fromUtf8(umlauts)};
     const QByteArray astral = "\xf0\x9f\x98\x80" + QByteArray(56, 'e'); // 57 characters, 58 UTF-16 units
     QTest::newRow("57 with astral character") << astral << QStringList{"  1" + QString::fromUtf8(astral)};
 }
@@ -139,13 +138,16 @@ void TestObsFile::roundTrip_data() {
     QTest::addColumn<QString>("firstLine");
     QTest::newRow("UTF-8") << fixture("interamnia_utf8.obs") << TextEncoding::Utf8 << false
                            << "(704) Interamnia    2024 315TYC 1867-0 51234.567 234512.34-0.123  2.450.0041"
-                           << QString::fromUtf8("  1Müller            113412.5 48 830.2 5202114 7.252114 12.8");
-    QTest::newRow("UTF-8 with BOM") << fixture("interamnia_utf8_bom.obs") << TextEncoding::Utf8 << true
-                                    << "(704) Interamnia    2024 315TYC 1867-0 51234.567 234512.34-0.123  2.450.0041"
-                                    << QString::fromUtf8("  1Müller            113412.5 48 830.2 5202114 7.252114 12.8");
-    QTest::newRow("Windows-1252") << fixture("daphne_cp1252.obs") << TextEncoding::Windows1252 << false
-                                  << QString::fromUtf8("(41) Daphné         202311 2HIP 2417   1 5  8.12-12 3 44.1 0.312 -1.050.0102")
-                                  << QString::fromUtf8("  1Déjà Vu Ob\u0081\u008d       220  15 4851  24  35 341 22.5 341 27.1");
+                           << QString::fromUtf8(
+                                  "  1Müller            113412.5 48 830.2 5202114 7.252114 12.8");
+    QTest::newRow("UTF-8 with BOM")
+        << fixture("interamnia_utf8_bom.obs") << TextEncoding::Utf8 << true
+        << "(704) Interamnia    2024 315TYC 1867-0 51234.567 234512.34-0.123  2.450.0041"
+        << QString::fromUtf8("  1Müller            113412.5 48 830.2 5202114 7.252114 12.8");
+    QTest::newRow("Windows-1252")
+        << fixture("daphne_cp1252.obs") << TextEncoding::Windows1252 << false
+        << QString::fromUtf8("(41) Daphné         202311 2HIP 2417   1 5  8.12-12 3 44.1 0.312 -1.050.0102")
+        << QString::fromUtf8("  1Déjà Vu Ob\u0081\u008d       220  15 4851  24  35 341 22.5 341 27.1");
 }
 
 void TestObsFile::roundTrip() {
@@ -222,7 +224,9 @@ void TestObsFile::newFileIsUtf8() {
     record.Name = QString::fromUtf8("Ødegård");
     file.lines = {"  1" + EncodeObservation(record)};
     QCOMPARE(EncodingForSave(file), TextEncoding::Utf8);
-    const QByteArray expected = "(1) C\xc3\xa9r\xc3\xa8s\r\n  1\xc3\x98" "deg\xc3\xa5rd" + QByteArray(50, ' ') + "\r\n";
+    const QByteArray expected = "(1) C\xc3\xa9r\xc3\xa8s\r\n  1\xc3\x98"
+                                "deg\xc3\xa5rd" +
+                                QByteArray(50, ' ') + "\r\n";
     QCOMPARE(SerializeObservationFile(file), expected);
 }
 
@@ -248,7 +252,8 @@ void TestObsFile::anyContent_data() {
     QTest::newRow("NUL bytes") << QByteArray("H\0X\r\n  1\0\0\r\n", 12) << TextEncoding::Utf8;
     QTest::newRow("binary junk") << QByteArray("H\r\n\xff\xfe\x00\xc3\x28\xed\xa0\x80\x1a\r\n", 14)
                                  << TextEncoding::Windows1252;
-    QTest::newRow("cut UTF-8 sequence at the end") << QByteArray("H\r\nM\xc3\r\n") << TextEncoding::Windows1252;
+    QTest::newRow("cut UTF-8 sequence at the end")
+        << QByteArray("H\r\nM\xc3\r\n") << TextEncoding::Windows1252;
     QTest::newRow("20 MB line") << "H\r\n" + QByteArray(20 * 1024 * 1024, 'x') + "\r\n" << TextEncoding::Utf8;
 }
 

@@ -13,8 +13,8 @@ namespace {
 // The fields in column order, so a test row can give them as a list.
 EventHeader makeHeader(const QStringList& f) {
     EventHeader h;
-    QString* m[] = {&h.Asteroid, &h.Year, &h.Month, &h.Day, &h.Star, &h.RAH, &h.RAM,
-                    &h.RAS, &h.DD, &h.DM, &h.DS, &h.DRA, &h.DDec, &h.Parallax};
+    QString* m[] = {&h.Asteroid, &h.Year, &h.Month, &h.Day, &h.Star, &h.RAH,  &h.RAM,
+                    &h.RAS,      &h.DD,   &h.DM,    &h.DS,  &h.DRA,  &h.DDec, &h.Parallax};
     for (int i = 0; i < f.size() && i < 14; ++i)
         *m[i] = f[i];
     return h;
@@ -23,7 +23,7 @@ EventHeader makeHeader(const QStringList& f) {
 ObservationRecord makeRecord(const QStringList& f) {
     ObservationRecord r;
     QString* m[] = {&r.Name, &r.LongD, &r.LongM, &r.LongS, &r.LatD, &r.LatM, &r.LatS,
-                    &r.Alt, &r.TdH, &r.TdM, &r.TdS, &r.TrH, &r.TrM, &r.TrS};
+                    &r.Alt,  &r.TdH,   &r.TdM,   &r.TdS,   &r.TrH,  &r.TrM,  &r.TrS};
     for (int i = 0; i < f.size() && i < 14; ++i)
         *m[i] = f[i];
     return r;
@@ -74,19 +74,32 @@ void TestRecords::headerField_data() {
     QTest::addColumn<int>("index");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("field");
-    QTest::newRow("asteroid left") << 0 << "(1) Ceres" << "(1) Ceres           ";
-    QTest::newRow("asteroid cut keeps start") << 0 << "(12345) Abcdefghijklmnop" << "(12345) Abcdefghijkl";
-    QTest::newRow("year 2002") << 1 << "2002" << "2002";
-    QTest::newRow("year 02 left") << 1 << "02" << "02  ";
-    QTest::newRow("month 7 right") << 2 << "7" << " 7";
-    QTest::newRow("day trimmed") << 3 << "  9 " << " 9";
-    QTest::newRow("star left") << 4 << "TYC 5" << "TYC 5     ";
-    QTest::newRow("RA seconds cut") << 7 << "12.3456" << "2.3456";
-    QTest::newRow("dec -5") << 8 << "-5" << " -5";
-    QTest::newRow("dec -05") << 8 << "-05" << "-05";
-    QTest::newRow("parallax 0.00123") << 13 << "0.00123" << ".00123";
-    QTest::newRow("parallax 10.00123") << 13 << "10.00123" << ".00123";
-    QTest::newRow("inner blanks kept") << 11 << "1 2" << "   1 2";
+    QTest::newRow("asteroid left") << 0 << "(1) Ceres"
+                                   << "(1) Ceres           ";
+    QTest::newRow("asteroid cut keeps start") << 0 << "(12345) Abcdefghijklmnop"
+                                              << "(12345) Abcdefghijkl";
+    QTest::newRow("year 2002") << 1 << "2002"
+                               << "2002";
+    QTest::newRow("year 02 left") << 1 << "02"
+                                  << "02  ";
+    QTest::newRow("month 7 right") << 2 << "7"
+                                   << " 7";
+    QTest::newRow("day trimmed") << 3 << "  9 "
+                                 << " 9";
+    QTest::newRow("star left") << 4 << "TYC 5"
+                               << "TYC 5     ";
+    QTest::newRow("RA seconds cut") << 7 << "12.3456"
+                                    << "2.3456";
+    QTest::newRow("dec -5") << 8 << "-5"
+                            << " -5";
+    QTest::newRow("dec -05") << 8 << "-05"
+                             << "-05";
+    QTest::newRow("parallax 0.00123") << 13 << "0.00123"
+                                      << ".00123";
+    QTest::newRow("parallax 10.00123") << 13 << "10.00123"
+                                       << ".00123";
+    QTest::newRow("inner blanks kept") << 11 << "1 2"
+                                       << "   1 2";
 }
 
 void TestRecords::headerField() {
@@ -106,16 +119,26 @@ void TestRecords::recordField_data() {
     QTest::addColumn<int>("index");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("field");
-    QTest::newRow("name Smith") << 0 << "Smith" << "Smith           ";
-    QTest::newRow("name 20 characters") << 0 << "Abcdefghijklmnopqrst" << "Abcdefghijklmnop";
-    QTest::newRow("longitude -70") << 1 << "-70" << " -70";
-    QTest::newRow("longitude minutes 5") << 2 << "5" << " 5";
-    QTest::newRow("longitude seconds 12.3") << 3 << "12.3" << "12.3";
-    QTest::newRow("latitude -5") << 4 << "-5" << " -5";
-    QTest::newRow("latitude -123 loses sign") << 4 << "-123" << "123";
-    QTest::newRow("altitude") << 7 << "1250" << "1250";
-    QTest::newRow("disappearance second cut") << 10 << "12.345" << "2.345";
-    QTest::newRow("reappearance second") << 13 << "7.5" << "  7.5";
+    QTest::newRow("name Smith") << 0 << "Smith"
+                                << "Smith           ";
+    QTest::newRow("name 20 characters") << 0 << "Abcdefghijklmnopqrst"
+                                        << "Abcdefghijklmnop";
+    QTest::newRow("longitude -70") << 1 << "-70"
+                                   << " -70";
+    QTest::newRow("longitude minutes 5") << 2 << "5"
+                                         << " 5";
+    QTest::newRow("longitude seconds 12.3") << 3 << "12.3"
+                                            << "12.3";
+    QTest::newRow("latitude -5") << 4 << "-5"
+                                 << " -5";
+    QTest::newRow("latitude -123 loses sign") << 4 << "-123"
+                                              << "123";
+    QTest::newRow("altitude") << 7 << "1250"
+                              << "1250";
+    QTest::newRow("disappearance second cut") << 10 << "12.345"
+                                              << "2.345";
+    QTest::newRow("reappearance second") << 13 << "7.5"
+                                         << "  7.5";
 }
 
 void TestRecords::recordField() {
@@ -142,22 +165,21 @@ void TestRecords::wholeLines_data() {
     QTest::addColumn<QString>("line");
     QTest::newRow("empty header") << true << QStringList(14) << QString(76, u' ');
     QTest::newRow("header") << true
-                            << QStringList{"(1) Ceres", "2002", "7", "3", "TYC 1234", "5", "12", "3.4567",
-                                           "-5", "3", "4.56", "-0.123", "2.5", "0.0032"}
+                            << QStringList{"(1) Ceres", "2002", "7", "3",    "TYC 1234", "5",   "12",
+                                           "3.4567",    "-5",   "3", "4.56", "-0.123",   "2.5", "0.0032"}
                             << "(1) Ceres           2002 7 3TYC 1234   5123.4567 -5 3 4.56-0.123   2.50.0032";
-    QTest::newRow("header Ødegård") << true << QStringList{QString::fromUtf8("(9) Ødegård Müller"), "2024", "12"}
+    QTest::newRow("header Ødegård") << true
+                                    << QStringList{QString::fromUtf8("(9) Ødegård Müller"), "2024", "12"}
                                     << QString::fromUtf8("(9) Ødegård Müller  202412") + QString(50, u' ');
     QTest::newRow("empty record") << false << QStringList(14) << QString(57, u' ');
-    QTest::newRow("record") << false
-                            << QStringList{"Smith", "-70", "5", "12.3", "-5", "30", "1.5", "120",
-                                           "3", "14", "7.25", "3", "14", "9.5"}
+    QTest::newRow("record") << false << QStringList{"Smith", "-70", "5",  "12.3", "-5", "30", "1.5",
+                                                    "120",   "3",   "14", "7.25", "3",  "14", "9.5"}
                             << "Smith            -70 512.3 -530 1.5 120 314 7.25 314  9.5";
     QTest::newRow("record Müller") << false << QStringList{QString::fromUtf8("Müller"), "11"}
                                    << QString::fromUtf8("Müller            11") + QString(37, u' ');
-    QTest::newRow("record no disappearance") << false
-                                             << QStringList{"Jones", "", "", "", "", "", "", "", "", "", "",
-                                                            "3", "14", "9.5"}
-                                             << "Jones" + QString(11 + 32, u' ') + " 314  9.5";
+    QTest::newRow("record no disappearance")
+        << false << QStringList{"Jones", "", "", "", "", "", "", "", "", "", "", "3", "14", "9.5"}
+        << "Jones" + QString(11 + 32, u' ') + " 314  9.5";
 }
 
 void TestRecords::wholeLines() {
@@ -216,25 +238,60 @@ void TestRecords::cuts_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("box"); // empty: not listed
     QTest::addColumn<QString>("stored");
-    QTest::newRow("fits") << true << 7 << "12.345" << "" << "";
-    QTest::newRow("RA seconds moves star") << true << 7 << "52.7641" << "txtRAS" << "2.7641";
-    QTest::newRow("parallax same number") << true << 13 << "0.00123" << "" << "";
-    QTest::newRow("parallax other number") << true << 13 << "10.00123" << "txtParallax" << ".00123";
-    QTest::newRow("leading zeros") << true << 2 << "007" << "" << "";
-    QTest::newRow("asteroid cut") << true << 0 << "(12345) Abcdefghijklmnop" << "txtAsteroid"
+    QTest::newRow("fits") << true << 7 << "12.345"
+                          << ""
+                          << "";
+    QTest::newRow("RA seconds moves star") << true << 7 << "52.7641"
+                                           << "txtRAS"
+                                           << "2.7641";
+    QTest::newRow("parallax same number") << true << 13 << "0.00123"
+                                          << ""
+                                          << "";
+    QTest::newRow("parallax other number") << true << 13 << "10.00123"
+                                           << "txtParallax"
+                                           << ".00123";
+    QTest::newRow("leading zeros") << true << 2 << "007"
+                                   << ""
+                                   << "";
+    QTest::newRow("asteroid cut") << true << 0 << "(12345) Abcdefghijklmnop"
+                                  << "txtAsteroid"
                                   << "(12345) Abcdefghijkl";
-    QTest::newRow("star cut") << true << 4 << "TYC 1234-5678" << "txtStar" << "TYC 1234-5";
-    QTest::newRow("year cut") << true << 1 << "20021" << "txtYear" << "2002";
-    QTest::newRow("spaces trimmed first") << true << 2 << "  7  " << "" << "";
-    QTest::newRow("name cut") << false << 0 << "Abcdefghijklmnopqrst" << "txtName" << "Abcdefghijklmnop";
-    QTest::newRow("name of 16 fits") << false << 0 << "Abcdefghijklmnop" << "" << "";
-    QTest::newRow("second cut") << false << 10 << "12.345" << "txtTdS" << "2.345";
-    QTest::newRow("second same number") << false << 10 << "0012.5" << "" << "";
-    QTest::newRow("latitude loses sign") << false << 4 << "-123" << "txtLatD" << "123";
-    QTest::newRow("minus zero loses sign") << false << 4 << "-000" << "txtLatD" << "000";
-    QTest::newRow("minus inside degrees lost") << false << 4 << "-a12" << "txtLatD" << "a12";
-    QTest::newRow("gains a minus") << false << 1 << "12-34" << "txtLongD" << "2-34";
-    QTest::newRow("text reads as 0 both") << false << 7 << "abcdef" << "" << "";
+    QTest::newRow("star cut") << true << 4 << "TYC 1234-5678"
+                              << "txtStar"
+                              << "TYC 1234-5";
+    QTest::newRow("year cut") << true << 1 << "20021"
+                              << "txtYear"
+                              << "2002";
+    QTest::newRow("spaces trimmed first") << true << 2 << "  7  "
+                                          << ""
+                                          << "";
+    QTest::newRow("name cut") << false << 0 << "Abcdefghijklmnopqrst"
+                              << "txtName"
+                              << "Abcdefghijklmnop";
+    QTest::newRow("name of 16 fits") << false << 0 << "Abcdefghijklmnop"
+                                     << ""
+                                     << "";
+    QTest::newRow("second cut") << false << 10 << "12.345"
+                                << "txtTdS"
+                                << "2.345";
+    QTest::newRow("second same number") << false << 10 << "0012.5"
+                                        << ""
+                                        << "";
+    QTest::newRow("latitude loses sign") << false << 4 << "-123"
+                                         << "txtLatD"
+                                         << "123";
+    QTest::newRow("minus zero loses sign") << false << 4 << "-000"
+                                           << "txtLatD"
+                                           << "000";
+    QTest::newRow("minus inside degrees lost") << false << 4 << "-a12"
+                                               << "txtLatD"
+                                               << "a12";
+    QTest::newRow("gains a minus") << false << 1 << "12-34"
+                                   << "txtLongD"
+                                   << "2-34";
+    QTest::newRow("text reads as 0 both") << false << 7 << "abcdef"
+                                          << ""
+                                          << "";
 }
 
 void TestRecords::cuts() {
@@ -257,8 +314,8 @@ void TestRecords::cuts() {
 }
 
 void TestRecords::cutsInFieldOrder() {
-    const auto list = RecordCuts(makeRecord({"Abcdefghijklmnopqrst", "", "", "", "-123", "", "", "",
-                                             "", "", "", "", "", "123.45"}));
+    const auto list = RecordCuts(
+        makeRecord({"Abcdefghijklmnopqrst", "", "", "", "-123", "", "", "", "", "", "", "", "", "123.45"}));
     QCOMPARE(list.size(), size_t(3));
     QCOMPARE(list[0].box, "txtName");
     QCOMPARE(list[1].box, "txtLatD");

@@ -11,7 +11,9 @@
 // Hand-made reduced events and pixel checks shared by the plot tests.
 namespace plotfixture {
 
-inline reduce::ChordRow row(float a, float b, float c, float d) { return {a, b, c, d}; }
+inline reduce::ChordRow row(float a, float b, float c, float d) {
+    return {a, b, c, d};
+}
 
 /// One chord per entry of xs; every y is 0.05 km so that, at 10 px per km, the paths run along
 /// the middle of pixel row 200 of a 400 px image.

@@ -71,7 +71,8 @@ void TestPlot::frame_data() {
     QTest::newRow("x grows to the left") << square << 40.0f << 1.0f << QPointF(-40, 0) << QPointF(300, 200);
     QTest::newRow("top edge at -2H") << square << 40.0f << 1.0f << QPointF(0, -80) << QPointF(200, 0);
     QTest::newRow("y grows downward") << square << 40.0f << 1.0f << QPointF(0, 40) << QPointF(200, 300);
-    QTest::newRow("scale 2 halves the range") << square << 40.0f << 2.0f << QPointF(40, 40) << QPointF(0, 400);
+    QTest::newRow("scale 2 halves the range")
+        << square << 40.0f << 2.0f << QPointF(40, 40) << QPointF(0, 400);
     QTest::newRow("scale 0.5 doubles it") << square << 40.0f << 0.5f << QPointF(160, 0) << QPointF(0, 200);
     // Portrait page, r = 2: origin at 1/(2r) of the height, bottom edge at -2H + 4rH = 240.
     QTest::newRow("portrait bottom edge")
@@ -133,25 +134,60 @@ void TestPlot::ellipsePoints_data() {
     QTest::addColumn<int>("t");
     QTest::addColumn<QPointF>("offset");
 
-    QTest::newRow("pa 0: major axis vertical, t 0 below") << "0" << "0" << "150" << "120" << "0" << 0
-                                                         << QPointF(0, 75);
-    QTest::newRow("pa 0: t 180 above") << "0" << "0" << "150" << "120" << "0" << 180 << QPointF(0, -75);
-    QTest::newRow("pa 0: minor axis horizontal") << "0" << "0" << "150" << "120" << "0" << 90
-                                                << QPointF(-60, 0);
-    QTest::newRow("pa 90: major axis horizontal") << "0" << "0" << "150" << "120" << "90" << 180
-                                                 << QPointF(-75, 0);
+    QTest::newRow("pa 0: major axis vertical, t 0 below") << "0"
+                                                          << "0"
+                                                          << "150"
+                                                          << "120"
+                                                          << "0" << 0 << QPointF(0, 75);
+    QTest::newRow("pa 0: t 180 above") << "0"
+                                       << "0"
+                                       << "150"
+                                       << "120"
+                                       << "0" << 180 << QPointF(0, -75);
+    QTest::newRow("pa 0: minor axis horizontal") << "0"
+                                                 << "0"
+                                                 << "150"
+                                                 << "120"
+                                                 << "0" << 90 << QPointF(-60, 0);
+    QTest::newRow("pa 90: major axis horizontal") << "0"
+                                                  << "0"
+                                                  << "150"
+                                                  << "120"
+                                                  << "90" << 180 << QPointF(-75, 0);
     // Counter-clockwise: the upper end moves from straight up towards the left.
     QTest::newRow("pa 30: upper end to the left")
-        << "0" << "0" << "100" << "40" << "30" << 180 << QPointF(-50 * 0.5, -50 * std::sqrt(3.0) / 2);
-    QTest::newRow("X0 positive moves right") << "20" << "0" << "150" << "120" << "0" << 0 << QPointF(20, 75);
-    QTest::newRow("Y0 positive moves up") << "0" << "20" << "150" << "120" << "0" << 0 << QPointF(0, 55);
-    QTest::newRow("boxes read by the leading-number rule")
-        << " 20km" << "abc" << "150.0 " << "120" << "0" << 0 << QPointF(20, 75);
-    QTest::newRow("major 0: a segment on the minor axis") << "0" << "0" << "0" << "120" << "0" << 90
-                                                          << QPointF(-60, 0);
-    QTest::newRow("t 360 closes the curve") << "3" << "4" << "150" << "120" << "17" << 360
-                                            << QPointF(3 + 75 * std::sin(17 / 57.2957795130825),
-                                                       75 * std::cos(17 / 57.2957795130825) - 4);
+        << "0"
+        << "0"
+        << "100"
+        << "40"
+        << "30" << 180 << QPointF(-50 * 0.5, -50 * std::sqrt(3.0) / 2);
+    QTest::newRow("X0 positive moves right") << "20"
+                                             << "0"
+                                             << "150"
+                                             << "120"
+                                             << "0" << 0 << QPointF(20, 75);
+    QTest::newRow("Y0 positive moves up") << "0"
+                                          << "20"
+                                          << "150"
+                                          << "120"
+                                          << "0" << 0 << QPointF(0, 55);
+    QTest::newRow("boxes read by the leading-number rule") << " 20km"
+                                                           << "abc"
+                                                           << "150.0 "
+                                                           << "120"
+                                                           << "0" << 0 << QPointF(20, 75);
+    QTest::newRow("major 0: a segment on the minor axis") << "0"
+                                                          << "0"
+                                                          << "0"
+                                                          << "120"
+                                                          << "0" << 90 << QPointF(-60, 0);
+    QTest::newRow("t 360 closes the curve")
+        << "3"
+        << "4"
+        << "150"
+        << "120"
+        << "17" << 360
+        << QPointF(3 + 75 * std::sin(17 / 57.2957795130825), 75 * std::cos(17 / 57.2957795130825) - 4);
 }
 
 void TestPlot::ellipsePoints() {
@@ -230,13 +266,13 @@ void TestPlot::colours() {
     v.PrintInColour = toPrinter ? colour : !colour;
     v.ShowObserverNumbers = false;
     const auto r = chords({row(-5, 5, -9, 9)});
-    const QImage image = draw(v, r, centreAtOrigin(), {"0", "0", "20", "10", "0"},
-                              toPrinter ? Qt::white : Qt::red);
+    const QImage image =
+        draw(v, r, centreAtOrigin(), {"0", "0", "20", "10", "0"}, toPrinter ? Qt::white : Qt::red);
     // Markers of radius 10 px around (250, 200.5) and (150, 200.5): their tops.
     QVERIFY(shows(image, 250, 190, disappearance, background));
     QVERIFY(shows(image, 150, 190, reappearance, background));
     QVERIFY(shows(image, 200, 200, foreground, background, 0)); // the path
-    QVERIFY(shows(image, 200, 100, ellipse, background));      // top of the ellipse
+    QVERIFY(shows(image, 200, 100, ellipse, background));       // top of the ellipse
     QCOMPARE(image.pixelColor(390, 390), background);
     QCOMPARE(image.pixelColor(5, 300), background);
     // The title 5/S units (here 50 px) in from the top-left corner, in the foreground colour.
@@ -261,10 +297,10 @@ void TestPlot::titleIsOpaque() {
     font.setPointSizeF(10.0);
     font.setBold(true);
     const QFontMetricsF metrics(font, &image);
-    const QRect cell = QRectF(corner, QSizeF(metrics.horizontalAdvance(r.EventTitle + " 52 x 52 km"),
-                                             metrics.height()))
-                           .toAlignedRect()
-                           .adjusted(1, 1, -1, -1);
+    const QRect cell =
+        QRectF(corner, QSizeF(metrics.horizontalAdvance(r.EventTitle + " 52 x 52 km"), metrics.height()))
+            .toAlignedRect()
+            .adjusted(1, 1, -1, -1);
     int ellipseOutside = 0, ellipseInside = 0;
     for (int y = 0; y < 400; ++y)
         for (int x = 0; x < 400; ++x)
@@ -303,9 +339,9 @@ void TestPlot::paths_data() {
     QTest::addColumn<bool>("showPaths");
     QTest::addColumn<bool>("inverse");
     QTest::addColumn<bool>("hasReappearance");
-    QTest::addColumn<bool>("inside");  // x = 200, between P0 and P1
-    QTest::addColumn<bool>("before");  // x = 270, between P0 and P2
-    QTest::addColumn<bool>("after");   // x = 130, between P1 and P3
+    QTest::addColumn<bool>("inside"); // x = 200, between P0 and P1
+    QTest::addColumn<bool>("before"); // x = 270, between P0 and P2
+    QTest::addColumn<bool>("after");  // x = 130, between P1 and P3
     QTest::newRow("normal: along the chord") << true << false << true << true << false << false;
     QTest::newRow("inverse: the minutes outside") << true << true << true << false << true << true;
     QTest::newRow("normal, no reappearance: nothing") << true << false << false << false << false << false;
@@ -339,11 +375,12 @@ void TestPlot::paths() {
 void TestPlot::pathsOnImagesAsThePainterDrawsThem_data() {
     QTest::addColumn<int>("format");
     QTest::addColumn<QColor>("background");
-    const std::pair<const char*, QImage::Format> formats[] = {{"RGB32", QImage::Format_RGB32},
-                                                              {"ARGB32 premultiplied", QImage::Format_ARGB32_Premultiplied}};
+    const std::pair<const char*, QImage::Format> formats[] = {
+        {"RGB32", QImage::Format_RGB32}, {"ARGB32 premultiplied", QImage::Format_ARGB32_Premultiplied}};
     for (const auto& [name, format] : formats) {
         QTest::newRow(QByteArray(name).append(", colour").constData()) << int(format) << QColor(Qt::black);
-        QTest::newRow(QByteArray(name).append(", black and white").constData()) << int(format) << QColor(Qt::white);
+        QTest::newRow(QByteArray(name).append(", black and white").constData())
+            << int(format) << QColor(Qt::white);
     }
 }
 
@@ -353,8 +390,8 @@ void TestPlot::pathsOnImagesAsThePainterDrawsThem() {
     ViewState v = onlyPaths(false);
     v.PlotInColour = background == QColor(Qt::black);
     // Shallow, steep, vertical, horizontal, both ways, and one running off the left edge.
-    reduce::Reduction r = chords({row(-8, 8, 0, 0), row(-3, 3, 0, 0), row(0.3f, 0.3f, 0, 0), row(4, -4, 0, 0),
-                                  row(-30, 5, 0, 0)});
+    reduce::Reduction r = chords(
+        {row(-8, 8, 0, 0), row(-3, 3, 0, 0), row(0.3f, 0.3f, 0, 0), row(4, -4, 0, 0), row(-30, 5, 0, 0)});
     const float ys[][2] = {{-6, -3.3f}, {-9, 9}, {-9, 9}, {7.55f, 7.55f}, {2, 4.5f}};
     for (size_t k = 0; k < r.ChordY.size(); ++k)
         r.ChordY[k] = row(ys[k][0], ys[k][1], 0, 0);
@@ -371,9 +408,10 @@ void TestPlot::pathsOnImagesAsThePainterDrawsThem() {
     for (int y = 30; y < 400; ++y) // below the title
         for (int x = 0; x < 400; ++x) {
             const QRgb a = direct.pixel(x, y), b = painted.pixel(x, y);
-            QVERIFY2(std::abs(qRed(a) - qRed(b)) <= 64 && qGreen(a) - qGreen(b) == qRed(a) - qRed(b) &&
-                         qBlue(a) - qBlue(b) == qRed(a) - qRed(b) && qAlpha(a) == 255,
-                     qPrintable(QString("pixel %1, %2: %3 against %4").arg(x).arg(y).arg(a, 0, 16).arg(b, 0, 16)));
+            QVERIFY2(
+                std::abs(qRed(a) - qRed(b)) <= 64 && qGreen(a) - qGreen(b) == qRed(a) - qRed(b) &&
+                    qBlue(a) - qBlue(b) == qRed(a) - qRed(b) && qAlpha(a) == 255,
+                qPrintable(QString("pixel %1, %2: %3 against %4").arg(x).arg(y).arg(a, 0, 16).arg(b, 0, 16)));
             inkDirect += std::abs(qRed(a) - background.red());
             inkPainted += std::abs(qRed(b) - background.red());
         }

@@ -69,7 +69,7 @@ void TestPlotFile::writesEachFormat() {
     if (request.format == plot::FileFormat::Png || request.format == plot::FileFormat::Bmp) {
         const QImage image(request.fileName, request.format == plot::FileFormat::Png ? "PNG" : "BMP");
         QCOMPARE(image.size(), QSize(300, 300));
-        QCOMPARE(image.pixelColor(299, 299), QColor(Qt::black)); // the colour screen plot
+        QCOMPARE(image.pixelColor(299, 299), QColor(Qt::black));  // the colour screen plot
         QVERIFY(shows(image, 150, 150, Qt::white, Qt::black, 0)); // the paths, 7.5 px per km
     }
 }

@@ -15,7 +15,9 @@
 // Fixture events of tests/data/reduce and the values check_reduction.py worked out for them.
 namespace fixture {
 
-inline QString DataDir() { return qEnvironmentVariable("TESSARC_TEST_DATA") + "/reduce/"; }
+inline QString DataDir() {
+    return qEnvironmentVariable("TESSARC_TEST_DATA") + "/reduce/";
+}
 
 struct Event {
     obsfile::EventHeader header;
@@ -35,7 +37,9 @@ struct Expected {
     QMap<QString, QString> scalar;
     QList<QStringList> rows;
 
-    float Float(const QString& key) const { return std::bit_cast<float>(uint32_t(scalar[key].toUInt(nullptr, 16))); }
+    float Float(const QString& key) const {
+        return std::bit_cast<float>(uint32_t(scalar[key].toUInt(nullptr, 16)));
+    }
     double Double(const QString& key) const {
         return std::bit_cast<double>(uint64_t(scalar[key].toULongLong(nullptr, 16)));
     }
@@ -66,15 +70,22 @@ inline void UseEmptyDataRoot() {
 }
 
 /// The bits of two floats are equal (so -0 differs from 0, and NaN shows as a failure).
-inline bool SameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
-inline bool SameBits(double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); }
+inline bool SameBits(float a, float b) {
+    return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
+}
+inline bool SameBits(double a, double b) {
+    return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
+}
 
 } // namespace fixture
 
-#define COMPARE_BITS(actual, expected)                                                                            \
-    do {                                                                                                          \
-        const auto a_ = (actual);                                                                                 \
-        const auto e_ = (expected);                                                                               \
-        if (!fixture::SameBits(a_, e_))                                                                           \
-            QFAIL(qPrintable(QStringLiteral("%1 = %2, expected %3").arg(#actual).arg(a_, 0, 'g', 17).arg(e_, 0, 'g', 17))); \
+#define COMPARE_BITS(actual, expected)                                                                       \
+    do {                                                                                                     \
+        const auto a_ = (actual);                                                                            \
+        const auto e_ = (expected);                                                                          \
+        if (!fixture::SameBits(a_, e_))                                                                      \
+            QFAIL(qPrintable(QStringLiteral("%1 = %2, expected %3")                                          \
+                                 .arg(#actual)                                                               \
+                                 .arg(a_, 0, 'g', 17)                                                        \
+                                 .arg(e_, 0, 'g', 17)));                                                     \
     } while (false)

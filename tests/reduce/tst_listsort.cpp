@@ -65,9 +65,15 @@ std::vector<int> ReferenceOrder(const std::vector<Key>& keys, bool (*greater)(co
     return order;
 }
 
-bool GreaterNumber(const double& a, const double& b) { return a > b; }
-bool GreaterText(const QString& a, const QString& b) { return common::CompareByCode(a, b) > 0; }
-bool GreaterFloat(const float& a, const float& b) { return a > b; }
+bool GreaterNumber(const double& a, const double& b) {
+    return a > b;
+}
+bool GreaterText(const QString& a, const QString& b) {
+    return common::CompareByCode(a, b) > 0;
+}
+bool GreaterFloat(const float& a, const float& b) {
+    return a > b;
+}
 
 // Positions of the sorted lines in the original list (lines are made unique by their tag).
 std::vector<int> OrderOf(const QStringList& sorted, const QStringList& original) {
@@ -85,17 +91,18 @@ void TestListSort::byNumber_data() {
     QTest::addColumn<QStringList>("tags");
     QTest::newRow("empty list") << QStringList() << QStringList();
     QTest::newRow("one line") << QStringList{Line("  5", "Ames", "a")} << QStringList{"a"};
-    QTest::newRow("2 and 1 exchanged") << QStringList{Line("  2", "X", "a"), Line("  1", "Y", "b")}
-                                       << QStringList{"b", "a"};
+    QTest::newRow("2 and 1 exchanged")
+        << QStringList{Line("  2", "X", "a"), Line("  1", "Y", "b")} << QStringList{"b", "a"};
     QTest::newRow("numeric, not text order")
         << QStringList{Line(" 10", "X", "a"), Line("  2", "X", "b"), Line(" 33", "X", "c")}
         << QStringList{"b", "a", "c"};
     // Equal keys change their order: the second 3 (B) ends before the first (A).
-    QTest::newRow("4 3 3 2 1") << QStringList{Line("  4", "X", "e"), Line("  3", "X", "A"), Line("  3", "X", "B"),
-                                              Line("  2", "X", "d"), Line("  1", "X", "c")}
+    QTest::newRow("4 3 3 2 1") << QStringList{Line("  4", "X", "e"), Line("  3", "X", "A"),
+                                              Line("  3", "X", "B"), Line("  2", "X", "d"),
+                                              Line("  1", "X", "c")}
                                << QStringList{"c", "d", "B", "A", "e"};
-    QTest::newRow("blank number before 1") << QStringList{Line("  1", "X", "a"), Line("   ", "X", "b")}
-                                           << QStringList{"b", "a"};
+    QTest::newRow("blank number before 1")
+        << QStringList{Line("  1", "X", "a"), Line("   ", "X", "b")} << QStringList{"b", "a"};
     QTest::newRow("text reads as 0") << QStringList{Line("  1", "X", "a"), Line("abc", "X", "b")}
                                      << QStringList{"b", "a"};
 }
@@ -119,7 +126,8 @@ void TestListSort::byName_data() {
     QTest::newRow("equal names by the record's rest") << QStringList{west, east} << QStringList{east, west};
     QTest::newRow("blanks before digits") << QStringList{Line("  1", "Ann9"), Line("  2", "Ann")}
                                           << QStringList{Line("  2", "Ann"), Line("  1", "Ann9")};
-    QTest::newRow("prefix first") << QStringList{"  1Annabel", "  2Ann"} << QStringList{"  2Ann", "  1Annabel"};
+    QTest::newRow("prefix first") << QStringList{"  1Annabel", "  2Ann"}
+                                  << QStringList{"  2Ann", "  1Annabel"};
     // Columns count characters: the name of the first line starts at "Z".
     const QString wide = QString::fromUcs4(U"\U0001F52D") + "12Zed";
     QTest::newRow("character outside the BMP") << QStringList{wide, "  3Abe"} << QStringList{"  3Abe", wide};
@@ -182,7 +190,8 @@ void TestListSort::equalKeysAsTheProcedureLeavesThem() {
         const QString number = common::RightField(QString::number(key), 3);
         lines << Line(number, people[key % people.size()], QString::number(i));
         numbers.push_back(reduce::NumberKey(lines.last()));
-        nameLines << common::RightField(QString::number(i), 3) + common::LeftField(people[key % people.size()], 16);
+        nameLines << common::RightField(QString::number(i), 3) +
+                         common::LeftField(people[key % people.size()], 16);
         names.push_back(reduce::NameKey(nameLines.last()));
         distances.push_back(float(key % 5) - 2.0f);
     }

@@ -43,8 +43,12 @@ reduce::Reduction ReduceFixture(const QString& name, reduce::Reference ref = {})
     return reduce::Reduce(e.header, e.lines, ref, QLocale(QLocale::English));
 }
 
-obsfile::EventHeader Event4() { return fixture::Load("event4.OBS").header; }
-QStringList Event4Lines() { return fixture::Load("event4.OBS").lines; }
+obsfile::EventHeader Event4() {
+    return fixture::Load("event4.OBS").header;
+}
+QStringList Event4Lines() {
+    return fixture::Load("event4.OBS").lines;
+}
 
 bool AllFinite(const reduce::Reduction& r) {
     for (size_t k = 0; k < r.ChordX.size(); ++k)
@@ -172,8 +176,12 @@ void TestReduction::minusSignRule_data() {
     QTest::addColumn<QString>("otherAngle");
     for (const QString field : {"longitude", "latitude", "star"}) {
         const QByteArray f = field.toLatin1();
-        QTest::newRow(f + " -0 30'") << field << "-0|30|0" << "-.5|0|0" << ".5|0|0";
-        QTest::newRow(f + " -5 30'") << field << "-5|30|0" << "-5|0|1800" << "-4|30|0";
+        QTest::newRow(f + " -0 30'") << field << "-0|30|0"
+                                     << "-.5|0|0"
+                                     << ".5|0|0";
+        QTest::newRow(f + " -5 30'") << field << "-5|30|0"
+                                     << "-5|0|1800"
+                                     << "-4|30|0";
     }
 }
 
@@ -234,11 +242,26 @@ void TestReduction::title_data() {
     QTest::addColumn<QString>("month");
     QTest::addColumn<QString>("day");
     QTest::addColumn<QString>("title");
-    QTest::newRow("July") << "2002" << " 7" << "14" << "(704) Interamnia   2002 Jul 14   ";
-    QTest::newRow("month rounds half to even") << "2002" << "12.5" << " 1" << "(704) Interamnia   2002 Dec 1   ";
-    QTest::newRow("month 13 has no name") << "2002" << "13" << "14" << "(704) Interamnia   2002  14   ";
-    QTest::newRow("month 0 has no name") << "2002" << " 0" << "14" << "(704) Interamnia   2002  14   ";
-    QTest::newRow("texts as typed") << "02  " << "1" << " 3" << "(704) Interamnia   02 Jan 3   ";
+    QTest::newRow("July") << "2002"
+                          << " 7"
+                          << "14"
+                          << "(704) Interamnia   2002 Jul 14   ";
+    QTest::newRow("month rounds half to even") << "2002"
+                                               << "12.5"
+                                               << " 1"
+                                               << "(704) Interamnia   2002 Dec 1   ";
+    QTest::newRow("month 13 has no name") << "2002"
+                                          << "13"
+                                          << "14"
+                                          << "(704) Interamnia   2002  14   ";
+    QTest::newRow("month 0 has no name") << "2002"
+                                         << " 0"
+                                         << "14"
+                                         << "(704) Interamnia   2002  14   ";
+    QTest::newRow("texts as typed") << "02  "
+                                    << "1"
+                                    << " 3"
+                                    << "(704) Interamnia   02 Jan 3   ";
 }
 
 void TestReduction::title() {
@@ -284,10 +307,18 @@ void TestReduction::unusableDate_data() {
     QTest::addColumn<QString>("year");
     QTest::addColumn<QString>("month");
     QTest::addColumn<QString>("day");
-    QTest::newRow("year 40000") << "40000" << "7" << "14";
-    QTest::newRow("year -32769") << "-32769" << "7" << "14";
-    QTest::newRow("month 32768") << "2002" << "32768" << "14";
-    QTest::newRow("day 1e39") << "2002" << "7" << "1e39";
+    QTest::newRow("year 40000") << "40000"
+                                << "7"
+                                << "14";
+    QTest::newRow("year -32769") << "-32769"
+                                 << "7"
+                                 << "14";
+    QTest::newRow("month 32768") << "2002"
+                                 << "32768"
+                                 << "14";
+    QTest::newRow("day 1e39") << "2002"
+                              << "7"
+                              << "1e39";
 }
 
 void TestReduction::unusableDate() {
@@ -317,9 +348,9 @@ void TestReduction::unusableDate() {
 // NaN. An end whose position cannot be represented gets NoValue and is reported; a star place
 // that is not finite at the event date leaves every end without a value, as an unusable date does.
 void TestReduction::numbersBeyondAnyRealValue_data() {
-    QTest::addColumn<QStringList>("event");   // field=text of the event header
-    QTest::addColumn<int>("line");            // list line changed, -1 for none
-    QTest::addColumn<int>("field");           // observer field changed
+    QTest::addColumn<QStringList>("event"); // field=text of the event header
+    QTest::addColumn<int>("line");          // list line changed, -1 for none
+    QTest::addColumn<int>("field");         // observer field changed
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("realSeries");     // the build's series files are needed
     QTest::addColumn<QString>("noValueEnds"); // row:end pairs expected NoValue, or "all"

@@ -27,30 +27,31 @@ void TestSortDistance::distances_data() {
     QTest::addColumn<float>("centreY");
     QTest::addColumn<std::vector<float>>("expected");
     // A decides the direction (along x); C crosses x = 10 at y = -5.
-    QTest::newRow("three chords") << chords::Make({{-30, 5, 40, 5}, {-20, -15, 50, -15}, {0, -10, 20, 0}}) << 10.0f
-                                  << -5.0f << std::vector<float>{10, -10, 0};
-    QTest::newRow("disappearance only") << chords::Make({{3, 7, NoValue, NoValue}}) << 0.0f << 0.0f
-                                        << std::vector<float>{7};
-    QTest::newRow("reappearance only") << chords::Make({{NoValue, NoValue, 3, 7}}) << 0.0f << 1.0f
-                                       << std::vector<float>{6};
-    QTest::newRow("no time, along x") << chords::Make({{0, 0, 10, 1}, {NoValue, NoValue, NoValue, NoValue}}) << 2.0f
-                                      << 3.0f << std::vector<float>{-2.8f, 10000 - 3.0f};
-    QTest::newRow("no time, along y") << chords::Make({{0, 0, 1, 10}, {NoValue, NoValue, NoValue, NoValue}}) << 2.0f
-                                      << 3.0f << std::vector<float>{-1.7f, 10000 - 2.0f};
+    QTest::newRow("three chords") << chords::Make({{-30, 5, 40, 5}, {-20, -15, 50, -15}, {0, -10, 20, 0}})
+                                  << 10.0f << -5.0f << std::vector<float>{10, -10, 0};
+    QTest::newRow("disappearance only")
+        << chords::Make({{3, 7, NoValue, NoValue}}) << 0.0f << 0.0f << std::vector<float>{7};
+    QTest::newRow("reappearance only")
+        << chords::Make({{NoValue, NoValue, 3, 7}}) << 0.0f << 1.0f << std::vector<float>{6};
+    QTest::newRow("no time, along x") << chords::Make({{0, 0, 10, 1}, {NoValue, NoValue, NoValue, NoValue}})
+                                      << 2.0f << 3.0f << std::vector<float>{-2.8f, 10000 - 3.0f};
+    QTest::newRow("no time, along y") << chords::Make({{0, 0, 1, 10}, {NoValue, NoValue, NoValue, NoValue}})
+                                      << 2.0f << 3.0f << std::vector<float>{-1.7f, 10000 - 2.0f};
     // |dy| = |dx| counts as along x: the second row is measured in y.
-    QTest::newRow("diagonal first chord") << chords::Make({{0, 0, 5, 5}, {2, 9, NoValue, NoValue}}) << 0.0f << 0.0f
-                                          << std::vector<float>{0, 9};
+    QTest::newRow("diagonal first chord")
+        << chords::Make({{0, 0, 5, 5}, {2, 9, NoValue, NoValue}}) << 0.0f << 0.0f << std::vector<float>{0, 9};
     // Only the first complete chord decides, whatever the others' slopes.
-    QTest::newRow("first chord decides") << chords::Make({{0, 0, 1, 10}, {-4, 2, 6, 2}}) << 0.0f << 0.0f
-                                         << std::vector<float>{0, -4};
-    QTest::newRow("equal x rows skipped") << chords::Make({{4, 1, 4, 9}, {6, -3, 6, 5}, {NoValue, NoValue, 1, 2}})
-                                          << 0.0f << 0.0f << std::vector<float>{1, -3, 2};
-    QTest::newRow("along y, equal y ends") << chords::Make({{0, 0, 1, 10}, {3, 4, 8, 4}}) << 0.0f << 0.0f
-                                           << std::vector<float>{0, 3};
+    QTest::newRow("first chord decides")
+        << chords::Make({{0, 0, 1, 10}, {-4, 2, 6, 2}}) << 0.0f << 0.0f << std::vector<float>{0, -4};
+    QTest::newRow("equal x rows skipped")
+        << chords::Make({{4, 1, 4, 9}, {6, -3, 6, 5}, {NoValue, NoValue, 1, 2}}) << 0.0f << 0.0f
+        << std::vector<float>{1, -3, 2};
+    QTest::newRow("along y, equal y ends")
+        << chords::Make({{0, 0, 1, 10}, {3, 4, 8, 4}}) << 0.0f << 0.0f << std::vector<float>{0, 3};
     QTest::newRow("empty list") << reduce::Reduction() << 0.0f << 0.0f << std::vector<float>{};
     // The second chord's slope overflows a float: it is measured at its disappearance instead.
-    QTest::newRow("crossing beyond a float")
-        << chords::Make({{0, 0, 10, 0}, {0, 0, 1e-30f, 1e30f}}) << 5.0f << 5e29f << std::vector<float>{-5e29f, -5e29f};
+    QTest::newRow("crossing beyond a float") << chords::Make({{0, 0, 10, 0}, {0, 0, 1e-30f, 1e30f}}) << 5.0f
+                                             << 5e29f << std::vector<float>{-5e29f, -5e29f};
 }
 
 void TestSortDistance::distances() {
