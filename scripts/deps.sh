@@ -4,6 +4,8 @@ set -euo pipefail
 
 packages=(build-essential cmake qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
           qt6-qpa-plugins libbenchmark-dev fonts-dejavu-core)
+# The ellipse fit's least-squares solver (header-only) and the CSV reader of the table import.
+packages+=(libeigen3-dev libcsv-dev)
 [ "${TESSARC_WITH_FUZZ:-0}" = 1 ] && packages+=(clang libclang-rt-dev)
 
 missing=()
