@@ -20,17 +20,24 @@ function(tessarc_add_library name)
     target_link_libraries(${name} PUBLIC ${L_PUBLIC_LIBS})
 endfunction()
 
-# tessarc_add_listed_executable(NAME SOURCE OUTPUT_DIR)
-# An executable of the one file SOURCE, built into OUTPUT_DIR, linking the libraries that the
-# file NAME.libs beside SOURCE lists one per line (none when there is no such file). The
-# benchmarks and the fuzz targets are made this way.
-function(tessarc_add_listed_executable name source output_dir)
-    get_filename_component(dir ${source} DIRECTORY)
-    set(libs "")
-    if(EXISTS ${dir}/${name}.libs)
-        file(STRINGS ${dir}/${name}.libs libs)
-    endif()
+# tessarc_add_tool(NAME SOURCE OUTPUT_DIR LIBS lib...)
+# An executable of the one file SOURCE, built into OUTPUT_DIR. The benchmarks and the fuzz
+# targets are made this way.
+function(tessarc_add_tool name source output_dir)
+    cmake_parse_arguments(E "" "" "LIBS" ${ARGN})
     add_executable(${name} ${source})
-    target_link_libraries(${name} PRIVATE ${libs})
+    target_link_libraries(${name} PRIVATE ${E_LIBS})
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${output_dir})
+endfunction()
+
+# tessarc_install_bin_link(NAME)
+# Installs bin/NAME as a relative symbolic link to the program NAME in the application folder.
+function(tessarc_install_bin_link name)
+    file(RELATIVE_PATH target /${CMAKE_INSTALL_BINDIR} /${TESSARC_INSTALL_APPDIR}/${name})
+    install(CODE "
+        set(bindir \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")
+        file(MAKE_DIRECTORY \"\${bindir}\")
+        message(STATUS \"Installing: \${bindir}/${name} -> ${target}\")
+        file(CREATE_LINK \"${target}\" \"\${bindir}/${name}\" SYMBOLIC)
+    ")
 endfunction()

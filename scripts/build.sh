@@ -3,5 +3,5 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir="${TESSARC_BUILD_DIR:-build}"
-cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE="${TESSARC_BUILD_TYPE:-RelWithDebInfo}" "$@" >/dev/null
+cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE="${TESSARC_BUILD_TYPE:-RelWithDebInfo}" "$@"
 cmake --build "$dir" --parallel "$(nproc)"

@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 TESSARC_WITH_FUZZ=1 bash scripts/deps.sh
 seconds="${1:-30}"; shift || true
 dir=build-fuzz
-CC=clang CXX=clang++ cmake -S . -B "$dir" -DTESSARC_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+CC=clang CXX=clang++ cmake -S . -B "$dir" -DTESSARC_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$dir" --parallel "$(nproc)"
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then

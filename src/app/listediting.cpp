@@ -5,7 +5,7 @@
 
 #include "common/columns.h"
 #include "common/number.h"
-#include "reduce/sortkeys.h"
+#include "listsort/sortkeys.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -164,13 +164,13 @@ void frmRecordObservation::renumberRecords() {
 
 void frmRecordObservation::sortByNumber() {
     QStringList lines = observationLines();
-    reduce::SortByNumber(lines);
+    listsort::SortByNumber(lines);
     setLines(lines);
 }
 
 void frmRecordObservation::sortByName() {
     QStringList lines = observationLines();
-    reduce::SortByName(lines);
+    listsort::SortByName(lines);
     setLines(lines);
 }
 
@@ -194,7 +194,7 @@ void frmRecordObservation::sortByDistance() {
         return;
     }
     std::vector<float> distance = plotLink_->sortDistances();
-    reduce::SortByDistance(lines, distance);
+    listsort::SortByDistance(lines, distance);
     setLines(lines);
 }
 

@@ -1,4 +1,5 @@
 #include "astro/astro.h"
+#include "common/constants.h"
 
 #include <cmath>
 
@@ -83,8 +84,8 @@ void ObserverGeocentric(double& Latitude, float Height, double& RhoCos, double& 
     float longitudeShift = 0.0f;
     float latitudeShift = 0.0f;
     MolodenskyShift(Datum, Longitude, Latitude, longitudeShift, latitudeShift);
-    Longitude = longitudeShift / 3600.0 / 57.2957795130825 + Longitude;
-    Latitude = latitudeShift / 3600.0 / 57.2957795130825 + Latitude;
+    Longitude = longitudeShift / 3600.0 / common::DegreesPerRadian + Longitude;
+    Latitude = latitudeShift / 3600.0 / common::DegreesPerRadian + Latitude;
     // Geocentric rho cos phi' and rho sin phi' on WGS84 (Meeus ch. 11), in equatorial radii.
     const double cosPhi = std::cos(Latitude);
     const double sinPhi = std::sin(Latitude);

@@ -1,6 +1,6 @@
 #include "cli/sortcommand.h"
 
-#include "reduce/sortkeys.h"
+#include "listsort/sortkeys.h"
 
 #include <QFile>
 
@@ -16,11 +16,11 @@ std::optional<QString> SortEvent(ReducedEvent& e, const QString& key) {
         if (p.unusableDate)
             return QString("A sort by distance is not possible: the event date cannot be used");
         std::vector<float> distances = e.distances;
-        reduce::SortByDistance(e.file.lines, distances);
+        listsort::SortByDistance(e.file.lines, distances);
     } else if (key == u"number") {
-        reduce::SortByNumber(e.file.lines);
+        listsort::SortByNumber(e.file.lines);
     } else {
-        reduce::SortByName(e.file.lines);
+        listsort::SortByName(e.file.lines);
     }
     // Save writes the header from the event boxes, which Open filled from the header line.
     e.file.headerLine = obsfile::EncodeHeader(e.event);

@@ -1,7 +1,8 @@
 #include "plot/plot.h"
+#include "common/constants.h"
 
 #include "common/number.h"
-#include "plot/hairlines.h"
+#include "plot/pathwriter.h"
 
 #include <QFontMetricsF>
 #include <QGlyphRun>
@@ -17,7 +18,6 @@
 namespace plot {
 namespace {
 
-constexpr double DegreesPerRadian = 57.2957795130825;
 constexpr double FallbackHalfExtent = 50.0; // km, when neither the points nor the ellipse give a size
 constexpr double LargestCircle = 1.0e6;     // px; a larger marker circle is never drawn
 
@@ -247,10 +247,10 @@ EllipseValues ReadEllipse(const EllipseTexts& texts) {
 }
 
 QPointF EllipsePoint(const EllipseValues& e, int t) {
-    const double c = std::cos(e.pa / DegreesPerRadian);
-    const double s = std::sin(e.pa / DegreesPerRadian);
-    const double u = e.b * std::sin(t / DegreesPerRadian);
-    const double v = e.a * std::cos(t / DegreesPerRadian);
+    const double c = std::cos(e.pa / common::DegreesPerRadian);
+    const double s = std::sin(e.pa / common::DegreesPerRadian);
+    const double u = e.b * std::sin(t / common::DegreesPerRadian);
+    const double v = e.a * std::cos(t / common::DegreesPerRadian);
     return {u * c - v * s - e.X0, u * s + v * c - e.Y0};
 }
 

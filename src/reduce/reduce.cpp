@@ -1,4 +1,5 @@
 #include "reduce/reduce.h"
+#include "common/constants.h"
 
 #include "astro/astro.h"
 #include "common/columns.h"
@@ -13,8 +14,6 @@ namespace reduce {
 
 namespace {
 
-constexpr double DegreesPerRadian = 57.2957795130825;
-constexpr double KmPerEarthRadius = 6378.16;
 constexpr double SiderealPerSolar = 1.002738;
 
 double Number(QStringView text) {
@@ -28,8 +27,8 @@ bool FitsFloat(double x) {
 // Degrees, minutes, seconds to radians: the minus sign may stand anywhere in the degrees text,
 // so "-0" with 30 minutes is -0.5 degrees and "-5" with 30 minutes -5.5 degrees.
 double Angle(QStringView degrees, QStringView minutes, QStringView seconds) {
-    const double angle =
-        (std::fabs(Number(degrees)) + Number(minutes) / 60 + Number(seconds) / 3600) / DegreesPerRadian;
+    const double angle = (std::fabs(Number(degrees)) + Number(minutes) / 60 + Number(seconds) / 3600) /
+                         common::DegreesPerRadian;
     return degrees.contains(u'-') ? -angle : angle;
 }
 
@@ -136,7 +135,7 @@ bool ReduceRecord(const RecordFields& r, const EventGeometry& ev, RefState& ref,
             RefState endRef = ref;
             bool fits = true;
             for (int j : {i, i + 2}) {
-                const double h = double(t.time[j]) * SiderealPerSolar * 15 / DegreesPerRadian +
+                const double h = double(t.time[j]) * SiderealPerSolar * 15 / common::DegreesPerRadian +
                                  ((lambda + ev.theta0) - ev.starRA);
                 const float obsX = float(std::sin(h) * rhoCos);
                 const float obsY = float(ev.cosDec * rhoSin - ev.sinDec * rhoCos * std::cos(h));
@@ -144,8 +143,8 @@ bool ReduceRecord(const RecordFields& r, const EventGeometry& ev, RefState& ref,
                     endRef = {true, t.time[i], obsX, obsY};
                 // Float arithmetic up to the conversion to kilometres, which is done in 64 bits.
                 const float dt = t.time[j] - endRef.time;
-                chordX[j] = float((dt * ev.motionX + endRef.x - obsX) * KmPerEarthRadius);
-                chordY[j] = float((dt * ev.motionY + endRef.y - obsY) * KmPerEarthRadius);
+                chordX[j] = float((dt * ev.motionX + endRef.x - obsX) * common::KmPerEarthRadius);
+                chordY[j] = float((dt * ev.motionY + endRef.y - obsY) * common::KmPerEarthRadius);
                 fits = fits && UsableEndPoint(chordX[j], chordY[j]);
             }
             if (fits) {
@@ -238,8 +237,8 @@ Reduction Reduce(const obsfile::EventHeader& event, const QStringList& lines, Re
     out.RefY = ref.RefY;
     // The J2000 position of the event texts.
     EventGeometry ev;
-    ev.starRA =
-        (Number(event.RAH) + Number(event.RAM) / 60 + Number(event.RAS) / 3600) * 15 / DegreesPerRadian;
+    ev.starRA = (Number(event.RAH) + Number(event.RAM) / 60 + Number(event.RAS) / 3600) * 15 /
+                common::DegreesPerRadian;
     ev.starDec = Angle(event.DD, event.DM, event.DS);
     out.StarRA = ev.starRA;
     out.StarDec = ev.starDec;
@@ -257,7 +256,7 @@ Reduction Reduce(const obsfile::EventHeader& event, const QStringList& lines, Re
     astro::ApparentPlace(ra, dec, pmRA, pmDec, 2000.0f, out.EventJD);
     out.problems.missingNutationFile = astro::DataFileStatus.NutationFileMissing;
     out.problems.missingEarthFile = astro::DataFileStatus.EarthFileMissing;
-    const double theta0 = astro::SiderealTime(out.EventJD) / DegreesPerRadian;
+    const double theta0 = astro::SiderealTime(out.EventJD) / common::DegreesPerRadian;
     // A day number far beyond any real date (or a data file of absurd coefficients) can take
     // the apparent place out of the finite numbers.
     if (!std::isfinite(ra) || !std::isfinite(dec) || !std::isfinite(theta0)) {

@@ -1,5 +1,5 @@
-#include "astro/apparentplace.h"
 #include "astro/astro.h"
+#include "astro/precession.h"
 
 #include <QTemporaryDir>
 #include <QTest>

@@ -1,8 +1,8 @@
 #include "astro/astro.h"
+#include "listsort/sortkeys.h"
 #include "obsfile/obsfile.h"
 #include "obsfile/records.h"
 #include "reduce/reduce.h"
-#include "reduce/sortkeys.h"
 
 #include <QDir>
 #include <QFile>
@@ -229,16 +229,16 @@ void TestReduceCli::sortWritesLikeSave() {
     QVERIFY(file);
     const obsfile::EventHeader header = obsfile::DecodeHeader(file->headerLine);
     if (key == u"number") {
-        reduce::SortByNumber(file->lines);
+        listsort::SortByNumber(file->lines);
     } else if (key == u"name") {
-        reduce::SortByName(file->lines);
+        listsort::SortByName(file->lines);
     } else {
         astro::DataRoot = qEnvironmentVariable("TESSARC_BIN_DIR").toStdString();
         astro::ApparentPlaceCache = {};
         reduce::Reference ref;
         const reduce::Reduction red = reduce::Reduce(header, file->lines, ref);
         std::vector<float> d = reduce::SortDistances(red, reduce::Center(red));
-        reduce::SortByDistance(file->lines, d);
+        listsort::SortByDistance(file->lines, d);
     }
     file->headerLine = obsfile::EncodeHeader(header);
     QFile written(out);

@@ -6,7 +6,7 @@
 // shrinking pass limit that exchanges two entries only when the first key is strictly greater.
 // It is not stable, and users' files are saved in the order it leaves, so the order of equal
 // keys is part of the behaviour: do not replace it by std::sort or a stable sort.
-namespace reduce {
+namespace listsort {
 
 /// Sorts positions 0..n-1. `greater(i, j)` compares the current keys at positions i and j;
 /// `exchange(i, j)` swaps whatever lives at the two positions (lines, and distances with them).
@@ -38,4 +38,4 @@ template <class T> void SwapValues(T& a, T& b) {
     b = std::move(t);
 }
 
-} // namespace reduce
+} // namespace listsort

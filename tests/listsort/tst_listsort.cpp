@@ -1,7 +1,7 @@
 #include "common/columns.h"
 #include "common/number.h"
-#include "reduce/listsort.h"
-#include "reduce/sortkeys.h"
+#include "listsort/listsort.h"
+#include "listsort/sortkeys.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -110,7 +110,7 @@ void TestListSort::byNumber_data() {
 void TestListSort::byNumber() {
     QFETCH(QStringList, lines);
     QFETCH(QStringList, tags);
-    reduce::SortByNumber(lines);
+    listsort::SortByNumber(lines);
     QStringList got;
     for (const QString& line : lines)
         got << common::TrimSpaces(common::Columns(line, 20, 4)).toString();
@@ -137,7 +137,7 @@ void TestListSort::byName_data() {
 
 void TestListSort::byName() {
     QFETCH(QStringList, lines);
-    reduce::SortByName(lines);
+    listsort::SortByName(lines);
     QTEST(lines, "expected");
 }
 
@@ -157,7 +157,7 @@ void TestListSort::byDistance() {
     for (size_t i = 0; i < distances.size(); ++i)
         lines << QString(QChar(u'a' + int(i)));
     const std::vector<float> original = distances;
-    reduce::SortByDistance(lines, distances);
+    listsort::SortByDistance(lines, distances);
     QTEST(lines, "expected");
     for (int i = 0; i < lines.size(); ++i)
         QCOMPARE(distances[i], original[lines[i][0].unicode() - u'a']);
@@ -189,26 +189,26 @@ void TestListSort::equalKeysAsTheProcedureLeavesThem() {
         const int key = int(random.bounded(distinctKeys));
         const QString number = common::RightField(QString::number(key), 3);
         lines << Line(number, people[key % people.size()], QString::number(i));
-        numbers.push_back(reduce::NumberKey(lines.last()));
+        numbers.push_back(listsort::NumberKey(lines.last()));
         nameLines << common::RightField(QString::number(i), 3) +
                          common::LeftField(people[key % people.size()], 16);
-        names.push_back(reduce::NameKey(nameLines.last()));
+        names.push_back(listsort::NameKey(nameLines.last()));
         distances.push_back(float(key % 5) - 2.0f);
     }
     QCOMPARE(numbers[0], common::LeadingNumber(lines[0].left(3)));
 
     QStringList byNumber = lines;
-    reduce::SortByNumber(byNumber);
+    listsort::SortByNumber(byNumber);
     QCOMPARE(OrderOf(byNumber, lines), ReferenceOrder(numbers, GreaterNumber));
 
     // Equal names on lines told apart by their record numbers, which the name sort does not see.
     QStringList byName = nameLines;
-    reduce::SortByName(byName);
+    listsort::SortByName(byName);
     QCOMPARE(OrderOf(byName, nameLines), ReferenceOrder(names, GreaterText));
 
     QStringList byDistance = lines;
     std::vector<float> d = distances;
-    reduce::SortByDistance(byDistance, d);
+    listsort::SortByDistance(byDistance, d);
     QCOMPARE(OrderOf(byDistance, lines), ReferenceOrder(distances, GreaterFloat));
 
     if (size >= 50) { // the test would not see a stable sort otherwise
@@ -222,11 +222,11 @@ void TestListSort::equalKeysAsTheProcedureLeavesThem() {
 
 void TestListSort::swapValues() {
     QString a = "first", b = "second";
-    reduce::SwapValues(a, b);
+    listsort::SwapValues(a, b);
     QCOMPARE(a, QString("second"));
     QCOMPARE(b, QString("first"));
     float x = 1.5f, y = -2.0f;
-    reduce::SwapValues(x, y);
+    listsort::SwapValues(x, y);
     QCOMPARE(x, -2.0f);
     QCOMPARE(y, 1.5f);
 }

@@ -1,4 +1,4 @@
-#include "plot/hairlines.h"
+#include "plot/pathwriter.h"
 
 #include <QImage>
 #include <QPaintEngine>

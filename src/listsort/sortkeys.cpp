@@ -1,12 +1,12 @@
-#include "reduce/sortkeys.h"
+#include "listsort/sortkeys.h"
 
 #include "common/columns.h"
 #include "common/number.h"
-#include "reduce/listsort.h"
+#include "listsort/listsort.h"
 
 #include <algorithm>
 
-namespace reduce {
+namespace listsort {
 
 namespace {
 
@@ -62,4 +62,4 @@ void SortByDistance(QStringList& lines, std::vector<float>& distances) {
         });
 }
 
-} // namespace reduce
+} // namespace listsort

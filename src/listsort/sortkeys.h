@@ -7,7 +7,7 @@
 
 // The three sorts of the observation list, on top of OrderList (listsort.h). Each moves whole
 // lines and never changes a line's text.
-namespace reduce {
+namespace listsort {
 
 /// The number sort's key: the leading number of the line's first three characters (0 when
 /// they do not begin with a number or the line is shorter).
@@ -24,4 +24,4 @@ void SortByName(QStringList& lines);
 /// distances together with its lines. Does nothing when the sizes differ.
 void SortByDistance(QStringList& lines, std::vector<float>& distances);
 
-} // namespace reduce
+} // namespace listsort
