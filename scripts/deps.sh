@@ -7,6 +7,8 @@ packages=(build-essential cmake qt6-base-dev qt6-base-dev-tools qt6-svg-dev libg
 # The ellipse fit's least-squares solver (header-only) and the CSV reader of the table import.
 packages+=(libeigen3-dev libcsv-dev)
 [ "${TESSARC_WITH_FUZZ:-0}" = 1 ] && packages+=(clang libclang-rt-dev)
+# CI checks the formatting of the whole tree.
+[ "${CI:-}" = true ] && packages+=(clang-format)
 
 missing=()
 for p in "${packages[@]}"; do
