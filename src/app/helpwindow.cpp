@@ -1,11 +1,13 @@
 #include "app/helpwindow.h"
 
+#include "common/version.h"
+
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
 HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("HelpWindow"));
-    setWindowTitle(QStringLiteral("Tessarc Help"));
+    setWindowTitle(QStringLiteral("Tessarc %1 Help").arg(QLatin1String(common::Version)));
     auto* text = new QTextBrowser;
     text->setObjectName(QStringLiteral("helpText"));
     text->setOpenExternalLinks(false);
@@ -26,7 +28,7 @@ void HelpWindow::ShowFor(HelpWindow*& window, QWidget* parent) {
 
 QString HelpWindow::GuideText() {
     return QStringLiteral(R"(
-<h2>Tessarc</h2>
+<h2>Tessarc %1</h2>
 <p>Tessarc collects the timings that several observers made of one occultation of a star by an
 asteroid, keeps them in an observation file (<tt>.OBS</tt>) and plots the chords that the
 observers' lines of sight cut across the asteroid's shadow.</p>
@@ -78,5 +80,6 @@ Each time the plot window comes to the front it reduces the current list again, 
 back, correct a record and look again. Set the centre, the axes and the orientation of the
 ellipse to fit the chords; the slider zooms. The plot window can print the plot, copy it or the
 list of observers to the clipboard, and save it as a bitmap.</p>
-)");
+)")
+        .arg(QLatin1String(common::Version));
 }

@@ -1,3 +1,4 @@
+#include "app/commandline.h"
 #include "app/dialogs.h"
 #include "app/filechooser.h"
 #include "app/plotwindowlink.h"
@@ -5,13 +6,26 @@
 
 #include "astro/astro.h"
 #include "common/dataroot.h"
+#include "common/version.h"
 
 #include <QApplication>
 #include <QIcon>
 
+#include <cstdio>
+
 int main(int argc, char* argv[]) {
+    // Answered before the application exists, so that they need no display.
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    if (const std::optional<QString> text = InfoOptionText(args)) {
+        std::fputs(qUtf8Printable(*text), stdout);
+        return 0;
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tessarc"));
+    QApplication::setApplicationVersion(QLatin1String(common::Version));
     QApplication::setDesktopFileName(QStringLiteral("tessarc"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/tessarc.svg")));
 

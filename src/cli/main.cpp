@@ -6,6 +6,7 @@
 
 #include "astro/astro.h"
 #include "common/dataroot.h"
+#include "common/version.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -38,11 +39,15 @@ int main(int argc, char* argv[]) {
     cli::PlotSettings plots;
     std::vector<cli::Option> table = cli::ReduceOptions(settings);
     const std::vector<cli::Option> plotTable = cli::PlotOptions(plots);
-    table.insert(table.end() - 1, plotTable.begin(), plotTable.end()); // --help stays last
+    table.insert(table.end() - 2, plotTable.begin(), plotTable.end()); // --version, --help stay last
     if (const auto error = cli::ParseArguments(args, table, settings.files))
         return Fail(*error, Usage);
     if (settings.help) {
         Print(cli::HelpText(table).toUtf8());
+        return Success;
+    }
+    if (settings.version) {
+        Print(QByteArray("tessarc-reduce ") + common::Version + '\n' + common::VersionNotice);
         return Success;
     }
     if (const auto error = cli::CheckSettings(settings))

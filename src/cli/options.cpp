@@ -45,6 +45,7 @@ std::vector<Option> ReduceOptions(Settings& s) {
              s.output = v;
              return std::optional<QString>();
          }},
+        {"--version", "", "Show the version and exit.", [&s](const QString&) { return SetFlag(s.version); }},
         {"--help", "", "Show this help and exit (also -h).",
          [&s](const QString&) { return SetFlag(s.help); }},
     };

@@ -25,6 +25,7 @@ struct Settings {
     bool json = false;
     QString sortKey; ///< empty, "number", "name" or "distance"
     QString output;  ///< with a sort: the file to write; empty: standard output
+    bool version = false;
     bool help = false;
     QStringList files; ///< the positional arguments
 };

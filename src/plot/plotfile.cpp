@@ -1,5 +1,7 @@
 #include "plot/plotfile.h"
 
+#include "common/version.h"
+
 #include <QFileInfo>
 #include <QImage>
 #include <QPageLayout>
@@ -45,6 +47,7 @@ std::optional<QString> writeSvg(const PlotFileRequest& request, const ViewState&
     svg.setViewBox(QRect(0, 0, request.size, request.size));
     svg.setResolution(96);
     svg.setTitle(reduction.EventTitle.trimmed());
+    svg.setDescription(QStringLiteral("Drawn by %1").arg(QLatin1String(common::ProducerName)));
     QPainter painter;
     if (!painter.begin(&svg)) {
         file.cancelWriting();
@@ -107,7 +110,7 @@ std::optional<QString> WritePdfPage(const QString& fileName, const ViewState& vi
                                   QPageLayout::Millimeter));
     pdf.setResolution(600);
     pdf.setTitle(reduction.EventTitle.trimmed());
-    pdf.setCreator(QStringLiteral("Tessarc"));
+    pdf.setCreator(QLatin1String(common::ProducerName));
     QPainter painter;
     if (!painter.begin(&pdf)) {
         file.cancelWriting();
@@ -137,10 +140,10 @@ std::optional<QString> WritePlotFile(const PlotFileRequest& request, const reduc
     screen.PlotSuspended = false;
     if (request.format == FileFormat::Svg)
         return writeSvg(request, screen, reduction, centre, rowCount);
-    const QImage image =
-        RenderImage(request.size, 96.0, screen, reduction, centre, request.ellipse, rowCount);
+    QImage image = RenderImage(request.size, 96.0, screen, reduction, centre, request.ellipse, rowCount);
     if (image.isNull())
         return cannotWrite(request.fileName, QStringLiteral("not enough memory for the image"));
+    image.setText(QStringLiteral("Software"), QLatin1String(common::ProducerName)); // a PNG text chunk
     return WriteImageFile(image, request.fileName, request.format == FileFormat::Png ? "PNG" : "BMP");
 }
 

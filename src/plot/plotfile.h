@@ -29,6 +29,9 @@ struct PlotFileRequest {
 /// Renders the plot into a file and returns nothing on success, else a message naming the
 /// file and the reason.
 ///
+/// PNG files name the program and its version in a "Software" text chunk, SVG files in their
+/// description and PDF files as their creator.
+///
 /// PNG, BMP and SVG are drawn as the screen plot is (colours from view.PlotInColour, lines 1 px,
 /// a 10-point title) on a square area of `size` pixels at 96 dpi. PDF is one A4 portrait page
 /// drawn as the printer path draws (colours from view.PrintInColour, lines 2 device pixels at

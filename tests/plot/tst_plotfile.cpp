@@ -1,6 +1,8 @@
 #include "plot/plotfile.h"
 #include "plotfixture.h"
 
+#include "common/version.h"
+
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
@@ -19,6 +21,8 @@ private slots:
     void failuresNameTheFile_data();
     void failuresNameTheFile();
     void pdfDrawsAsThePrinter();
+    void filesNameTheirProducer_data();
+    void filesNameTheirProducer();
 
 private:
     QTemporaryDir dir_;
@@ -113,6 +117,46 @@ void TestPlotFile::pdfDrawsAsThePrinter() {
     const QByteArray pdf = file.readAll();
     QVERIFY(pdf.startsWith("%PDF"));
     QVERIFY(pdf.contains("/MediaBox [0 0 595")); // A4 portrait
+}
+
+// Each format that can carry it names the program and its version: PNG in a text chunk, SVG in its
+// description, PDF as its creator (which Qt writes in UTF-16).
+void TestPlotFile::filesNameTheirProducer_data() {
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QString>("name");
+    const QString producer = QLatin1String(common::ProducerName);
+    QVERIFY(producer.startsWith("Tessarc ") && producer.endsWith(QLatin1String(common::Version)));
+    QTest::newRow("png") << int(plot::FileFormat::Png) << "named.png";
+    QTest::newRow("svg") << int(plot::FileFormat::Svg) << "named.svg";
+    QTest::newRow("pdf") << int(plot::FileFormat::Pdf) << "named.pdf";
+}
+
+void TestPlotFile::filesNameTheirProducer() {
+    QFETCH(int, format);
+    QFETCH(QString, name);
+    plot::PlotFileRequest request;
+    request.fileName = dir_.filePath(name);
+    request.format = plot::FileFormat(format);
+    request.size = 64;
+    QVERIFY(!plot::WritePlotFile(request, chords({row(-5, 5, -9, 9)}), centreAtOrigin(), 1));
+    const QString producer = QLatin1String(common::ProducerName);
+    QFile file(request.fileName);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    switch (plot::FileFormat(format)) {
+    case plot::FileFormat::Png:
+        QCOMPARE(QImage(request.fileName, "PNG").text("Software"), producer);
+        break;
+    case plot::FileFormat::Svg:
+        QVERIFY(bytes.contains("<desc>Drawn by " + producer.toUtf8() + "</desc>"));
+        break;
+    default: {
+        QByteArray utf16;
+        for (QChar c : producer)
+            utf16 += QByteArray(1, '\0') + char(c.unicode());
+        QVERIFY(bytes.contains("/Creator (\xfe\xff" + utf16));
+    }
+    }
 }
 
 QTEST_MAIN(TestPlotFile)
