@@ -41,8 +41,8 @@ extern SeriesFileStatus DataFileStatus;
 /// Julian day of a calendar date (Meeus, Astronomical Algorithms, ch. 7, in a month count from
 /// March of -4800).
 /// Given: Year (astronomical numbering, year 0 exists), Month (1..12), Day (day of the month with
-/// its fraction; a 32-bit float, so about 0.2 s resolution).
-/// Returned: Result, the Julian day.
+/// its fraction, UT; a 32-bit float, so about 0.2 s resolution).
+/// Returned: Result, the Julian day, in the time scale of Day (UT where the program calls it).
 /// Notes: 1. Julian calendar up to 1582 October 4.0, Gregorian after it; the switch tests the
 ///    raw arguments, so 1582 October 4.5 and the skipped days 5..14 count as Gregorian.
 /// 2. Nothing is checked: month 13 is January of the next year, day 0 the last day of the
@@ -80,7 +80,8 @@ void ObserverGeocentric(double& Latitude, float Height, double& RhoCos, double& 
 
 /// Nutation from the 63-term series of DataRoot/moon/nutation.dat (1980 IAU theory, Meeus
 /// ch. 22) and the true obliquity of the ecliptic.
-/// Given: JD, Julian day.
+/// Given: JD, Julian day (UT, taken as the theory's dynamical time: the difference of about a
+/// minute changes the nutation by far less than a milliarcsecond).
 /// Returned: DeltaPsi, DeltaEpsilon (arcseconds); Epsilon, the mean obliquity (IAU 1976) plus
 /// DeltaEpsilon, in radians.
 /// Notes: 1. The file is read on every call, never written or created. A missing (or
@@ -91,7 +92,8 @@ void Nutation(double JD, float& DeltaPsi, float& DeltaEpsilon, double& Epsilon);
 
 /// Aberration day numbers from the Earth's velocity, the time derivative of the VSOP87-form
 /// series of DataRoot/planets/earth.dat, turned to the equinox of date.
-/// Given: JD, Julian day.
+/// Given: JD, Julian day (UT, taken as the series' TDB: the difference of about a minute is
+/// far below the series' use here).
 /// Returned: C (the Earth's equatorial y velocity over the speed of light) and D (minus its x
 /// velocity over the speed of light), radians.
 /// Notes: 1. Records are summed in file order up to and including the first one whose
@@ -105,7 +107,8 @@ void AberrationDayNumbers(double JD, float& C, float& D);
 
 /// Mean place of date: proper motion and IAU 1976 precession (Meeus Equ. 21.4) from J2000.0,
 /// after a B1950.0 to J2000.0 conversion when Epoch is 1950.
-/// Given: Epoch (1950 selects B1950.0; any other value is J2000.0), JD (Julian day).
+/// Given: Epoch (1950 selects B1950.0; any other value is J2000.0), JD (Julian day, UT, taken as
+/// the dynamical time of the precession theory).
 /// Given and returned: RA, Dec (radians; RA comes back in 0..2 pi), PmRA, PmDec (radians per
 /// Julian year, RA rate not multiplied by cos Dec; changed only for epoch 1950).
 /// Notes: 1. The precession angles are kept in ApparentPlaceCache and recomputed only when JD
@@ -118,7 +121,8 @@ void PrecessToDate(int16_t Epoch, double JD, double& RA, double& Dec, float& PmR
 /// Apparent place: proper motion, precession, nutation (Meeus Equ. 23.1) and annual aberration
 /// from the day numbers C and D, in that order.
 /// Given: Epoch (years, rounded halves to even: 1950 selects B1950.0; a value that does not fit
-/// 16 bits is taken as J2000.0), JD (Julian day).
+/// 16 bits is taken as J2000.0), JD (Julian day, UT, as for PrecessToDate, Nutation and
+/// AberrationDayNumbers).
 /// Given and returned: RA, Dec (radians, mean place at the epoch in, apparent place out; RA is
 /// not brought back into 0..2 pi after nutation and aberration), PmRA, PmDec as for PrecessToDate.
 /// Notes: 1. Nutation and the day numbers come from ApparentPlaceCache while JD equals

@@ -127,6 +127,9 @@ bool ReduceRecord(const RecordFields& r, const EventGeometry& ev, RefState& ref,
     double phi = Angle(r.LatD, r.LatM, r.LatS);
     const float height = float(Number(r.Alt));
     double rhoCos = 0.0, rhoSin = 0.0, longitude = 0.0;
+    // Longitude 0, not the observer's: on datum 0 (WGS84) the datum shift is nil, and the
+    // observer's longitude enters the hour angle directly below, so only the latitude and the
+    // geocentric radius are wanted here.
     astro::ObserverGeocentric(phi, height, rhoCos, rhoSin, 0, longitude);
     const EndTimes t = ReadTimes(r);
     bool usable = true;

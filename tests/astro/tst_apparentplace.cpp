@@ -1,6 +1,7 @@
 #include "astro/astro.h"
 #include "astro/precession.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -48,6 +49,8 @@ private slots:
     void epochRounding_data();
     void epochRounding();
     void b1950ProperMotionFromZero();
+    void b1950AgainstFk425_data();
+    void b1950AgainstFk425();
     void sameDayReadsNoFile();
     void changingDayRecomputes();
     void firstCallAtDayZeroAppliesNothing();
@@ -141,6 +144,40 @@ void TestApparentPlace::b1950ProperMotionFromZero() {
     QVERIFY(qAbs(pmDec - muD) < 1e-12);
     // Fifty years of precession: about (46.1" + 20.0" sin a tan d) a year, 0.0149 rad in RA here.
     QVERIFY2(qAbs(ra - 2.0 - 0.0149) < 0.0002, qPrintable(QString::number(ra, 'f', 6)));
+}
+
+// Reference places from ERFA's fk425 with zero FK4 proper motion (tests/data/astro/fk425.csv,
+// written by make_fk425.py there). fk425 and this conversion are both the FK4 to FK5 rotation
+// with the E-terms, so they agree to about 0.01"; a rotation off by 0.2" fails here.
+void TestApparentPlace::b1950AgainstFk425_data() {
+    QTest::addColumn<double>("ra1950");
+    QTest::addColumn<double>("dec1950");
+    QTest::addColumn<double>("ra2000");
+    QTest::addColumn<double>("dec2000");
+    QFile file(qEnvironmentVariable("TESSARC_TEST_DATA") + "/astro/fk425.csv");
+    QVERIFY2(file.open(QIODevice::ReadOnly | QIODevice::Text), qPrintable(file.fileName()));
+    file.readLine(); // column names
+    while (!file.atEnd()) {
+        const QList<QByteArray> f = file.readLine().trimmed().split(',');
+        if (f.size() != 4)
+            continue;
+        QTest::addRow("%s %s", f[0].constData(), f[1].constData())
+            << f[0].toDouble() << f[1].toDouble() << f[2].toDouble() << f[3].toDouble();
+    }
+}
+
+void TestApparentPlace::b1950AgainstFk425() {
+    QFETCH(double, ra1950);
+    QFETCH(double, dec1950);
+    QFETCH(double, ra2000);
+    QFETCH(double, dec2000);
+    double ra = ra1950 / DegreesPerRadian, dec = dec1950 / DegreesPerRadian;
+    float pmRA = 0.0f, pmDec = 0.0f;
+    astro::ConvertB1950ToJ2000(ra, dec, pmRA, pmDec);
+    // Angular separation on the sphere (the right ascension difference shrinks with cos dec).
+    const double dRA = std::remainder(ra - ra2000, 2 * astro::Pi) * std::cos(dec2000);
+    const double separation = Arcseconds(std::hypot(dRA, dec - dec2000));
+    QVERIFY2(separation < 0.015, qPrintable(QString("off by %1\"").arg(separation, 0, 'f', 4)));
 }
 
 // The cache: a second call for the same day reads neither file (the data root now points

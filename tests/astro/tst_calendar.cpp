@@ -7,7 +7,8 @@ class TestCalendar : public QObject {
 private slots:
     void julianDay_data();
     void julianDay();
-    void monthThirteenRollsOver();
+    void monthsRollOver_data();
+    void monthsRollOver();
     void siderealTime_data();
     void siderealTime();
 };
@@ -33,6 +34,16 @@ void TestCalendar::julianDay_data() {
     QTest::newRow("Gregorian leap day 2000") << 2000 << 2 << 29.0f << 2451603.5;
     QTest::newRow("Meeus 1957 Oct 4.81") << 1957 << 10 << 4.81f << 2436116.31;
     QTest::newRow("Meeus 333 Jan 27.5, Julian") << 333 << 1 << 27.5f << 1842713.0;
+    // Day 0 is the last day of the month before.
+    QTest::newRow("day 0 of March is Feb 29") << 2000 << 3 << 0.0f << 2451603.5;
+    QTest::newRow("day 0 of January is Dec 31") << 2000 << 1 << 0.0f << 2451543.5;
+    // The 16-bit extremes, worked by hand through the month count from March -4800. Before that
+    // March the count is negative and its remainder by 12 keeps the count's sign, so the days run
+    // two off the proleptic Julian calendar (-10247454.5) there: the routine has always counted
+    // so, and results must not move.
+    QTest::newRow("year 32767, last day") << 32767 << 12 << 31.0f << 13689324.5;
+    QTest::newRow("year -32768, first day") << -32768 << 1 << 1.0f << -10247456.5;
+    QTest::newRow("month -32768 of 1999, Gregorian by the raw year") << 1999 << -32768 << 10.0f << 1453802.5;
 }
 
 void TestCalendar::julianDay() {
@@ -46,12 +57,25 @@ void TestCalendar::julianDay() {
     QVERIFY2(qAbs(jd - expected) < 1e-6, qPrintable(QString::number(jd, 'f', 8)));
 }
 
-void TestCalendar::monthThirteenRollsOver() {
-    double thirteenth = 0.0;
-    double january = 0.0;
-    astro::JulianDay(1999, 13, 31.0f, thirteenth);
-    astro::JulianDay(2000, 1, 31.0f, january);
-    QCOMPARE(thirteenth, january);
+// A month outside 1..12 counts on from the year given, up to the 16-bit extremes of the month.
+void TestCalendar::monthsRollOver_data() {
+    QTest::addColumn<int>("month");
+    QTest::addColumn<int>("sameYear");
+    QTest::addColumn<int>("sameMonth");
+    QTest::newRow("13 of 1999") << 13 << 2000 << 1;
+    QTest::newRow("0 of 1999") << 0 << 1998 << 12;
+    QTest::newRow("32767 of 1999") << 32767 << 4729 << 7;
+}
+
+void TestCalendar::monthsRollOver() {
+    QFETCH(int, month);
+    QFETCH(int, sameYear);
+    QFETCH(int, sameMonth);
+    double rolled = 0.0;
+    double plain = 0.0;
+    astro::JulianDay(1999, static_cast<int16_t>(month), 10.0f, rolled);
+    astro::JulianDay(static_cast<int16_t>(sameYear), static_cast<int16_t>(sameMonth), 10.0f, plain);
+    QCOMPARE(rolled, plain);
 }
 
 // Expected: Greenwich mean sidereal time from the constants of the routine's polynomial,
