@@ -73,19 +73,28 @@ QString WithField(const QStringList& lines, int k, int field, const QString& tex
 // (tests/data/reduce): event4 has a complete first line, a blank disappearance second and a
 // longitude of "-0" degrees 30 minutes; firstreap starts with a reappearance only, lies near the
 // equator with latitudes and a star declination of "-0" degrees; firstnotime is event4 behind a
-// line without any time.
+// line without any time. Each is reduced without series files and with the build's generated
+// ones (the nutation and the aberration then move the star by some 20").
 void TestReduction::matchesIndependentReduction_data() {
     QTest::addColumn<QString>("name");
-    QTest::newRow("complete first line") << "event4";
-    QTest::newRow("first line reappearance only") << "firstreap";
-    QTest::newRow("first line without time") << "firstnotime";
+    QTest::addColumn<bool>("series");
+    for (bool series : {false, true}) {
+        const char* with = series ? ", with the series" : "";
+        QTest::addRow("complete first line%s", with) << "event4" << series;
+        QTest::addRow("first line reappearance only%s", with) << "firstreap" << series;
+        QTest::addRow("first line without time%s", with) << "firstnotime" << series;
+    }
 }
 
 void TestReduction::matchesIndependentReduction() {
     QFETCH(QString, name);
+    QFETCH(bool, series);
+    if (series)
+        astro::DataRoot = qEnvironmentVariable("TESSARC_BIN_DIR").toStdString();
     // A reference left by an earlier call must not matter when a line has a time.
     const reduce::Reduction r = ReduceFixture(name + ".OBS", {0.25f, -0.5f});
-    const fixture::Expected e = fixture::LoadExpected(name + ".expected");
+    QCOMPARE(r.problems.missingNutationFile || r.problems.missingEarthFile, !series);
+    const fixture::Expected e = fixture::LoadExpected(name + (series ? ".series.expected" : ".expected"));
     COMPARE_BITS(r.StarRA, e.Double("StarRA"));
     COMPARE_BITS(r.StarDec, e.Double("StarDec"));
     COMPARE_BITS(r.EventJD, e.Double("EventJD"));

@@ -1,18 +1,20 @@
 #!/usr/bin/env python3
 """Independent reduction of the fixture events in this folder, for tst_reduction.
 
-Run once after changing a fixture:  python3 check_reduction.py
-For every *.OBS here it writes <name>.expected: the reduced values as hexadecimal bit
-patterns (16 digits for 64-bit, 8 for 32-bit floats), which the C++ test compares exactly.
+Run once after changing a fixture:  python3 check_reduction.py DATA_ROOT
+For every *.OBS here it writes <name>.expected, reduced without series files, and
+<name>.series.expected, reduced with the series files below DATA_ROOT (moon/nutation.dat and
+planets/earth.dat, as the build generates them in build/bin): the reduced values as
+hexadecimal bit patterns (16 digits for 64-bit, 8 for 32-bit floats), which the C++ test
+compares exactly.
 
 Written from the formulas alone, sharing no code with the program. 32-bit results are
 rounded with struct.pack('f'); a float + - * / done in Python doubles and then rounded gives
 the same float as float arithmetic (53 >= 2 * 24 + 2), so float steps are written that way.
 
 Astronomy: the Julian day, the sidereal time, the precession and the observer's geocentric
-place (datum 0 with its Molodensky shift) are reimplemented here. The events are reduced with
-a data root that holds no series files, so the nutation and the aberration day numbers are 0
-and the apparent place equals the precessed place; the series themselves are not checked here.
+place (datum 0 with its Molodensky shift), the nutation and the aberration day numbers from
+the two binary series files and their application to the place are reimplemented here.
 """
 
 import glob
@@ -20,6 +22,7 @@ import math
 import os
 import re
 import struct
+import sys
 
 DEG = 57.2957795130825
 PI = 3.14159265358979
@@ -100,6 +103,63 @@ def precess_j2000(jd, ra, dec):
     return ra, math.atan(c / math.sqrt(b * b + a * a))
 
 
+def nutation(jd, root):
+    """Delta psi, delta epsilon (arcseconds, 32-bit) and the true obliquity (radians)."""
+    t = (jd - 2451545.0) / 36525
+    t2, t3 = math.pow(t, 2), math.pow(t, 3)
+    d = (297.8502042 + 445267.1115168 * t - 0.0016335 * t2 + t3 / 546300) / DEG
+    m = (357.5291092 + 35999.0502909 * t - 0.000156 * t2 - t3 / 2280000) / DEG
+    mp = (134.9634114 + 477198.8676313 * t + 0.0089937 * t2 + t3 / 73725) / DEG
+    f = (93.2720993 + 483202.0175273 * t - 0.0034064 * t2 - t3 / 6550000) / DEG
+    om = (218.3164591 + 481267.88134236 * t - 0.0013298 * t2 + t3 / 546300) / DEG - f
+    data = open(os.path.join(root, 'moon', 'nutation.dat'), 'rb').read()
+    spsi = seps = 0.0
+    for k in range(min(63, len(data) // 32)):
+        cd, cm, cmp_, cf, co, s_, sr, k_, kr = struct.unpack_from('<5hdfdh', data, 32 * k)
+        arg = cd * d + cm * m + cmp_ * mp + cf * f + co * om
+        spsi = f32((sr * t + s_) * math.sin(arg) + spsi)
+        seps = f32((kr * t + k_) * math.cos(arg) + seps)
+    dpsi, deps = f32(spsi / 10000), f32(seps / 10000)
+    eps = (23.4392911 - 0.01300417 * t - 0.000000164 * t2 + 0.0000005036 * t3 + deps / 3600) / DEG
+    return dpsi, deps, eps
+
+
+def aberration_day_numbers(jd, root):
+    tau = (jd - 2451545.0) / 365250
+    p = f32((0.03086 * (tau * tau) + 13.96971 * tau) / DEG)
+    c = f32(math.cos((23.4392911 - 0.1300417 * tau) / DEG))
+    powers = [0.0, 1.0]  # tau^-1 (taken as 0) and tau^0, then up to tau^5
+    for _ in range(5):
+        powers.append(powers[-1] * tau)
+    data = open(os.path.join(root, 'planets', 'earth.dat'), 'rb').read()
+    v = [0.0, 0.0, 0.0, 0.0]
+    for k in range(len(data) // 26):
+        coord, power, a, b, nu = struct.unpack_from('<ccddd', data, 26 * k)
+        j, alpha = int(coord), int(power)
+        if j != 3:
+            arg = b + nu * tau
+            v[j] = v[j] - a * (alpha * powers[alpha] * math.cos(arg) - nu * powers[alpha + 1] * math.sin(arg)) / 365250
+        if a < 0.00001:
+            break
+    x = f32(v[1] * 1191.28 / DEG / 3600)
+    y = f32(v[2] * (-1191.28) * c / DEG / 3600)
+    return f32(y - c * p * x), f32(p / c * y + x)
+
+
+def apparent(jd, ra, dec, root):
+    """Nutation, then annual aberration, of the precessed place (nothing without a root)."""
+    if root is None:
+        return ra, dec
+    dpsi, deps, eps = nutation(jd, root)
+    ra = ((math.cos(eps) + math.sin(eps) * math.sin(ra) * math.tan(dec)) * dpsi
+          - math.cos(ra) * math.tan(dec) * deps) / 3600 / DEG + ra
+    dec = (dpsi * math.sin(eps) * math.cos(ra) + deps * math.sin(ra)) / 3600 / DEG + dec
+    c, d = aberration_day_numbers(jd, root)
+    ra = (d * math.sin(ra) + c * math.cos(ra)) / math.cos(dec) + ra
+    dec = ((math.tan(eps) / math.tan(dec) - math.sin(ra)) * c + d * math.cos(ra)) * math.sin(dec) + dec
+    return ra, dec
+
+
 def geocentric(phi, height):
     """rho cos phi', rho sin phi' on WGS84, after the datum-0 shift at longitude 0."""
     f = f32(1 / 298.257)
@@ -123,7 +183,7 @@ def timed(h, m, s):
     return h.strip() != '' and m.strip() != '' and s.strip() != ''
 
 
-def reduce_event(header, lines):
+def reduce_event(header, lines, root):
     ra = (number(cols(header, 39, 2)) + number(cols(header, 41, 2)) / 60 + number(cols(header, 43, 6)) / 3600) * 15 / DEG
     dec = angle(cols(header, 49, 3), cols(header, 52, 2), cols(header, 54, 5))
     year = round_half_even(number(cols(header, 21, 4)))
@@ -131,6 +191,7 @@ def reduce_event(header, lines):
     day = f32(number(cols(header, 27, 2)))
     jd = julian_day(year, month, day)
     ra, dec = precess_j2000(jd, ra, dec)
+    ra, dec = apparent(jd, ra, dec, root)
     theta0 = sidereal_degrees(jd) / DEG
     r, q, p = number(cols(header, 59, 6)), number(cols(header, 65, 6)), number(cols(header, 71, 6))
     mx, my = f32(r * 15 * math.cos(dec) / p), f32(q / p)
@@ -204,24 +265,31 @@ def distances(rows, cx0, cy0):
     return d
 
 
+def write_expected(path, suffix, root):
+    text = open(path, 'rb').read().decode('ascii').split('\r\n')
+    header, lines = text[0], [l for l in text[1:] if l]
+    out = reduce_event(header, lines, root)
+    c = centre(out['rows'])
+    d = distances(out['rows'], c[0], c[1])
+    result = ['# written by check_reduction.py from ' + os.path.basename(path)]
+    result += ['%s %s' % (k, hex64(out[k])) for k in ('StarRA', 'StarDec', 'EventJD')]
+    result += ['%s %s' % (k, hex32(out[k])) for k in ('MotionX', 'MotionY', 'RefX', 'RefY')]
+    result += ['%s %s' % (k, hex32(v)) for k, v in
+               zip(('CentreX', 'CentreY', 'HalfRangeX', 'HalfRangeY', 'HalfExtent'), c)]
+    for k, (cx, cy) in enumerate(out['rows']):
+        result.append('row %d %s %s %s' % (k, ' '.join(map(hex32, cx)), ' '.join(map(hex32, cy)), hex32(d[k])))
+    with open(os.path.splitext(path)[0] + suffix, 'w') as f:
+        f.write('\n'.join(result) + '\n')
+    print(os.path.basename(path) + suffix, 'centre', c[:2])
+
+
 def main():
+    if len(sys.argv) != 2:
+        sys.exit('usage: check_reduction.py DATA_ROOT  (the folder holding moon/ and planets/)')
     here = os.path.dirname(os.path.abspath(__file__))
     for path in sorted(glob.glob(os.path.join(here, '*.OBS'))):
-        text = open(path, 'rb').read().decode('ascii').split('\r\n')
-        header, lines = text[0], [l for l in text[1:] if l]
-        out = reduce_event(header, lines)
-        c = centre(out['rows'])
-        d = distances(out['rows'], c[0], c[1])
-        result = ['# written by check_reduction.py from ' + os.path.basename(path)]
-        result += ['%s %s' % (k, hex64(out[k])) for k in ('StarRA', 'StarDec', 'EventJD')]
-        result += ['%s %s' % (k, hex32(out[k])) for k in ('MotionX', 'MotionY', 'RefX', 'RefY')]
-        result += ['%s %s' % (k, hex32(v)) for k, v in
-                   zip(('CentreX', 'CentreY', 'HalfRangeX', 'HalfRangeY', 'HalfExtent'), c)]
-        for k, (cx, cy) in enumerate(out['rows']):
-            result.append('row %d %s %s %s' % (k, ' '.join(map(hex32, cx)), ' '.join(map(hex32, cy)), hex32(d[k])))
-        with open(os.path.splitext(path)[0] + '.expected', 'w') as f:
-            f.write('\n'.join(result) + '\n')
-        print(os.path.basename(path), 'centre', c[:2], 'distances', d)
+        write_expected(path, '.expected', None)
+        write_expected(path, '.series.expected', sys.argv[1])
 
 
 if __name__ == '__main__':
