@@ -1,43 +1,38 @@
 #include "cli/report.h"
 
 #include "common/columns.h"
-
-#include <QJsonArray>
-#include <QJsonDocument>
-
-#include <charconv>
-#include <cmath>
+#include "common/jsonwriter.h"
 
 namespace cli {
 
 namespace {
 
-template <class T> QByteArray Shortest(T value) {
-    if (!std::isfinite(value))
-        return "null";
-    char buffer[64];
-    const std::to_chars_result r = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return QByteArray(buffer, r.ptr - buffer);
+using common::JsonWriter;
+
+void WriteFloats(JsonWriter& w, const reduce::ChordRow& row) {
+    w.beginArray();
+    for (const float v : row)
+        w.number(v);
+    w.endArray();
 }
 
-// Qt's JSON writer does the escaping of a string.
-QByteArray JsonString(const QString& text) {
-    const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
-    return array.mid(1, array.size() - 2);
+void WriteRow(JsonWriter& w, const ReducedEvent& e, size_t k) {
+    w.beginObject();
+    w.key("label");
+    w.string(e.reduction.ChordLabel[qsizetype(k)]);
+    w.key("ChordX");
+    WriteFloats(w, e.reduction.ChordX[k]);
+    w.key("ChordY");
+    WriteFloats(w, e.reduction.ChordY[k]);
+    w.key("SortDistance");
+    w.number(e.distances[k]);
+    w.endObject();
 }
 
-QByteArray JsonFloats(const reduce::ChordRow& row) {
-    QByteArray out = "[";
-    for (size_t j = 0; j < row.size(); ++j)
-        out += (j ? ", " : "") + JsonNumber(row[j]);
-    return out + "]";
-}
-
-QByteArray JsonRow(const ReducedEvent& e, size_t k) {
-    return "    {\"label\": " + JsonString(e.reduction.ChordLabel[qsizetype(k)]) +
-           ", \"ChordX\": " + JsonFloats(e.reduction.ChordX[k]) +
-           ", \"ChordY\": " + JsonFloats(e.reduction.ChordY[k]) +
-           ", \"SortDistance\": " + JsonNumber(e.distances[k]) + "}";
+// The event's and the centre's values, each a member of the open object.
+template <typename T> void Member(JsonWriter& w, const char* name, T value) {
+    w.key(name);
+    w.number(value);
 }
 
 QString Km(float value) {
@@ -56,41 +51,49 @@ QString ObserverName(const QString& line) {
 } // namespace
 
 QByteArray JsonNumber(float value) {
-    return Shortest(value);
+    JsonWriter w(32);
+    w.number(value);
+    return w.take();
 }
 QByteArray JsonNumber(double value) {
-    return Shortest(value);
+    JsonWriter w(32);
+    w.number(value);
+    return w.take();
 }
 
 QByteArray JsonReport(const ReducedEvent& e) {
     const reduce::Reduction& r = e.reduction;
     const reduce::Centre& c = e.centre;
-    QByteArray out = "{\n";
-    auto field = [&out](const char* name, const QByteArray& value) {
-        out += "  \"" + QByteArray(name) + "\": " + value + ",\n";
-    };
-    field("EventTitle", JsonString(r.EventTitle));
-    field("EventJD", JsonNumber(r.EventJD));
-    field("StarRA", JsonNumber(r.StarRA));
-    field("StarDec", JsonNumber(r.StarDec));
-    field("MotionX", JsonNumber(r.MotionX));
-    field("MotionY", JsonNumber(r.MotionY));
-    field("RefX", JsonNumber(r.RefX));
-    field("RefY", JsonNumber(r.RefY));
-    field("CentreX", JsonNumber(c.CentreX));
-    field("CentreY", JsonNumber(c.CentreY));
-    field("HalfRangeX", JsonNumber(c.HalfRangeX));
-    field("HalfRangeY", JsonNumber(c.HalfRangeY));
-    field("HalfExtent", JsonNumber(c.HalfExtent));
-    QByteArray observers = "[";
-    const QStringList sorted = reduce::SortedObservers(r);
-    for (qsizetype i = 0; i < sorted.size(); ++i)
-        observers += (i ? ", " : "") + JsonString(sorted[i]);
-    field("observers", observers + "]");
-    out += "  \"rows\": [";
+    // About 170 bytes a row and 30 an observer; the rest is the head.
+    JsonWriter w(1024 + qsizetype(r.ChordX.size()) * 220);
+    w.beginObject(JsonWriter::Layout::Lines);
+    w.key("EventTitle");
+    w.string(r.EventTitle);
+    Member(w, "EventJD", r.EventJD);
+    Member(w, "StarRA", r.StarRA);
+    Member(w, "StarDec", r.StarDec);
+    Member(w, "MotionX", r.MotionX);
+    Member(w, "MotionY", r.MotionY);
+    Member(w, "RefX", r.RefX);
+    Member(w, "RefY", r.RefY);
+    Member(w, "CentreX", c.CentreX);
+    Member(w, "CentreY", c.CentreY);
+    Member(w, "HalfRangeX", c.HalfRangeX);
+    Member(w, "HalfRangeY", c.HalfRangeY);
+    Member(w, "HalfExtent", c.HalfExtent);
+    w.key("observers");
+    w.beginArray();
+    for (const QString& observer : reduce::SortedObservers(r))
+        w.string(observer);
+    w.endArray();
+    w.key("rows");
+    w.beginArray(JsonWriter::Layout::Lines);
     for (size_t k = 0; k < r.ChordX.size(); ++k)
-        out += (k ? ",\n" : "\n") + JsonRow(e, k);
-    out += r.ChordX.empty() ? "]\n}\n" : "\n  ]\n}\n";
+        WriteRow(w, e, k);
+    w.endArray();
+    w.endObject();
+    QByteArray out = w.take();
+    out += '\n';
     return out;
 }
 
