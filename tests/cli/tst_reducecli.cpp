@@ -3,6 +3,7 @@
 #include "obsfile/obsfile.h"
 #include "obsfile/records.h"
 #include "reduce/reduce.h"
+#include "support/testsupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -38,11 +39,8 @@ private slots:
     void plotIntoMissingFolder();
 
 private:
-    struct Run {
-        int status = -1;
-        QByteArray out, err;
-    };
-    Run run(const QStringList& args) const;
+    using Run = testsupport::Run;
+    Run run(const QStringList& args) const { return testsupport::RunProgram(program_, args); }
     QString fixture(const QString& name) const { return data_ + name; }
     QString emptyRoot() const { return temp_.path() + "/no-data-root"; }
 
@@ -50,20 +48,8 @@ private:
     QTemporaryDir temp_;
 };
 
-TestReduceCli::Run TestReduceCli::run(const QStringList& args) const {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("LC_ALL", "C"); // English month names in the title
-    p.setProcessEnvironment(env);
-    p.start(program_, args);
-    if (!p.waitForFinished(60000))
-        qFatal("tessarc-reduce did not finish");
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
-            p.readAllStandardError()};
-}
-
 void TestReduceCli::initTestCase() {
-    program_ = qEnvironmentVariable("TESSARC_BIN_DIR") + "/tessarc-reduce";
+    program_ = testsupport::ReduceProgram();
     data_ = qEnvironmentVariable("TESSARC_TEST_DATA") + "/reduce/";
     QVERIFY2(QFile::exists(program_), qPrintable(program_));
     QVERIFY(temp_.isValid());

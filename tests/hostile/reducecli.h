@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QFile>
+#include "support/testsupport.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTest>
 
 #include <cmath>
@@ -12,29 +12,14 @@
 // Running the built tessarc-reduce (from TESSARC_BIN_DIR) on a file, and checking its report.
 namespace reducecli {
 
-struct Run {
-    int status = -1; ///< exit code, -1 when it crashed or did not finish
-    QByteArray out, err;
-};
+using Run = testsupport::Run;
 
 inline QString Program() {
-    return qEnvironmentVariable("TESSARC_BIN_DIR") + "/tessarc-reduce";
+    return testsupport::ReduceProgram();
 }
 
 inline Run Reduce(const QStringList& args) {
-    QProcess p;
-    p.start(Program(), args);
-    Run r;
-    if (!p.waitForFinished(120000)) {
-        p.kill();
-        p.waitForFinished();
-        return r;
-    }
-    if (p.exitStatus() == QProcess::NormalExit)
-        r.status = p.exitCode();
-    r.out = p.readAllStandardOutput();
-    r.err = p.readAllStandardError();
-    return r;
+    return testsupport::RunProgram(Program(), args);
 }
 
 /// Whether every number of the JSON report is a finite number (the report writes null for a

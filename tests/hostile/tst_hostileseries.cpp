@@ -34,11 +34,6 @@ namespace {
 
 const char* const Event = "event4.OBS";
 
-QByteArray ReadAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // The Earth file's records, each changed by `change(index, term)`.
 template <typename Change> QByteArray ChangedEarth(const QByteArray& earth, Change change) {
     QByteArray out = earth;
@@ -51,18 +46,12 @@ template <typename Change> QByteArray ChangedEarth(const QByteArray& earth, Chan
     return out;
 }
 
-bool WriteFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    return QDir().mkpath(QFileInfo(path).path()) && f.open(QIODevice::WriteOnly) &&
-           f.write(bytes) == bytes.size();
-}
-
 } // namespace
 
 void TestHostileSeries::initTestCase() {
     const QString bin = qEnvironmentVariable("TESSARC_BIN_DIR");
-    nutation_ = ReadAll(bin + "/moon/nutation.dat");
-    earth_ = ReadAll(bin + "/planets/earth.dat");
+    nutation_ = testsupport::ReadAll(bin + "/moon/nutation.dat");
+    earth_ = testsupport::ReadAll(bin + "/planets/earth.dat");
     if (nutation_.size() != 63 * 32 || earth_.size() < 26 * 100)
         QSKIP("the build's series files are not generated");
     QVERIFY(dir_.isValid());
@@ -104,9 +93,9 @@ void TestHostileSeries::dataRoot() {
     const QString root =
         dir_.filePath(QString(QTest::currentDataTag()).replace(u'/', u'_').replace(u' ', u'_'));
     if (!nutation.isNull())
-        QVERIFY(WriteFile(root + "/moon/nutation.dat", nutation));
+        QVERIFY(testsupport::WriteAll(root + "/moon/nutation.dat", nutation));
     if (!earth.isNull())
-        QVERIFY(WriteFile(root + "/planets/earth.dat", earth));
+        QVERIFY(testsupport::WriteAll(root + "/planets/earth.dat", earth));
     QVERIFY(QDir().mkpath(root));
 
     // The routines, at the event's date.

@@ -1,4 +1,5 @@
 #include "obsfile/obsfile.h"
+#include "support/testsupport.h"
 
 #include "obsfile/records.h"
 
@@ -17,16 +18,6 @@ namespace {
 
 QString fixture(const char* name) {
     return qEnvironmentVariable("TESSARC_TEST_DATA") + "/obsfile/" + QString::fromLatin1(name);
-}
-
-QByteArray readBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool writeBytes(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
 const QByteArray rec60 = " 12" + QByteArray(57, 'a');
@@ -156,7 +147,7 @@ void TestObsFile::roundTrip() {
     QFETCH(bool, bom);
     QFETCH(QString, header);
     QFETCH(QString, firstLine);
-    const QByteArray original = readBytes(path);
+    const QByteArray original = testsupport::ReadAll(path);
     QVERIFY(!original.isEmpty());
     QString error;
     const auto file = ReadObservationFile(path, &error);
@@ -170,10 +161,10 @@ void TestObsFile::roundTrip() {
 
     QTemporaryDir dir;
     const QString copy = dir.filePath("copy.obs");
-    QVERIFY(writeBytes(copy, "old contents"));
+    QVERIFY(testsupport::WriteAll(copy, "old contents"));
     TextEncoding written = encoding == TextEncoding::Utf8 ? TextEncoding::Windows1252 : TextEncoding::Utf8;
     QVERIFY2(WriteObservationFile(copy, *file, &error, &written), qPrintable(error));
-    QCOMPARE(readBytes(copy), original);
+    QCOMPARE(testsupport::ReadAll(copy), original);
     QCOMPARE(written, encoding);
 }
 
@@ -277,7 +268,7 @@ void TestObsFile::readErrors() {
     QVERIFY(!error.isEmpty());
     error.clear();
     const QString empty = dir.filePath("empty.obs");
-    QVERIFY(writeBytes(empty, {}));
+    QVERIFY(testsupport::WriteAll(empty, {}));
     QVERIFY(!ReadObservationFile(empty, &error));
     QVERIFY(!error.isEmpty());
 }
@@ -288,7 +279,7 @@ void TestObsFile::unreadableFile() {
     QTemporaryDir dir;
     QString error;
     const QString locked = dir.filePath("locked.obs");
-    QVERIFY(writeBytes(locked, "H\r\n"));
+    QVERIFY(testsupport::WriteAll(locked, "H\r\n"));
     QVERIFY(QFile::setPermissions(locked, QFile::WriteOwner));
     QVERIFY(!ReadObservationFile(locked, &error));
     QVERIFY(!error.isEmpty());
@@ -307,11 +298,11 @@ void TestObsFile::writeFailureKeepsOldFile() {
     // A name so long that no temporary file can be made beside it (this fails for every user,
     // root included): the old file stays whole.
     const QString old = dir.filePath(QString(250, u'o'));
-    QVERIFY(writeBytes(old, "old header\r\n"));
+    QVERIFY(testsupport::WriteAll(old, "old header\r\n"));
     error.clear();
     QVERIFY(!WriteObservationFile(old, file, &error));
     QVERIFY(!error.isEmpty());
-    QCOMPARE(readBytes(old), "old header\r\n");
+    QCOMPARE(testsupport::ReadAll(old), "old header\r\n");
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 1);
 }
 
@@ -320,7 +311,7 @@ void TestObsFile::writeIntoReadOnlyFolder() {
         QSKIP("running as root: a read-only folder is still writable");
     QTemporaryDir dir;
     const QString old = dir.filePath("event.obs");
-    QVERIFY(writeBytes(old, "old header\r\n"));
+    QVERIFY(testsupport::WriteAll(old, "old header\r\n"));
     QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
     ObservationFile file;
     file.headerLine = "new header";
@@ -329,7 +320,7 @@ void TestObsFile::writeIntoReadOnlyFolder() {
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QVERIFY(!written);
     QVERIFY(!error.isEmpty());
-    QCOMPARE(readBytes(old), "old header\r\n");
+    QCOMPARE(testsupport::ReadAll(old), "old header\r\n");
 }
 
 QTEST_APPLESS_MAIN(TestObsFile)
