@@ -1,6 +1,7 @@
 #include "cli/sortcommand.h"
 
 #include "listsort/sortkeys.h"
+#include "obsfile/details.h"
 
 #include <QFile>
 
@@ -22,8 +23,10 @@ std::optional<QString> SortEvent(ReducedEvent& e, const QString& key) {
     } else {
         listsort::SortByName(e.file.lines);
     }
-    // Save writes the header from the event boxes, which Open filled from the header line.
-    e.file.headerLine = obsfile::EncodeHeader(e.event);
+    // Save writes the header from the event boxes, which Open filled from the header line; what
+    // follows its 76 columns (details or other text) stays.
+    e.file.headerLine =
+        obsfile::WithTail(obsfile::EncodeHeader(e.event), e.file.headerLine, obsfile::HeaderDetailColumn);
     return std::nullopt;
 }
 

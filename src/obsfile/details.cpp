@@ -1,0 +1,304 @@
+#include "obsfile/details.h"
+
+#include "common/columns.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+namespace obsfile {
+
+namespace {
+
+const char* const recordKeyNames[RecordKeyCount] = {"result",   "sigmaD", "sigmaR", "start", "end",
+                                                    "exposure", "datum",  "offset", "fit",   "clock"};
+const char* const headerKeyNames[HeaderKeyCount] = {"ellipse", "limb"};
+
+bool isDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
+
+qsizetype digitsFrom(QStringView text, qsizetype i) {
+    qsizetype n = 0;
+    while (i + n < text.size() && isDigit(text[i + n]))
+        ++n;
+    return n;
+}
+
+// Whole digits only, no sign: the hours and minutes of a time, a datum number.
+std::optional<int> wholeNumber(QStringView text, int largest) {
+    if (text.isEmpty() || digitsFrom(text, 0) != text.size())
+        return std::nullopt;
+    int value = 0;
+    for (QChar c : text) {
+        value = value * 10 + (c.unicode() - u'0');
+        if (value > largest)
+            return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<double> positiveNumber(QStringView text) {
+    const std::optional<double> v = StrictNumber(text);
+    if (v && *v > 0.0)
+        return v;
+    return std::nullopt;
+}
+
+std::optional<TimeOfDay> timeOfDay(QStringView text) {
+    const qsizetype a = text.indexOf(u':');
+    const qsizetype b = a < 0 ? -1 : text.indexOf(u':', a + 1);
+    if (b < 0 || text.indexOf(u':', b + 1) >= 0)
+        return std::nullopt;
+    const std::optional<int> h = wholeNumber(text.left(a), 23);
+    const std::optional<int> m = wholeNumber(text.sliced(a + 1, b - a - 1), 59);
+    const QStringView secondsText = text.sliced(b + 1);
+    const std::optional<double> s = StrictNumber(secondsText);
+    if (!h || !m || !s || secondsText.front() == u'+' || secondsText.front() == u'-' || *s >= 60.0)
+        return std::nullopt;
+    return TimeOfDay{*h, *m, *s, text.toString()};
+}
+
+std::optional<Result> resultWord(QStringView text) {
+    if (text == u"positive")
+        return Result::Positive;
+    if (text == u"negative")
+        return Result::Negative;
+    if (text == u"unsure")
+        return Result::Unsure;
+    return std::nullopt;
+}
+
+std::optional<ClockPrior> clockPrior(QStringView text) {
+    if (text == u"free")
+        return ClockPrior{true, 0.0};
+    if (const std::optional<double> s = positiveNumber(text))
+        return ClockPrior{false, *s};
+    return std::nullopt;
+}
+
+std::optional<std::array<double, 5>> ellipseNumbers(QStringView text) {
+    std::array<double, 5> numbers{};
+    qsizetype from = 0;
+    for (int i = 0; i < 5; ++i) {
+        const qsizetype comma = text.indexOf(u',', from);
+        if ((i < 4) != (comma >= 0))
+            return std::nullopt;
+        const std::optional<double> v = StrictNumber(text.sliced(from, (i < 4 ? comma : text.size()) - from));
+        if (!v)
+            return std::nullopt;
+        numbers[size_t(i)] = *v;
+        from = comma + 1;
+    }
+    return numbers;
+}
+
+// Reads the value of a record key into `d`; false when it does not read.
+bool applyRecordKey(int key, QStringView value, RecordDetails& d) {
+    switch (RecordKey(key)) {
+    case RecordKey::Result:
+        return bool(d.result = resultWord(value));
+    case RecordKey::SigmaD:
+        return bool(d.sigmaD = positiveNumber(value));
+    case RecordKey::SigmaR:
+        return bool(d.sigmaR = positiveNumber(value));
+    case RecordKey::Start:
+        return bool(d.start = timeOfDay(value));
+    case RecordKey::End:
+        return bool(d.end = timeOfDay(value));
+    case RecordKey::Exposure:
+        return bool(d.exposure = positiveNumber(value));
+    case RecordKey::Datum:
+        return bool(d.datum = wholeNumber(value, 20));
+    case RecordKey::Offset:
+        return bool(d.offset = StrictNumber(value));
+    case RecordKey::Fit:
+        d.useInFit = value != u"no";
+        return !d.useInFit;
+    case RecordKey::Clock:
+        return bool(d.clock = clockPrior(value));
+    }
+    return false;
+}
+
+bool applyHeaderKey(int key, QStringView value, HeaderDetails& d) {
+    if (HeaderKey(key) == HeaderKey::Ellipse) {
+        d.ellipse = ellipseNumbers(value);
+        d.ellipseText = d.ellipse ? value.toString() : QString();
+        return d.ellipse.has_value();
+    }
+    d.limb = StrictNumber(value);
+    if (d.limb && *d.limb < 0.0)
+        d.limb.reset();
+    return d.limb.has_value();
+}
+
+template <int N> int keyIndex(const char* const (&names)[N], QStringView key) {
+    for (int i = 0; i < N; ++i)
+        if (key == QLatin1StringView(names[i]))
+            return i;
+    return -1;
+}
+
+// The items of a tail into the typed fields of `d`: the last occurrence of a key holds, so each
+// occurrence first clears what an earlier one set. Shared by the record and the header.
+template <int N, class Details, class Apply>
+void readItems(const char* const (&names)[N], Details& d, Apply apply) {
+    std::vector<int> seen;
+    for (const DetailItem& item : d.items) {
+        if (item.key.isEmpty())
+            continue;
+        const int known = keyIndex(names, item.key);
+        const bool again = std::find(seen.begin(), seen.end(), known) != seen.end();
+        if (known < 0) {
+            auto it = std::find_if(d.unknown.begin(), d.unknown.end(),
+                                   [&](const auto& kv) { return kv.first == item.key; });
+            if (it != d.unknown.end()) {
+                it->second = item.value;
+                d.problems.push_back({DetailProblem::Kind::Duplicate, item.key, {}});
+            } else {
+                d.unknown.emplace_back(item.key, item.value);
+            }
+            continue;
+        }
+        if (again)
+            d.problems.push_back({DetailProblem::Kind::Duplicate, item.key, {}});
+        else
+            seen.push_back(known);
+        if (!apply(known, item.value, d))
+            d.problems.push_back({DetailProblem::Kind::BadValue, item.key, item.value});
+    }
+    // One report per duplicated key is enough.
+    std::vector<DetailProblem> kept;
+    for (const DetailProblem& p : d.problems) {
+        const bool repeated = p.kind == DetailProblem::Kind::Duplicate &&
+                              std::any_of(kept.begin(), kept.end(), [&](const DetailProblem& q) {
+                                  return q.kind == p.kind && q.key == p.key;
+                              });
+        if (!repeated)
+            kept.push_back(p);
+    }
+    d.problems = std::move(kept);
+}
+
+} // namespace
+
+QString KeyName(RecordKey key) {
+    return QString::fromLatin1(recordKeyNames[int(key)]);
+}
+
+QString KeyName(HeaderKey key) {
+    return QString::fromLatin1(headerKeyNames[int(key)]);
+}
+
+DetailTail ReadTail(QStringView line, int detailColumn) {
+    DetailTail tail;
+    // A line with fewer UTF-16 units than the column has fewer characters too: nothing follows.
+    if (line.size() < detailColumn)
+        return tail;
+    const QString rest = common::FromColumn(line, detailColumn);
+    if (rest.isEmpty())
+        return tail;
+    if (rest.front() != u'|') {
+        tail.kind = TailKind::Other;
+        return tail;
+    }
+    tail.kind = TailKind::Details;
+    for (const QStringView text : QStringView(rest).sliced(1).split(u' ', Qt::SkipEmptyParts)) {
+        DetailItem item;
+        item.text = text.toString();
+        const qsizetype eq = text.indexOf(u'=');
+        if (eq > 0) {
+            item.key = text.left(eq).toString();
+            item.value = text.sliced(eq + 1).toString();
+        }
+        tail.items.push_back(std::move(item));
+    }
+    return tail;
+}
+
+std::optional<double> StrictNumber(QStringView text) {
+    qsizetype i = 0;
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
+        ++i;
+    const qsizetype whole = digitsFrom(text, i);
+    qsizetype end = i + whole;
+    qsizetype decimals = 0;
+    if (end < text.size() && text[end] == u'.') {
+        decimals = digitsFrom(text, end + 1);
+        end += 1 + decimals;
+    }
+    if (end != text.size() || whole + decimals == 0)
+        return std::nullopt;
+    // Only ASCII is left; from_chars takes no '+'.
+    const QByteArray ascii = text.sliced(text.front() == u'+' ? 1 : 0).toLatin1();
+    double value = 0.0;
+    const auto r =
+        std::from_chars(ascii.constData(), ascii.constData() + ascii.size(), value, std::chars_format::fixed);
+    if (r.ec != std::errc() || r.ptr != ascii.constData() + ascii.size() || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+QString LastValue(const std::vector<DetailItem>& items, QStringView key) {
+    for (auto it = items.rbegin(); it != items.rend(); ++it)
+        if (it->key == key)
+            return it->value;
+    return {};
+}
+
+bool DetailValueReads(QStringView key, QStringView value) {
+    const int record = keyIndex(recordKeyNames, key);
+    if (record >= 0) {
+        RecordDetails d;
+        return applyRecordKey(record, value, d);
+    }
+    const int header = keyIndex(headerKeyNames, key);
+    if (header >= 0) {
+        HeaderDetails d;
+        return applyHeaderKey(header, value, d);
+    }
+    return true;
+}
+
+RecordDetails ParseRecordDetails(QStringView line) {
+    RecordDetails d;
+    DetailTail tail = ReadTail(line, RecordDetailColumn);
+    d.tail = tail.kind;
+    d.items = std::move(tail.items);
+    if (!d.items.empty())
+        readItems(recordKeyNames, d, applyRecordKey);
+    return d;
+}
+
+HeaderDetails ParseHeaderDetails(QStringView headerLine) {
+    HeaderDetails d;
+    DetailTail tail = ReadTail(headerLine, HeaderDetailColumn);
+    d.tail = tail.kind;
+    d.items = std::move(tail.items);
+    if (!d.items.empty())
+        readItems(headerKeyNames, d, applyHeaderKey);
+    return d;
+}
+
+std::vector<FileDetailProblem> DetailProblems(const ObservationFile& file) {
+    std::vector<FileDetailProblem> out;
+    for (const DetailProblem& p : ParseHeaderDetails(file.headerLine).problems)
+        out.push_back({1, p});
+    for (qsizetype i = 0; i < file.lines.size(); ++i)
+        for (const DetailProblem& p : ParseRecordDetails(file.lines[i]).problems)
+            out.push_back({int(i + 2), p});
+    return out;
+}
+
+QString DetailProblemText(const FileDetailProblem& p) {
+    if (p.problem.kind == DetailProblem::Kind::Duplicate)
+        return QStringLiteral("Line %1: %2 is given more than once; the last one holds.")
+            .arg(p.line)
+            .arg(p.problem.key);
+    return QStringLiteral("Line %1: the value of %2 (%3) does not read; it is kept as written and not used.")
+        .arg(p.line)
+        .arg(p.problem.key, p.problem.value);
+}
+
+} // namespace obsfile
