@@ -1,0 +1,36 @@
+#pragma once
+
+#include "import/batch.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// Tables of records as comma-separated values: a header row naming the columns, then one row per
+// record. Columns: no, name, longitude, latitude, altitude, D, R (the record's columns), sigmaD,
+// sigmaR, result, start, end, exposure, datum, offset, fit, clock (the details of those keys)
+// and other (the remaining detail items, verbatim, separated by blanks).
+namespace import {
+
+/// The column names, in the order a table is written.
+const QStringList& TableColumns();
+
+/// Reads a table (UTF-8 or Windows-1252, a byte-order mark allowed). The header row names the
+/// columns in any order and case; columns it does not name are empty, unknown ones are left out
+/// with a warning. A first line `sep=X` makes X the separator; with `;` a decimal comma is read
+/// as the point. Angles are decimal degrees or "d m s", times "h:m:s"; the texts of the columns
+/// are kept as written. A value that does not read or does not fit is a problem of its row.
+ImportBatch ReadTable(const QByteArray& bytes, const QString& file);
+
+/// Reads the file at `path` as above; a file that cannot be read is a problem.
+ImportBatch ReadTableFile(const QString& path);
+
+/// The table of list lines, each column holding its field's own text (trimmed), so that reading
+/// it back gives the same lines. UTF-8 with a byte-order mark, rows ended by CR LF, fields
+/// quoted only where they must be.
+QByteArray WriteTable(const QStringList& lines);
+
+/// Writes the table atomically; false and the reason in *error on failure (the old file stays).
+bool WriteTableFile(const QString& path, const QStringList& lines, QString* error);
+
+} // namespace import

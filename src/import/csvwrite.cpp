@@ -1,0 +1,70 @@
+#include "import/csvtable.h"
+
+#include "import/tablerow.h"
+
+#include <QSaveFile>
+
+#include <csv.h>
+
+namespace import {
+
+namespace {
+
+// A field is quoted where a reader would otherwise take it apart or trim it.
+bool needsQuotes(const QByteArray& field) {
+    if (field.isEmpty())
+        return false;
+    return field.contains(',') || field.contains('"') || field.contains('\n') || field.contains('\r') ||
+           field.front() == ' ' || field.back() == ' ' || field.front() == '\t' || field.back() == '\t';
+}
+
+void appendField(QByteArray& out, const QString& text) {
+    const QByteArray field = text.toUtf8();
+    if (!needsQuotes(field)) {
+        out += field;
+        return;
+    }
+    // csv_write needs at most twice the field plus the two quotes.
+    QByteArray quoted(field.size() * 2 + 2, Qt::Uninitialized);
+    const size_t n = csv_write(quoted.data(), size_t(quoted.size()), field.constData(), size_t(field.size()));
+    out += quoted.left(qsizetype(n));
+}
+
+void appendRow(QByteArray& out, const QStringList& cells) {
+    for (qsizetype i = 0; i < cells.size(); ++i) {
+        if (i > 0)
+            out += ',';
+        appendField(out, cells[i]);
+    }
+    out += "\r\n";
+}
+
+} // namespace
+
+const QStringList& TableColumns() {
+    static const QStringList columns{"no",       "name",   "longitude", "latitude", "altitude", "D",
+                                     "R",        "sigmaD", "sigmaR",    "result",   "start",    "end",
+                                     "exposure", "datum",  "offset",    "fit",      "clock",    "other"};
+    return columns;
+}
+
+QByteArray WriteTable(const QStringList& lines) {
+    QByteArray out("\xEF\xBB\xBF"); // spreadsheets take a table without the mark for the local code page
+    appendRow(out, TableColumns());
+    for (const QString& line : lines)
+        appendRow(out, TableCells(line));
+    return out;
+}
+
+bool WriteTableFile(const QString& path, const QStringList& lines, QString* error) {
+    const QByteArray bytes = WriteTable(lines);
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
+        if (error)
+            *error = f.errorString();
+        return false;
+    }
+    return true;
+}
+
+} // namespace import

@@ -1,0 +1,126 @@
+#include "import/plan.h"
+
+#include "import/fieldtext.h"
+
+#include "common/columns.h"
+#include "common/number.h"
+
+#include <QHash>
+
+namespace import {
+
+namespace {
+
+constexpr int StarWidth = 10;
+constexpr int AsteroidWidth = 20;
+
+QString nameKey(const QString& name) {
+    return name.simplified().toCaseFolded();
+}
+
+bool blank(const QString& text) {
+    return common::TrimSpaces(text).isEmpty();
+}
+
+bool dateBlank(const obsfile::EventHeader& e) {
+    return blank(e.Year) && blank(e.Month) && blank(e.Day);
+}
+
+bool sameText(const QString& a, const QString& b) {
+    return a.simplified().compare(b.simplified(), Qt::CaseInsensitive) == 0;
+}
+
+// Fills the empty date, star and asteroid of `event` from one report.
+bool fill(obsfile::EventHeader& event, const EventFields& f) {
+    bool changed = false;
+    if (f.year != 0 && dateBlank(event)) {
+        event.Year = QString::number(f.year);
+        event.Month = QString::number(f.month);
+        event.Day = QString::number(f.day);
+        changed = true;
+    }
+    if (!f.star.isEmpty() && blank(event.Star)) {
+        event.Star = FitText(f.star, StarWidth);
+        changed = true;
+    }
+    if (!f.asteroid.isEmpty() && blank(event.Asteroid)) {
+        event.Asteroid = FitText(f.asteroid, AsteroidWidth);
+        changed = true;
+    }
+    return changed;
+}
+
+void checkEvent(const obsfile::EventHeader& e, const ImportedRecord& r, int index, ImportBatch& batch) {
+    const EventFields& f = r.event;
+    auto warn = [&](int line, const QString& text) { batch.warnings.push_back({r.file, line, text, index}); };
+    using common::LeadingNumber;
+    if (f.year != 0 && (LeadingNumber(e.Year) != f.year || LeadingNumber(e.Month) != f.month ||
+                        LeadingNumber(e.Day) != f.day))
+        warn(f.dateLine, QString("DATE %1-%2-%3 is not the event's date %4-%5-%6")
+                             .arg(f.year)
+                             .arg(f.month)
+                             .arg(f.day)
+                             .arg(e.Year.trimmed(), e.Month.trimmed(), e.Day.trimmed()));
+    if (!f.star.isEmpty() && !sameText(FitText(f.star, StarWidth), e.Star))
+        warn(f.starLine, QString("STAR \"%1\" is not the event's star \"%2\"").arg(f.star, e.Star.trimmed()));
+    if (!f.asteroid.isEmpty() && !sameText(FitText(f.asteroid, AsteroidWidth), e.Asteroid))
+        warn(f.asteroidLine, QString("ASTEROID \"%1\" is not the event's asteroid \"%2\"")
+                                 .arg(f.asteroid, e.Asteroid.trimmed()));
+}
+
+void checkDuplicates(const QStringList& lines, ImportBatch& batch) {
+    QHash<QString, QString> seen; // name key -> where it is
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString name = common::TrimSpaces(obsfile::DecodeObservation(lines[i]).Name).toString();
+        if (!name.isEmpty() && !seen.contains(nameKey(name)))
+            seen.insert(nameKey(name), QString("line %1 of the event").arg(i + 1));
+    }
+    for (int i = 0; i < int(batch.records.size()); ++i) {
+        const ImportedRecord& r = batch.records[size_t(i)];
+        const QString name = common::TrimSpaces(r.record.Name).toString();
+        if (name.isEmpty())
+            continue;
+        const auto it = seen.constFind(nameKey(name));
+        if (it != seen.cend())
+            batch.problems.push_back(
+                {r.file, r.line, QString("duplicate observer \"%1\": also %2").arg(name, *it), i});
+        else
+            seen.insert(nameKey(name), QString("%1:%2").arg(r.file).arg(r.line));
+    }
+}
+
+} // namespace
+
+Plan PlanImport(ImportBatch batch, const obsfile::EventHeader& event, const QStringList& lines) {
+    checkDuplicates(lines, batch);
+    obsfile::EventHeader filled = event;
+    for (int i = 0; i < int(batch.records.size()); ++i) {
+        fill(filled, batch.records[size_t(i)].event);
+        checkEvent(filled, batch.records[size_t(i)], i, batch);
+    }
+    return {std::move(batch), event, lines.size()};
+}
+
+ImportResult ApplyPlan(const Plan& plan, Choice choice) {
+    ImportResult result;
+    result.event = plan.event;
+    qsizetype count = plan.existingLines;
+    for (int i = 0; i < int(plan.batch.records.size()); ++i) {
+        const ImportedRecord& r = plan.batch.records[size_t(i)];
+        if (choice == Choice::WithoutProblems && plan.batch.HasProblem(i)) {
+            ++result.left;
+            continue;
+        }
+        result.eventChanged = fill(result.event, r.event) || result.eventChanged;
+        ++count;
+        const QString number = r.number.isEmpty() ? QString::number(count) : r.number;
+        result.lines << ListLine(number, r.record, r.details);
+    }
+    return result;
+}
+
+QString HeaderWithEvent(const QString& headerLine, const obsfile::EventHeader& event) {
+    return obsfile::EncodeHeader(event) + common::FromColumn(headerLine, obsfile::HeaderLength + 1);
+}
+
+} // namespace import

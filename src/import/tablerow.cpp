@@ -1,0 +1,254 @@
+#include "import/tablerow.h"
+
+#include "import/csvtable.h"
+#include "import/detailtail.h"
+#include "import/fieldtext.h"
+
+#include "common/columns.h"
+
+#include <QRegularExpression>
+
+#include <cmath>
+
+namespace import {
+
+namespace {
+
+enum Column { No, Name, Longitude, Latitude, Altitude, D, R, FirstDetail };
+
+QString trimmed(const QString& s) {
+    return common::TrimSpaces(s).toString();
+}
+
+// "d m s" from the three fields; trailing empty parts are left out and an inner empty one is 0.
+QString angleCell(const QString& d, const QString& m, const QString& s) {
+    QStringList parts{trimmed(d), trimmed(m), trimmed(s)};
+    while (!parts.isEmpty() && parts.back().isEmpty())
+        parts.removeLast();
+    for (QString& p : parts)
+        if (p.isEmpty())
+            p = "0";
+    return parts.join(u' ');
+}
+
+QString timeCell(const QString& h, const QString& m, const QString& s) {
+    const QString t = trimmed(h) + u':' + trimmed(m) + u':' + trimmed(s);
+    return t == u"::" ? QString() : t;
+}
+
+// Whether a detail value reads by the details' rules for its key.
+bool detailReads(const QString& key, const QString& v) {
+    const std::optional<QString> n = StrictNumber(v);
+    const bool positive = n && n->toDouble() > 0;
+    if (key == u"sigmaD" || key == u"sigmaR" || key == u"exposure")
+        return positive;
+    if (key == u"start" || key == u"end")
+        return ReadTime(v).has_value();
+    if (key == u"datum")
+        return Digits(v).value_or(99) <= 20;
+    if (key == u"offset")
+        return n.has_value();
+    if (key == u"result")
+        return v == u"positive" || v == u"negative" || v == u"unsure";
+    if (key == u"fit")
+        return v == u"no";
+    if (key == u"clock")
+        return v == u"free" || positive;
+    return true;
+}
+
+class RowReader {
+public:
+    RowReader(const QStringList& cells, const TableHeader& header, const QString& file, int line, bool comma,
+              ImportBatch& batch)
+        : cells_(cells), header_(header), comma_(comma), batch_(batch), index_(int(batch.records.size())) {
+        record_.file = file;
+        record_.line = line;
+    }
+    void run();
+
+private:
+    QString rawCell(int column) const {
+        const int i = header_.cellOf[size_t(column)];
+        return i >= 0 && i < cells_.size() ? cells_[i] : QString();
+    }
+    // A line break inside a quoted cell has no place in a list line: it becomes a blank.
+    QString cell(int column) const {
+        static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
+        return trimmed(rawCell(column).replace(lineBreak, QStringLiteral(" ")));
+    }
+    QString name(int column) const { return TableColumns()[column]; }
+    void problem(const QString& text) {
+        batch_.problems.push_back({record_.file, record_.line, text, index_});
+    }
+    QString fit(int column, const QString& text, int width);
+    void angle(int column, double limit, int degreeWidth, QString& d, QString& m, QString& s);
+    void time(int column, QString& h, QString& m, QString& s);
+    void details();
+
+    const QStringList& cells_;
+    const TableHeader& header_;
+    const bool comma_;
+    ImportBatch& batch_;
+    const int index_;
+    ImportedRecord record_;
+};
+
+QString RowReader::fit(int column, const QString& text, int width) {
+    const QString stored = FitNumber(text, width);
+    if (stored.toDouble() != text.toDouble() || stored.contains(u'-') != text.contains(u'-'))
+        problem(QString("%1 \"%2\" is longer than its %3 columns; \"%4\" would be stored")
+                    .arg(name(column), text)
+                    .arg(width)
+                    .arg(stored));
+    return stored;
+}
+
+void RowReader::angle(int column, double limit, int degreeWidth, QString& d, QString& m, QString& s) {
+    const QString v = cell(column);
+    if (v.isEmpty())
+        return;
+    const std::optional<AngleText> a = ReadAngle(v, comma_);
+    if (!a) {
+        problem(QString("%1 \"%2\" does not read (decimal degrees or d m s)").arg(name(column), v));
+        return;
+    }
+    if (std::fabs(a->degrees) > limit)
+        problem(QString("%1 \"%2\" is beyond \u00b1%3\u00b0").arg(name(column), v).arg(limit));
+    d = fit(column, a->d, degreeWidth);
+    m = a->m.isEmpty() ? QString() : fit(column, a->m, 2);
+    s = a->s.isEmpty() ? QString() : fit(column, a->s, 4);
+}
+
+void RowReader::time(int column, QString& h, QString& m, QString& s) {
+    const QString v = cell(column);
+    if (v.isEmpty())
+        return;
+    const std::optional<TimeText> t = ReadTime(v, comma_);
+    if (!t) {
+        problem(QString("%1 \"%2\" does not read (h:m:s)").arg(name(column), v));
+        return;
+    }
+    h = fit(column, t->h, 2);
+    m = fit(column, t->m, 2);
+    s = fit(column, t->s, 5);
+}
+
+// The detail columns, each after the earlier occurrences of its key that `other` keeps, so that
+// the value of the column stays the one that holds; then the rest of `other`.
+void RowReader::details() {
+    QStringList other = cell(int(TableColumns().size()) - 1).split(u' ', Qt::SkipEmptyParts);
+    for (const QString& key : DetailKeyOrder()) {
+        for (qsizetype i = 0; i < other.size();)
+            if (ItemKey(other[i]) == key)
+                record_.details << other.takeAt(i);
+            else
+                ++i;
+        QString v = cell(int(TableColumns().indexOf(key)));
+        if (v.isEmpty())
+            continue;
+        if (comma_ && StrictNumber(v, true))
+            v = *StrictNumber(v, true);
+        if (v.contains(u' ')) {
+            problem(QString("%1 \"%2\" holds a blank; it would be left out").arg(key, v));
+            continue;
+        }
+        if (!detailReads(key, v))
+            problem(QString("%1 \"%2\" does not read; it would be kept as text").arg(key, v));
+        record_.details << key + u'=' + v;
+    }
+    record_.details << other;
+}
+
+void RowReader::run() {
+    obsfile::ObservationRecord& r = record_.record;
+    record_.number = cell(No);
+    if (common::CharCount(record_.number) > 3)
+        problem(QString("no \"%1\" is longer than its 3 columns; \"%2\" would be stored")
+                    .arg(record_.number, record_.number.right(3)));
+    if (const QString raw = trimmed(rawCell(Name)); raw.contains(u'\n') || raw.contains(u'\r'))
+        problem(QString("name \"%1\" holds a line break; it would be stored with a blank").arg(raw));
+    r.Name = FitText(cell(Name), 16);
+    if (r.Name != cell(Name))
+        problem(QString("name \"%1\" is longer than its 16 columns; \"%2\" would be stored")
+                    .arg(cell(Name), r.Name));
+    angle(Longitude, 180, 4, r.LongD, r.LongM, r.LongS);
+    angle(Latitude, 90, 3, r.LatD, r.LatM, r.LatS);
+    if (const QString alt = cell(Altitude); !alt.isEmpty()) {
+        if (const std::optional<QString> n = StrictNumber(alt, comma_))
+            r.Alt = fit(Altitude, *n, 4);
+        else
+            problem(QString("altitude \"%1\" does not read (metres)").arg(alt));
+    }
+    time(D, r.TdH, r.TdM, r.TdS);
+    time(R, r.TrH, r.TrM, r.TrS);
+    details();
+    batch_.records.push_back(std::move(record_));
+}
+
+} // namespace
+
+const QStringList& DetailKeyOrder() {
+    static const QStringList keys{"result",   "sigmaD", "sigmaR", "start", "end",
+                                  "exposure", "datum",  "offset", "fit",   "clock"};
+    return keys;
+}
+
+std::optional<TableHeader> ReadTableHeader(const QStringList& cells, const QString& file, int line,
+                                           ImportBatch& batch) {
+    TableHeader h;
+    h.cellOf.assign(size_t(TableColumns().size()), -1);
+    bool any = false;
+    for (int i = 0; i < int(cells.size()); ++i) {
+        const QString name = trimmed(cells[i]);
+        qsizetype column = TableColumns().size() - 1;
+        while (column >= 0 && TableColumns()[column].compare(name, Qt::CaseInsensitive) != 0)
+            --column;
+        if (column < 0) {
+            if (!name.isEmpty())
+                batch.warnings.push_back({file, line, QString("column \"%1\" is not read").arg(name)});
+            continue;
+        }
+        h.cellOf[size_t(column)] = i;
+        any = true;
+    }
+    if (!any) {
+        batch.problems.push_back(
+            {file, line, "the first row names none of the columns " + TableColumns().join(", ")});
+        return std::nullopt;
+    }
+    return h;
+}
+
+void ReadTableRow(const TableHeader& header, const QStringList& cells, const QString& file, int line,
+                  bool decimalComma, ImportBatch& batch) {
+    RowReader(cells, header, file, line, decimalComma, batch).run();
+}
+
+QStringList TableCells(const QString& line) {
+    const obsfile::ObservationRecord r = obsfile::DecodeObservation(line);
+    QStringList cells{
+        trimmed(common::Columns(line, 1, 3)), trimmed(r.Name), angleCell(r.LongD, r.LongM, r.LongS),
+        angleCell(r.LatD, r.LatM, r.LatS),    trimmed(r.Alt),  timeCell(r.TdH, r.TdM, r.TdS),
+        timeCell(r.TrH, r.TrM, r.TrS)};
+    // Each detail column holds the last occurrence of its key; everything else goes to `other`,
+    // also a tail that is not details (kept, so that nothing is lost).
+    QStringList items = DetailItems(line);
+    const QString tail = common::FromColumn(line, obsfile::ListLineLength + 1);
+    if (items.isEmpty() && !tail.startsWith(u'|'))
+        items = tail.split(u' ', Qt::SkipEmptyParts);
+    for (qsizetype c = FirstDetail; c < TableColumns().size() - 1; ++c) {
+        const QString& key = TableColumns()[c];
+        QString value;
+        for (qsizetype i = items.size() - 1; i >= 0; --i)
+            if (ItemKey(items[i]) == key) {
+                value = ItemValue(items.takeAt(i));
+                break;
+            }
+        cells << value;
+    }
+    cells << items.join(u' ');
+    return cells;
+}
+
+} // namespace import

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "import/batch.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+// One row of a record table and its cells, both ways (used by csvread.cpp and csvwrite.cpp).
+namespace import {
+
+/// For each column of TableColumns(), the index of its cell in a row, or -1.
+struct TableHeader {
+    std::vector<int> cellOf;
+};
+
+/// The header row; unknown names are warnings, a row naming no column is a problem and nothing.
+std::optional<TableHeader> ReadTableHeader(const QStringList& cells, const QString& file, int line,
+                                           ImportBatch& batch);
+
+/// Appends the record of one row and its problems to `batch`.
+void ReadTableRow(const TableHeader& header, const QStringList& cells, const QString& file, int line,
+                  bool decimalComma, ImportBatch& batch);
+
+/// The cells of a list line in the order of TableColumns().
+QStringList TableCells(const QString& line);
+
+/// The detail keys that have a column of their own, in the order new keys take on a line.
+const QStringList& DetailKeyOrder();
+
+} // namespace import
