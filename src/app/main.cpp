@@ -26,7 +26,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tessarc"));
     QApplication::setApplicationVersion(QLatin1String(common::Version));
-    QApplication::setDesktopFileName(QStringLiteral("tessarc"));
+    QApplication::setDesktopFileName(QStringLiteral("org.tessarc.Tessarc"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/tessarc.svg")));
 
     const QString dataRoot = common::ProgramDataRoot();

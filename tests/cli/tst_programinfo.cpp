@@ -1,6 +1,8 @@
 #include "common/version.h"
 
+#include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 
 // --version and --help of both programs: answered at once, without a display.
@@ -9,6 +11,8 @@ class TestProgramInfo : public QObject {
 private slots:
     void versionWithoutDisplay_data();
     void versionWithoutDisplay();
+    void manualPageListsEveryOption_data();
+    void manualPageListsEveryOption();
 
 private:
     struct Run {
@@ -53,6 +57,78 @@ void TestProgramInfo::versionWithoutDisplay() {
     const QList<QByteArray> lines = r.out.split('\n');
     QCOMPARE(lines.first(), program.toUtf8() + ' ' + common::Version);
     QVERIFY(r.out.contains("GPL-3.0-or-later"));
+}
+
+namespace {
+
+// The option heads of a --help text ("--json", "--data-root DIR"): each option's entry begins two
+// spaces in with the option and perhaps its value's name; two spaces or the line's end follow.
+QStringList HelpHeads(const QByteArray& help) {
+    static const QRegularExpression entry(QStringLiteral("^  (-\\S+(?: \\S+)?)(?:  |$)"));
+    QStringList heads;
+    for (const QString& line : QString::fromUtf8(help).split(u'\n'))
+        if (const QRegularExpressionMatch m = entry.match(line); m.hasMatch())
+            heads << m.captured(1);
+    heads.sort();
+    return heads;
+}
+
+// The option heads of a manual page: the tags of the .TP paragraphs of its OPTIONS section, with
+// the font macros, font escapes, quotes and escaped hyphens taken out.
+QStringList ManualHeads(const QString& page) {
+    static const QRegularExpression macro(QStringLiteral("^\\.(B|I|BI|BR|IR|RB) "));
+    static const QRegularExpression font(QStringLiteral("\\\\f[BIRP]"));
+    QStringList heads;
+    bool inOptions = false;
+    bool tag = false;
+    for (QString line : page.split(u'\n')) {
+        if (line.startsWith(u".SH ")) {
+            inOptions = line == u".SH OPTIONS";
+        } else if (inOptions && tag) {
+            line.remove(macro).remove(font).remove(u'"').replace(QStringLiteral("\\-"), QStringLiteral("-"));
+            line = line.simplified();
+            if (line.startsWith(u'-'))
+                heads << line;
+        }
+        tag = inOptions && line == u".TP";
+    }
+    heads.sort();
+    return heads;
+}
+
+QStringList Missing(const QStringList& from, const QStringList& in) {
+    QStringList missing;
+    for (const QString& head : from)
+        if (!in.contains(head))
+            missing << head;
+    return missing;
+}
+
+} // namespace
+
+void TestProgramInfo::manualPageListsEveryOption_data() {
+    QTest::addColumn<QString>("program");
+#ifdef TESSARC_WITH_WINDOWS
+    QTest::newRow("tessarc") << "tessarc";
+#endif
+    QTest::newRow("tessarc-reduce") << "tessarc-reduce";
+}
+
+// Every option that --help lists has its entry in the manual page, under the same value name, and
+// the page lists no option that the program does not have.
+void TestProgramInfo::manualPageListsEveryOption() {
+    QFETCH(QString, program);
+    const Run r = run(program, {"--help"});
+    QCOMPARE(r.status, 0);
+    const QStringList help = HelpHeads(r.out);
+    QVERIFY(help.contains("--version") && help.contains("--help"));
+    QFile file(QStringLiteral(TESSARC_MAN_DIR "/%1.1.in").arg(program));
+    QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
+    const QStringList page = ManualHeads(QString::fromUtf8(file.readAll()));
+    const QStringList notInPage = Missing(help, page);
+    const QStringList notInHelp = Missing(page, help);
+    QVERIFY2(notInPage.isEmpty(), qPrintable("not in the manual page: " + notInPage.join(", ")));
+    QVERIFY2(notInHelp.isEmpty(), qPrintable("not in --help: " + notInHelp.join(", ")));
 }
 
 QTEST_GUILESS_MAIN(TestProgramInfo)
