@@ -7,6 +7,15 @@ packages=(build-essential cmake qt6-base-dev qt6-base-dev-tools qt6-svg-dev libg
 # The ellipse fit's least-squares solver (header-only) and the CSV reader of the table import.
 packages+=(libeigen3-dev libcsv-dev)
 [ "${TESSARC_WITH_FUZZ:-0}" = 1 ] && packages+=(clang libclang-rt-dev)
+# The Debian package (scripts/package.sh) and its install check (scripts/check-install.sh):
+# dpkg-shlibdeps for the dependencies, file for CPack to find the programs, lintian, and
+# appstreamcli for the AppStream metadata.
+if [ "${TESSARC_WITH_PACKAGING:-0}" = 1 ]; then
+    packages+=(dpkg-dev)
+    packages+=(file)
+    packages+=(lintian)
+    packages+=(appstream)
+fi
 # CI checks the formatting of the whole tree.
 [ "${CI:-}" = true ] && packages+=(clang-format)
 
