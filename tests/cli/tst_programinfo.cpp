@@ -1,7 +1,6 @@
 #include "common/version.h"
+#include "support/testsupport.h"
 
-#include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -9,32 +8,19 @@
 class TestProgramInfo : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void versionWithoutDisplay_data();
     void versionWithoutDisplay();
     void manualPageListsEveryOption_data();
     void manualPageListsEveryOption();
-
-private:
-    struct Run {
-        int status = -1;
-        QByteArray out, err;
-    };
-    static Run run(const QString& program, const QStringList& args);
 };
 
-TestProgramInfo::Run TestProgramInfo::run(const QString& program, const QStringList& args) {
-    QProcess p;
-    // A platform that needs a display which is not there: the windows could not open.
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "xcb");
-    env.remove("DISPLAY");
-    env.remove("WAYLAND_DISPLAY");
-    p.setProcessEnvironment(env);
-    p.start(qEnvironmentVariable("TESSARC_BIN_DIR") + '/' + program, args);
-    if (!p.waitForFinished(30000))
-        qFatal("%s did not finish", qPrintable(program));
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
-            p.readAllStandardError()};
+// A platform that needs a display which is not there: had a program opened a window or created
+// its application object, it would have failed.
+void TestProgramInfo::initTestCase() {
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    qunsetenv("DISPLAY");
+    qunsetenv("WAYLAND_DISPLAY");
 }
 
 void TestProgramInfo::versionWithoutDisplay_data() {
@@ -51,7 +37,7 @@ void TestProgramInfo::versionWithoutDisplay_data() {
 void TestProgramInfo::versionWithoutDisplay() {
     QFETCH(QString, program);
     QFETCH(QStringList, args);
-    const Run r = run(program, args);
+    const testsupport::Run r = testsupport::RunProgram(testsupport::BinDir() + '/' + program, args);
     QCOMPARE(r.status, 0);
     QCOMPARE(r.err, QByteArray());
     const QList<QByteArray> lines = r.out.split('\n');
@@ -118,13 +104,13 @@ void TestProgramInfo::manualPageListsEveryOption_data() {
 // the page lists no option that the program does not have.
 void TestProgramInfo::manualPageListsEveryOption() {
     QFETCH(QString, program);
-    const Run r = run(program, {"--help"});
+    const testsupport::Run r = testsupport::RunProgram(testsupport::BinDir() + '/' + program, {"--help"});
     QCOMPARE(r.status, 0);
     const QStringList help = HelpHeads(r.out);
     QVERIFY(help.contains("--version") && help.contains("--help"));
-    QFile file(QStringLiteral(TESSARC_MAN_DIR "/%1.1.in").arg(program));
-    QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
-    const QStringList page = ManualHeads(QString::fromUtf8(file.readAll()));
+    const QString path = QStringLiteral(TESSARC_MAN_DIR "/%1.1.in").arg(program);
+    const QStringList page = ManualHeads(QString::fromUtf8(testsupport::ReadAll(path)));
+    QVERIFY2(page.contains("--version"), qPrintable(path));
     const QStringList notInPage = Missing(help, page);
     const QStringList notInHelp = Missing(page, help);
     QVERIFY2(notInPage.isEmpty(), qPrintable("not in the manual page: " + notInPage.join(", ")));
