@@ -3,9 +3,51 @@
 
 #include "astro/astro.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace astro {
+
+namespace {
+
+// Records read at a time by SumEarthFile: the generated file reaches the amplitude cut within
+// the first run.
+constexpr std::size_t EarthRunRecords = 128;
+
+// The running sum of the Earth series: minus the time derivative of coordinates 1 and 2.
+class EarthVelocitySum {
+public:
+    explicit EarthVelocitySum(double Tau) : tau_(Tau) {
+        // P_[k + 1] = tau^k for k = -1..5; tau^-1 is taken as 0 so that a power-0 term has no
+        // first part in its derivative.
+        for (int k = 1; k <= 5; ++k)
+            P_[k + 1] = P_[k] * tau_;
+    }
+
+    // Adds a usable term; false when its amplitude ends the sum.
+    bool add(const EarthSeriesTerm& t) {
+        const int j = t.Coordinate - '0';
+        const int alpha = t.Power - '0';
+        if (j != 3) {
+            // d/dtau of A tau^alpha cos(B + nu tau), per day: 365250 days per millennium.
+            const double arg = t.Phase + t.Frequency * tau_;
+            V_[j] = V_[j] -
+                    t.Amplitude *
+                        (alpha * P_[alpha] * std::cos(arg) - t.Frequency * P_[alpha + 1] * std::sin(arg)) /
+                        365250;
+        }
+        return !(t.Amplitude < 0.00001);
+    }
+    double V1() const { return V_[1]; }
+    double V2() const { return V_[2]; }
+
+private:
+    double tau_;
+    double P_[7] = {0.0, 1.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+    double V_[3] = {0.0, 0.0, 0.0};
+};
+
+} // namespace
 
 std::string DataRoot;
 SeriesFileStatus DataFileStatus;
@@ -34,14 +76,19 @@ void Nutation(double JD, float& DeltaPsi, float& DeltaEpsilon, double& Epsilon) 
     const double Omega =
         (218.3164591 + 481267.88134236 * T - 0.0013298 * T2 + T3 / 546300) / common::DegreesPerRadian - F;
 
-    bool found = false;
-    const std::vector<NutationTerm> terms = ReadNutationTerms(NutationFilePath(), found);
-    DataFileStatus.NutationFileMissing = !found;
+    // The 63 records in one read, into a buffer of the call's own; any after them are ignored.
+    unsigned char records[NutationTermCount * NutationRecordSize];
+    SeriesFile file(NutationFilePath(), NutationRecordSize);
+    std::size_t count = file.read(records, NutationTermCount);
+    DataFileStatus.NutationFileMissing = file.failed();
+    if (file.failed())
+        count = 0;
 
     // Both sums are 32-bit: each new sum is rounded to float.
     float sumPsi = 0.0f;
     float sumEpsilon = 0.0f;
-    for (const NutationTerm& t : terms) {
+    for (std::size_t k = 0; k < count; ++k) {
+        const NutationTerm t = DecodeNutationTerm(records + k * NutationRecordSize);
         const double arg = t.D * D + t.M * M + t.MPrime * MPrime + t.F * F + t.Omega * Omega;
         sumPsi = static_cast<float>((t.SRate * T + t.S) * std::sin(arg) + sumPsi);
         sumEpsilon = static_cast<float>((t.KRate * T + t.K) * std::cos(arg) + sumEpsilon);
@@ -55,28 +102,38 @@ void Nutation(double JD, float& DeltaPsi, float& DeltaEpsilon, double& Epsilon) 
 
 void SumEarthVelocity(const std::vector<EarthSeriesTerm>& terms, double Tau, bool StopAtCut, double& V1,
                       double& V2) {
-    // P[k + 1] = tau^k for k = -1..5; tau^-1 is taken as 0 so that a power-0 term has no
-    // first part in its derivative.
-    double P[7] = {0.0, 1.0, 0.0, 0.0, 0.0, 0.0, 0.0};
-    for (int k = 1; k <= 5; ++k)
-        P[k + 1] = P[k] * Tau;
-    double V[3] = {0.0, 0.0, 0.0};
-    for (const EarthSeriesTerm& t : terms) {
-        const int j = t.Coordinate - '0';
-        const int alpha = t.Power - '0';
-        if (j != 3) {
-            // d/dtau of A tau^alpha cos(B + nu tau), per day: 365250 days per millennium.
-            const double arg = t.Phase + t.Frequency * Tau;
-            V[j] =
-                V[j] - t.Amplitude *
-                           (alpha * P[alpha] * std::cos(arg) - t.Frequency * P[alpha + 1] * std::sin(arg)) /
-                           365250;
+    EarthVelocitySum sum(Tau);
+    for (const EarthSeriesTerm& t : terms)
+        if (!sum.add(t) && StopAtCut)
+            break;
+    V1 = sum.V1();
+    V2 = sum.V2();
+}
+
+bool SumEarthFile(const std::string& path, double Tau, double& V1, double& V2) {
+    V1 = 0.0;
+    V2 = 0.0;
+    SeriesFile file(path, EarthRecordSize);
+    EarthVelocitySum sum(Tau);
+    unsigned char run[EarthRunRecords * EarthRecordSize];
+    bool more = true;
+    for (std::size_t records = 0; more && records < MaxEarthRecords;) {
+        const std::size_t wanted = std::min(EarthRunRecords, MaxEarthRecords - records);
+        const std::size_t got = file.read(run, wanted);
+        for (std::size_t i = 0; i < got && more; ++i) {
+            const EarthSeriesTerm t = DecodeEarthTerm(run + i * EarthRecordSize);
+            if (IsUsableEarthTerm(t))
+                more = sum.add(t);
         }
-        if (StopAtCut && t.Amplitude < 0.00001)
+        records += got;
+        if (got < wanted)
             break;
     }
-    V1 = V[1];
-    V2 = V[2];
+    if (file.failed())
+        return false;
+    V1 = sum.V1();
+    V2 = sum.V2();
+    return true;
 }
 
 void AberrationDayNumbers(double JD, float& C, float& D) {
@@ -85,12 +142,9 @@ void AberrationDayNumbers(double JD, float& C, float& D) {
     const float p = static_cast<float>((0.03086 * (tau * tau) + 13.96971 * tau) / common::DegreesPerRadian);
     const float c = static_cast<float>(std::cos((23.4392911 - 0.1300417 * tau) / common::DegreesPerRadian));
 
-    bool found = false;
-    const std::vector<EarthSeriesTerm> terms = ReadEarthTerms(EarthFilePath(), found);
-    DataFileStatus.EarthFileMissing = !found;
     double V1 = 0.0;
     double V2 = 0.0;
-    SumEarthVelocity(terms, tau, true, V1, V2);
+    DataFileStatus.EarthFileMissing = !SumEarthFile(EarthFilePath(), tau, V1, V2);
 
     // 1191.28 = arcseconds per radian over the speed of light in AU per day.
     const float X = static_cast<float>(V1 * 1191.28 / common::DegreesPerRadian / 3600);

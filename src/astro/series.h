@@ -23,4 +23,13 @@ std::string EarthFilePath();
 void SumEarthVelocity(const std::vector<EarthSeriesTerm>& terms, double Tau, bool StopAtCut, double& V1,
                       double& V2);
 
+/// The Earth series file summed as AberrationDayNumbers sums it: usable records (see
+/// IsUsableEarthTerm) in file order, at most MaxEarthRecords, up to and including the first
+/// whose amplitude is below 0.00001 AU. The file is read in small runs of records only as far
+/// as that record, and no record after it is decoded.
+/// Given: path, Tau (Julian millennia from J2000.0).
+/// Returned: V1, V2 as SumEarthVelocity gives them (0 when the file is missing); false when
+/// the file could not be opened or read, which counts as missing.
+bool SumEarthFile(const std::string& path, double Tau, double& V1, double& V2);
+
 } // namespace astro

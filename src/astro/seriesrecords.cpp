@@ -89,6 +89,27 @@ bool IsUsableEarthTerm(const EarthSeriesTerm& t) {
            std::isfinite(t.Amplitude) && std::isfinite(t.Phase) && std::isfinite(t.Frequency);
 }
 
+SeriesFile::SeriesFile(const std::string& path, std::size_t recordSize) : recordSize_(recordSize) {
+    file_ = std::fopen(path.c_str(), "rb"); // "rb" never creates the file
+    // Unbuffered: each read goes straight into the caller's buffer, with no buffer of the
+    // stream's own to allocate and fill.
+    if (file_)
+        std::setvbuf(file_, nullptr, _IONBF, 0);
+}
+
+SeriesFile::~SeriesFile() {
+    if (file_)
+        std::fclose(file_);
+}
+
+std::size_t SeriesFile::read(unsigned char* buffer, std::size_t count) {
+    return file_ ? std::fread(buffer, recordSize_, count, file_) : 0;
+}
+
+bool SeriesFile::failed() const {
+    return !file_ || std::ferror(file_);
+}
+
 bool ReadFileBytes(const std::string& path, std::size_t maxBytes, std::vector<unsigned char>& bytes) {
     bytes.clear();
     // ifstream in input mode never creates the file.

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,30 @@ void EncodeEarthTerm(const EarthSeriesTerm& term, unsigned char* bytes);
 /// True when an Earth record can be summed: coordinate digit '1'..'3', power digit '0'..'5',
 /// and finite amplitude, phase and frequency. Other records are skipped by the reader.
 bool IsUsableEarthTerm(const EarthSeriesTerm& term);
+
+/// A series file read in whole records into the caller's buffer, so that a reader allocates
+/// no buffer of its own and reads no further than it needs. Opening never creates the file.
+class SeriesFile {
+public:
+    SeriesFile(const std::string& path, std::size_t recordSize);
+    ~SeriesFile();
+    SeriesFile(const SeriesFile&) = delete;
+    SeriesFile& operator=(const SeriesFile&) = delete;
+
+    /// False when the file does not exist or cannot be opened.
+    bool isOpen() const { return file_ != nullptr; }
+    /// Reads up to `count` whole records into `buffer` (count times the record size in bytes).
+    /// Returns how many were read: fewer than `count` at the end of the file, where a trailing
+    /// partial record is not counted, or after a failure.
+    std::size_t read(unsigned char* buffer, std::size_t count);
+    /// True when the file is not open or a read failed (a folder in the file's place): the
+    /// reader then treats the file as missing.
+    bool failed() const;
+
+private:
+    std::FILE* file_ = nullptr;
+    std::size_t recordSize_;
+};
 
 /// Reads at most maxBytes bytes of a file in binary mode. Returns false, with bytes empty,
 /// when the file does not exist or cannot be opened; it is never created.

@@ -1,6 +1,7 @@
 #include "reducecli.h"
 
 #include "astro/astro.h"
+#include "astro/series.h"
 #include "astro/seriesrecords.h"
 #include "obsfile/obsfile.h"
 #include "obsfile/records.h"
@@ -10,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -85,6 +87,14 @@ void TestHostileSeries::dataRoot_data() {
     for (qsizetype k = 0; many.size() < 40000 * 26; k = (k + 1) % above.size())
         many += above[k];
     QTest::newRow("earth.dat of 40000 records") << nutation_ << many;
+    // The first amplitude below the cut where the reader's runs of records meet, and a partial
+    // record at the end of a file read to its end.
+    for (const int cut : {127, 128, 256, 300}) {
+        QByteArray late = many.left(cut * 26);
+        late += earth_.mid(60 * 26) + earth_.left(60 * 26); // the cut comes within 40 records
+        QTest::newRow(qPrintable(QString("earth.dat cut after record %1").arg(cut + 1))) << nutation_ << late;
+    }
+    QTest::newRow("earth.dat of a partial last record") << nutation_ << many.left(300 * 26 + 13);
 }
 
 void TestHostileSeries::dataRoot() {
@@ -110,6 +120,18 @@ void TestHostileSeries::dataRoot() {
     QVERIFY(std::isfinite(C) && std::isfinite(D));
     QCOMPARE(astro::DataFileStatus.NutationFileMissing, nutation.isNull());
     QCOMPARE(astro::DataFileStatus.EarthFileMissing, earth.isNull());
+
+    // The file summed in runs up to the cut gives the bits of the whole file read and summed.
+    const std::string earthPath = root.toStdString() + "/planets/earth.dat";
+    for (const double day : {2451545.0, jd, 2415020.5, 2488069.5, 2460676.25}) {
+        bool found = false;
+        double v1 = 0.0, v2 = 0.0, wholeV1 = 0.0, wholeV2 = 0.0;
+        astro::SumEarthVelocity(astro::ReadEarthTerms(earthPath, found), (day - 2451545.0) / 365250, true,
+                                wholeV1, wholeV2);
+        QCOMPARE(astro::SumEarthFile(earthPath, (day - 2451545.0) / 365250, v1, v2), found);
+        QCOMPARE(std::bit_cast<quint64>(v1), std::bit_cast<quint64>(wholeV1));
+        QCOMPARE(std::bit_cast<quint64>(v2), std::bit_cast<quint64>(wholeV2));
+    }
 
     // The reduction of an event: finite end points, and only the missing files reported.
     QString error;
