@@ -4,6 +4,7 @@
 
 #include <QFileInfo>
 #include <QImage>
+#include <QImageWriter>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
@@ -90,7 +91,9 @@ std::optional<QString> WriteImageFile(const QImage& image, const QString& fileNa
     QSaveFile file(fileName);
     if (auto error = openForWriting(file))
         return error;
-    if (!image.save(&file, format)) {
+    QImageWriter writer(&file, format);
+    writer.setText(QStringLiteral("Software"), QLatin1String(common::ProducerName)); // PNG: a text chunk
+    if (!writer.write(image)) {
         file.cancelWriting();
         return cannotWrite(
             fileName,
@@ -140,10 +143,10 @@ std::optional<QString> WritePlotFile(const PlotFileRequest& request, const reduc
     screen.PlotSuspended = false;
     if (request.format == FileFormat::Svg)
         return writeSvg(request, screen, reduction, centre, rowCount);
-    QImage image = RenderImage(request.size, 96.0, screen, reduction, centre, request.ellipse, rowCount);
+    const QImage image =
+        RenderImage(request.size, 96.0, screen, reduction, centre, request.ellipse, rowCount);
     if (image.isNull())
         return cannotWrite(request.fileName, QStringLiteral("not enough memory for the image"));
-    image.setText(QStringLiteral("Software"), QLatin1String(common::ProducerName)); // a PNG text chunk
     return WriteImageFile(image, request.fileName, request.format == FileFormat::Png ? "PNG" : "BMP");
 }
 

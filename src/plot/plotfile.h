@@ -45,7 +45,8 @@ QImage RenderImage(int size, double dpi, const ViewState& view, const reduce::Re
                    const reduce::Centre& centre, const EllipseTexts& ellipse, int rowCount);
 
 /// Writes an image file atomically under exactly `fileName` in `format` ("BMP", "PNG"); returns
-/// nothing on success, else a message naming the file and the reason.
+/// nothing on success, else a message naming the file and the reason. A PNG file names the
+/// program and its version in a "Software" text chunk.
 std::optional<QString> WriteImageFile(const QImage& image, const QString& fileName, const char* format);
 
 /// Draws one PDF page as the printer path draws it, into `fileName`.
