@@ -1,0 +1,52 @@
+#pragma once
+
+#include "obsfile/records.h"
+
+#include <QString>
+
+#include <array>
+
+// The one table of the fields of the two line formats. Each field is declared here once, in
+// column order, and every user iterates the table: the encoders and decoders, the reduction's
+// column reads, the recording window's boxes, the cut warning, the tests and the fuzzers.
+namespace obsfile {
+
+enum class Justification { Left, Right };
+
+/// How a field's text is judged when it is cut: any cut of a text loses information; a
+/// number's cut matters only when the stored form reads as another number (see FieldCut).
+enum class FieldKind { Text, Number };
+
+template <typename Fields> struct FieldSpec {
+    QString Fields::*member;
+    const char* name; ///< the member's name, "RAS"
+    int firstColumn;  ///< 1-based, in the header line or in the 57-character record text
+    int width;        ///< characters
+    Justification justification;
+    FieldKind kind;
+    const char* label;   ///< what the user reads for the field, "RA seconds"
+    const char* toolTip; ///< the box's tool tip, empty when it has none
+    const char* box;     ///< the text box's objectName, "txtRAS"
+
+    int lastColumn() const { return firstColumn + width - 1; }
+};
+
+using EventFieldSpec = FieldSpec<EventHeader>;
+using RecordFieldSpec = FieldSpec<ObservationRecord>;
+
+inline constexpr int EventFieldCount = 14;
+inline constexpr int RecordFieldCount = 14;
+
+/// The 14 fields of the event header line, in column order (Asteroid 1-20 ... Parallax 71-76).
+const std::array<EventFieldSpec, EventFieldCount>& EventFields();
+
+/// The 14 fields of the record text, in column order (Name 1-16 ... TrS 53-57). In a list line
+/// every column lies three further on, behind the record number field.
+const std::array<RecordFieldSpec, RecordFieldCount>& RecordFields();
+
+/// Column of a record field in a list line (the record number field takes columns 1-3).
+inline int ListLineColumn(const RecordFieldSpec& field) {
+    return field.firstColumn + 3;
+}
+
+} // namespace obsfile
