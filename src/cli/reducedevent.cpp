@@ -1,24 +1,28 @@
 #include "cli/reducedevent.h"
 
 #include "astro/astro.h"
+#include "document/eventdata.h"
 
 namespace cli {
 
 std::optional<ReducedEvent> LoadAndReduce(const QString& path, QString* error) {
-    std::optional<obsfile::ObservationFile> file = obsfile::ReadObservationFile(path, error);
-    if (!file)
+    document::EventData data;
+    bool truncated = false;
+    if (!data.open(path, error, &truncated))
         return std::nullopt;
+    data.reduce();
     ReducedEvent e;
     e.path = path;
-    e.file = std::move(*file);
-    e.event = obsfile::DecodeHeader(e.file.headerLine);
-    reduce::Reference ref;
-    e.reduction = reduce::Reduce(e.event, e.file.lines, ref);
-    e.centre = reduce::Center(e.reduction);
-    e.distances = reduce::SortDistances(e.reduction, e.centre);
+    e.file = data.file();
+    e.file.headerLine = data.headerLine(); // as read: Save encodes the header afresh
+    e.file.truncated = truncated;
+    e.event = data.eventTexts();
+    e.reduction = data.reduction();
+    e.centre = data.centre();
+    e.distances = data.sortDistances();
+    e.data = std::move(data);
     return e;
 }
-
 QStringList Warnings(const ReducedEvent& e) {
     const reduce::Problems& p = e.reduction.problems;
     const QString root = QString::fromStdString(astro::DataRoot);

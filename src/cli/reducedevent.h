@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/eventdata.h"
 #include "obsfile/obsfile.h"
 #include "obsfile/records.h"
 #include "reduce/reduce.h"
@@ -10,8 +11,8 @@
 #include <optional>
 #include <vector>
 
-// One observation file reduced as the plot window would reduce it: everything the reports,
-// the sort and plot output need, in one value.
+// One observation file read into the event document's state and reduced as the plot window
+// reduces it: everything the reports, the sort and plot output need, in one value.
 namespace cli {
 
 struct ReducedEvent {
@@ -21,6 +22,7 @@ struct ReducedEvent {
     reduce::Reduction reduction;
     reduce::Centre centre;
     std::vector<float> distances; ///< SortDistance of every line, in list order
+    document::EventData data;     ///< the document the file was read into and reduced in
 };
 
 /// Reads the file as Open does (nothing and a reason in *error when it cannot) and reduces it

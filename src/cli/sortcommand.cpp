@@ -1,7 +1,6 @@
 #include "cli/sortcommand.h"
 
-#include "listsort/sortkeys.h"
-#include "obsfile/details.h"
+#include "document/precondition.h"
 
 #include <QFile>
 
@@ -9,27 +8,37 @@
 
 namespace cli {
 
-std::optional<QString> SortEvent(ReducedEvent& e, const QString& key) {
-    if (key == u"distance") {
-        const reduce::Problems& p = e.reduction.problems;
-        if (p.unusableParallax)
-            return QString("A sort by distance is not possible: The asteroid must have a parallax >0.0\"");
-        if (p.unusableDate)
-            return QString("A sort by distance is not possible: the event date cannot be used");
-        std::vector<float> distances = e.distances;
-        listsort::SortByDistance(e.file.lines, distances);
-    } else if (key == u"number") {
-        listsort::SortByNumber(e.file.lines);
-    } else {
-        listsort::SortByName(e.file.lines);
-    }
-    // Save writes the header from the event boxes, which Open filled from the header line; what
-    // follows its 76 columns (details or other text) stays.
-    e.file.headerLine =
-        obsfile::WithTail(obsfile::EncodeHeader(e.event), e.file.headerLine, obsfile::HeaderDetailColumn);
-    return std::nullopt;
+namespace {
+
+// The window's refusal on one line.
+QString OneLine(const document::Refusal& refusal) {
+    return refusal.command + QStringLiteral(": ") + refusal.reason.trimmed();
 }
 
+} // namespace
+
+std::optional<QString> SortEvent(ReducedEvent& e, const QString& key) {
+    std::vector<int> order;
+    if (key == u"distance") {
+        if (const auto refusal = document::CheckReduction(document::ReductionUse::DistanceSort, e.event,
+                                                          e.data.lines().size()))
+            return OneLine(*refusal);
+        // A parallax so small that the motions do not fit a float reads above 0, yet gives no
+        // track to measure across.
+        if (e.reduction.problems.unusableParallax)
+            return QString("A sort by distance is not possible: The asteroid must have a parallax >0.0\"");
+        order = document::DistanceOrder(e.distances);
+    } else if (key == u"number") {
+        order = e.data.numberOrder();
+    } else {
+        order = e.data.nameOrder();
+    }
+    e.data.permuteLines(order);
+    // Save writes the header from the event boxes, which Open filled from the header line; what
+    // follows its 76 columns (details or other text) stays.
+    e.file = e.data.file();
+    return std::nullopt;
+}
 std::optional<QString> WriteSorted(const ReducedEvent& e, const QString& output) {
     QString error;
     if (!output.isEmpty()) {

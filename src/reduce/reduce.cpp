@@ -229,6 +229,11 @@ Reduction& NothingReduced(Reduction& out) {
 
 } // namespace
 
+bool UsableDate(const obsfile::EventHeader& event) {
+    return common::RoundToInt16(Number(event.Year)) && common::RoundToInt16(Number(event.Month)) &&
+           FitsFloat(Number(event.Day));
+}
+
 Reduction Reduce(const obsfile::EventHeader& event, const QStringList& lines, Reference& ref,
                  const QLocale& locale) {
     Reduction out;
@@ -249,7 +254,7 @@ Reduction Reduce(const obsfile::EventHeader& event, const QStringList& lines, Re
     const std::optional<int16_t> year = common::RoundToInt16(Number(event.Year));
     const std::optional<int16_t> month = common::RoundToInt16(Number(event.Month));
     const double day = Number(event.Day);
-    out.problems.unusableDate = !year || !month || !FitsFloat(day);
+    out.problems.unusableDate = !UsableDate(event);
     out.problems.unusableStarPlace = !std::isfinite(ev.starRA) || !std::isfinite(ev.starDec);
     if (out.problems.unusableDate || out.problems.unusableStarPlace)
         return NothingReduced(out);

@@ -70,6 +70,11 @@ struct Reduction {
     Problems problems;
 };
 
+/// Whether the event texts give a date the reduction can use: the year and month numbers
+/// round into 16-bit integers and the day fits a 32-bit float. Reduce flags unusableDate
+/// exactly when this is false.
+bool UsableDate(const obsfile::EventHeader& event);
+
 /// Reduces every list line (3-character record number + 57-character record) of the event.
 ///
 /// The event texts are read as the window holds them (raw or trimmed columns, the leading-number

@@ -1,0 +1,183 @@
+#include "document/documentcommands.h"
+
+#include "document/eventdocument.h"
+
+#include "common/columns.h"
+#include "obsfile/fields.h"
+
+#include <QUndoCommand>
+
+namespace {
+
+enum CommandId { EventTextId = 1, EllipseTextId = 2 };
+
+const char* const EllipseBoxNames[document::EllipseBoxCount] = {"Center X", "Center Y", "Major Axis",
+                                                                "Minor Axis", "Orientation"};
+
+// One text of the document, set to `after` and back to `before`. Commands of the same text and
+// the same visit (not 0) merge; a merge that comes back to the text it began with leaves no
+// command at all.
+template <class Key> class TextCommand : public QUndoCommand {
+public:
+    using Apply = void (*)(EventDocument*, Key, const QString&);
+    TextCommand(EventDocument* doc, int id, Key key, QString before, QString after, int visit, Apply apply,
+                const QString& name)
+        : QUndoCommand(name), doc_(doc), id_(id), key_(key), before_(std::move(before)),
+          after_(std::move(after)), visit_(visit), apply_(apply) {}
+
+    int id() const override { return id_; }
+    bool mergeWith(const QUndoCommand* other) override {
+        const auto* o = static_cast<const TextCommand*>(other);
+        if (visit_ == 0 || o->visit_ != visit_ || o->key_ != key_)
+            return false;
+        after_ = o->after_;
+        setObsolete(after_ == before_);
+        return true;
+    }
+    void redo() override { apply_(doc_, key_, after_); }
+    void undo() override { apply_(doc_, key_, before_); }
+
+private:
+    EventDocument* doc_;
+    int id_;
+    Key key_;
+    QString before_, after_;
+    int visit_;
+    Apply apply_;
+};
+
+class InsertLine : public QUndoCommand {
+public:
+    InsertLine(EventDocument* doc, int row, QString line)
+        : QUndoCommand(QStringLiteral("Add record %1").arg(RecordNumberOf(line))), doc_(doc), row_(row),
+          line_(std::move(line)) {}
+    void redo() override { DocumentEdits::applyInsert(doc_, row_, line_); }
+    void undo() override { DocumentEdits::applyRemove(doc_, row_); }
+
+private:
+    EventDocument* doc_;
+    int row_;
+    QString line_;
+};
+
+class RemoveLine : public QUndoCommand {
+public:
+    RemoveLine(EventDocument* doc, int row, QString line)
+        : QUndoCommand(QStringLiteral("Delete record %1").arg(RecordNumberOf(line))), doc_(doc), row_(row),
+          line_(std::move(line)) {}
+    void redo() override { DocumentEdits::applyRemove(doc_, row_); }
+    void undo() override { DocumentEdits::applyInsert(doc_, row_, line_); }
+
+private:
+    EventDocument* doc_;
+    int row_;
+    QString line_;
+};
+
+class ReplaceLine : public QUndoCommand {
+public:
+    ReplaceLine(EventDocument* doc, int row, QString before, QString after)
+        : QUndoCommand(QStringLiteral("Replace record %1").arg(RecordNumberOf(before))), doc_(doc), row_(row),
+          before_(std::move(before)), after_(std::move(after)) {}
+    void redo() override { DocumentEdits::applyReplace(doc_, row_, after_); }
+    void undo() override { DocumentEdits::applyReplace(doc_, row_, before_); }
+
+private:
+    EventDocument* doc_;
+    int row_;
+    QString before_, after_;
+};
+
+class SetLines : public QUndoCommand {
+public:
+    SetLines(EventDocument* doc, QStringList before, QStringList after, const QString& name)
+        : QUndoCommand(name), doc_(doc), before_(std::move(before)), after_(std::move(after)) {}
+    void redo() override { DocumentEdits::applyLines(doc_, after_); }
+    void undo() override { DocumentEdits::applyLines(doc_, before_); }
+
+private:
+    EventDocument* doc_;
+    QStringList before_, after_;
+};
+
+// A sort: new row i holds the line of old row order[i]; undo puts every line back.
+class OrderLines : public QUndoCommand {
+public:
+    OrderLines(EventDocument* doc, std::vector<int> order, const QString& name)
+        : QUndoCommand(name), doc_(doc), order_(std::move(order)), inverse_(order_.size()) {
+        for (size_t i = 0; i < order_.size(); ++i)
+            inverse_[size_t(order_[i])] = int(i);
+    }
+    void redo() override { DocumentEdits::applyOrder(doc_, order_); }
+    void undo() override { DocumentEdits::applyOrder(doc_, inverse_); }
+
+private:
+    EventDocument* doc_;
+    std::vector<int> order_, inverse_;
+};
+
+} // namespace
+
+QString RecordNumberOf(const QString& line) {
+    return common::TrimSpaces(common::Columns(line, 1, 3)).toString();
+}
+
+QUndoCommand* DocumentEdits::eventText(EventDocument* doc, int field, const QString& before,
+                                       const QString& after, int visit) {
+    const QString name =
+        QStringLiteral("Edit %1").arg(QLatin1String(obsfile::EventFields()[size_t(field)].label));
+    return new TextCommand<int>(doc, EventTextId, field, before, after, visit, &DocumentEdits::applyEventText,
+                                name);
+}
+
+QUndoCommand* DocumentEdits::ellipseText(EventDocument* doc, document::EllipseBox box, const QString& before,
+                                         const QString& after, int visit) {
+    const QString name = QStringLiteral("Edit %1").arg(QLatin1String(EllipseBoxNames[int(box)]));
+    return new TextCommand<document::EllipseBox>(doc, EllipseTextId, box, before, after, visit,
+                                                 &DocumentEdits::applyEllipseText, name);
+}
+
+QUndoCommand* DocumentEdits::insertLine(EventDocument* doc, int row, const QString& line) {
+    return new InsertLine(doc, row, line);
+}
+
+QUndoCommand* DocumentEdits::removeLine(EventDocument* doc, int row, const QString& line) {
+    return new RemoveLine(doc, row, line);
+}
+
+QUndoCommand* DocumentEdits::replaceLine(EventDocument* doc, int row, const QString& before,
+                                         const QString& after) {
+    return new ReplaceLine(doc, row, before, after);
+}
+
+QUndoCommand* DocumentEdits::setLines(EventDocument* doc, const QStringList& before, const QStringList& after,
+                                      const QString& name) {
+    return new SetLines(doc, before, after, name);
+}
+
+QUndoCommand* DocumentEdits::orderLines(EventDocument* doc, const std::vector<int>& order,
+                                        const QString& name) {
+    return new OrderLines(doc, order, name);
+}
+
+void DocumentEdits::applyEventText(EventDocument* doc, int field, const QString& text) {
+    doc->applyEventText(field, text);
+}
+void DocumentEdits::applyEllipseText(EventDocument* doc, document::EllipseBox box, const QString& text) {
+    doc->applyEllipseText(box, text);
+}
+void DocumentEdits::applyInsert(EventDocument* doc, int row, const QString& line) {
+    doc->applyInsert(row, line);
+}
+void DocumentEdits::applyRemove(EventDocument* doc, int row) {
+    doc->applyRemove(row);
+}
+void DocumentEdits::applyReplace(EventDocument* doc, int row, const QString& line) {
+    doc->applyReplace(row, line);
+}
+void DocumentEdits::applyLines(EventDocument* doc, const QStringList& lines) {
+    doc->applyLines(lines);
+}
+void DocumentEdits::applyOrder(EventDocument* doc, const std::vector<int>& order) {
+    doc->applyOrder(order);
+}

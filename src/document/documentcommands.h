@@ -1,0 +1,39 @@
+#pragma once
+
+#include "document/eventdata.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+class EventDocument;
+class QUndoCommand;
+
+// The undo commands of EventDocument. Each applies one plain operation of the document and its
+// reverse; its text names it in the Edit menu ("Delete record 7").
+struct DocumentEdits {
+    static QUndoCommand* eventText(EventDocument* doc, int field, const QString& before, const QString& after,
+                                   int visit);
+    static QUndoCommand* ellipseText(EventDocument* doc, document::EllipseBox box, const QString& before,
+                                     const QString& after, int visit);
+    static QUndoCommand* insertLine(EventDocument* doc, int row, const QString& line);
+    static QUndoCommand* removeLine(EventDocument* doc, int row, const QString& line);
+    static QUndoCommand* replaceLine(EventDocument* doc, int row, const QString& before,
+                                     const QString& after);
+    static QUndoCommand* setLines(EventDocument* doc, const QStringList& before, const QStringList& after,
+                                  const QString& name);
+    static QUndoCommand* orderLines(EventDocument* doc, const std::vector<int>& order, const QString& name);
+
+    // What the commands call.
+    static void applyEventText(EventDocument* doc, int field, const QString& text);
+    static void applyEllipseText(EventDocument* doc, document::EllipseBox box, const QString& text);
+    static void applyInsert(EventDocument* doc, int row, const QString& line);
+    static void applyRemove(EventDocument* doc, int row);
+    static void applyReplace(EventDocument* doc, int row, const QString& line);
+    static void applyLines(EventDocument* doc, const QStringList& lines);
+    static void applyOrder(EventDocument* doc, const std::vector<int>& order);
+};
+
+/// The record number a command names: the line's number field without blanks.
+QString RecordNumberOf(const QString& line);

@@ -1,0 +1,110 @@
+#pragma once
+
+#include "obsfile/obsfile.h"
+#include "obsfile/records.h"
+#include "reduce/reduce.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+// The state of one event as the program keeps it between commands, without windows: the 14
+// event texts, the list lines, the five ellipse box texts, the file it came from, the reference
+// carried from one reduction to the next, and the last reduction. The windows use it through
+// EventDocument (which adds the undo stack and the list model); tessarc-reduce uses it as is.
+namespace document {
+
+/// The five boxes of the plot window that place and shape the user's ellipse, as typed.
+struct EllipseTexts {
+    QString X = QStringLiteral("0");
+    QString Y = QStringLiteral("0");
+    QString Major = QStringLiteral("150");
+    QString Minor = QStringLiteral("120");
+    QString PA = QStringLiteral("0");
+    bool operator==(const EllipseTexts&) const = default;
+};
+
+/// The ellipse boxes by position: Center X, Center Y, Major Axis, Minor Axis, Orientation.
+enum class EllipseBox { X, Y, Major, Minor, PA };
+inline constexpr int EllipseBoxCount = 5;
+QString EllipseText(const EllipseTexts& texts, EllipseBox box);
+void SetEllipseText(EllipseTexts& texts, EllipseBox box, const QString& text);
+
+class EventData {
+public:
+    // The event and its list.
+    const obsfile::EventHeader& eventTexts() const { return event_; }
+    const QStringList& lines() const { return lines_; }
+    const EllipseTexts& ellipseTexts() const { return ellipse_; }
+
+    // The file.
+    QString filePath() const { return path_; } ///< full path; empty until Open or a save names one
+    obsfile::TextEncoding encoding() const { return encoding_; }
+    bool utf8Bom() const { return utf8Bom_; }
+    QString headerLine() const { return headerLine_; } ///< as last read or written
+
+    /// Reads the file as Open does. On success the event texts, the lines and the file state
+    /// are the file's (the ellipse texts and the reference stay) and *truncated tells whether
+    /// the file held more than obsfile::MaxRecordLines record lines. On failure nothing changes
+    /// and the reason is in *error.
+    bool open(const QString& path, QString* error, bool* truncated = nullptr);
+
+    /// The file Save writes: the header encoded from the event texts (followed by the tail of the
+    /// header line read, details or other text), then every line as it is.
+    obsfile::ObservationFile file() const;
+
+    /// Writes file() to `path` atomically. On success the path, the header line and the encoding
+    /// written are kept; on failure nothing changes and the reason is in *error.
+    bool save(const QString& path, QString* error);
+
+    // Edits as plain operations; rows count from 0 and must exist (insertLine: 0..count).
+    void setEventTexts(const obsfile::EventHeader& texts) { event_ = texts; }
+    void setEllipseTexts(const EllipseTexts& texts) { ellipse_ = texts; }
+    void insertLine(int row, const QString& line) { lines_.insert(row, line); }
+    void removeLine(int row) { lines_.removeAt(row); }
+    void setLine(int row, const QString& line) { lines_[row] = line; }
+    void setLines(const QStringList& lines) { lines_ = lines; }
+    /// Puts the line that stood at position order[i] at position i; `order` is a permutation
+    /// of 0..count-1.
+    void permuteLines(const std::vector<int>& order);
+
+    /// The lines numbered 1, 2, 3 ... in their order, as Re-Number leaves them.
+    QStringList renumberedLines() const;
+
+    /// The orders the three sorts give (see permuteLines): the list sorts' own procedure, so
+    /// lines with equal keys end where the procedure leaves them.
+    std::vector<int> numberOrder() const;
+    std::vector<int> nameOrder() const;
+    /// Reduces first (see reduce()), then orders by the cross-track distance of every line.
+    std::vector<int> distanceOrder();
+
+    /// Reduces every line with the reference carried from the previous reduction, and finds the
+    /// centre; month names in the system's language.
+    void reduce();
+    const reduce::Reference& reference() const { return reference_; }
+    const reduce::Reduction& reduction() const { return reduction_; }
+    const reduce::Centre& centre() const { return centre_; }
+    /// Cross-track distance of every row of the last reduction, in its list order.
+    std::vector<float> sortDistances() const;
+
+private:
+    obsfile::EventHeader event_;
+    QStringList lines_;
+    EllipseTexts ellipse_;
+    QString path_;
+    obsfile::TextEncoding encoding_ = obsfile::TextEncoding::Utf8;
+    bool utf8Bom_ = false;
+    QString headerLine_;
+    reduce::Reference reference_;
+    reduce::Reduction reduction_;
+    reduce::Centre centre_;
+};
+
+/// The order of the distance sort over these distances, one per line in list order.
+std::vector<int> DistanceOrder(const std::vector<float>& distances);
+
+/// Whether `order` changes anything: false for the identity.
+bool MovesLines(const std::vector<int>& order);
+
+} // namespace document

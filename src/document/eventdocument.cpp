@@ -1,0 +1,191 @@
+#include "document/eventdocument.h"
+
+#include "document/documentcommands.h"
+#include "document/linelistmodel.h"
+
+#include "obsfile/fields.h"
+
+#include <QUndoStack>
+
+EventDocument::EventDocument(QObject* parent)
+    : QObject(parent), model_(std::make_unique<LineListModel>(data_.lines())),
+      undo_(std::make_unique<QUndoStack>()) {
+    connect(undo_.get(), &QUndoStack::cleanChanged, this,
+            [this](bool clean) { emit modificationChanged(!clean); });
+}
+
+EventDocument::~EventDocument() = default;
+
+QString EventDocument::eventText(int field) const {
+    return eventTexts().*(obsfile::EventFields()[size_t(field)].member);
+}
+
+QAbstractItemModel* EventDocument::linesModel() const {
+    return model_.get();
+}
+
+bool EventDocument::isModified() const {
+    return !undo_->isClean();
+}
+
+bool EventDocument::open(const QString& path, QString* error, bool* truncated) {
+    document::EventData read = data_;
+    if (!read.open(path, error, truncated))
+        return false;
+    model_->beginResetModel();
+    data_ = std::move(read);
+    model_->endResetModel();
+    undo_->clear();
+    emit eventTextsChanged();
+    emit linesChanged();
+    emit fileChanged();
+    emit changed();
+    return true;
+}
+
+bool EventDocument::save(QString* error) {
+    if (data_.filePath().isEmpty()) {
+        if (error)
+            *error = QStringLiteral("No file has been named yet.");
+        return false;
+    }
+    return saveAs(data_.filePath(), error);
+}
+
+bool EventDocument::saveAs(const QString& path, QString* error) {
+    const QString before = data_.filePath();
+    if (!data_.save(path, error))
+        return false;
+    undo_->setClean();
+    if (path != before) {
+        emit fileChanged();
+        emit changed();
+    }
+    return true;
+}
+
+void EventDocument::setEventText(int field, const QString& text, int visit) {
+    const QString before = eventText(field);
+    if (text == before)
+        return;
+    undo_->push(DocumentEdits::eventText(this, field, before, text, visit));
+}
+
+void EventDocument::setEllipseText(document::EllipseBox box, const QString& text, int visit) {
+    const QString before = document::EllipseText(ellipseTexts(), box);
+    if (text == before)
+        return;
+    undo_->push(DocumentEdits::ellipseText(this, box, before, text, visit));
+}
+
+int EventDocument::addLine(const QString& line) {
+    const int row = lineCount();
+    undo_->push(DocumentEdits::insertLine(this, row, line));
+    return row;
+}
+
+void EventDocument::replaceLine(int row, const QString& line) {
+    if (row < 0 || row >= lineCount())
+        return;
+    undo_->push(DocumentEdits::replaceLine(this, row, lines()[row], line));
+}
+
+void EventDocument::deleteLine(int row) {
+    if (row < 0 || row >= lineCount())
+        return;
+    undo_->push(DocumentEdits::removeLine(this, row, lines()[row]));
+}
+
+bool EventDocument::renumber() {
+    const QStringList renumbered = data_.renumberedLines();
+    if (renumbered == lines())
+        return false;
+    undo_->push(DocumentEdits::setLines(this, lines(), renumbered, QStringLiteral("Re-Number the records")));
+    return true;
+}
+
+bool EventDocument::pushOrder(const std::vector<int>& order, const QString& name) {
+    if (!document::MovesLines(order))
+        return false;
+    undo_->push(DocumentEdits::orderLines(this, order, name));
+    return true;
+}
+
+bool EventDocument::sortByNumber() {
+    return pushOrder(data_.numberOrder(), QStringLiteral("Sort by Number"));
+}
+
+bool EventDocument::sortByName() {
+    return pushOrder(data_.nameOrder(), QStringLiteral("Sort by Name"));
+}
+
+bool EventDocument::sortByDistance() {
+    const std::vector<int> order = data_.distanceOrder();
+    emit reduced();
+    return pushOrder(order, QStringLiteral("Sort by Distance"));
+}
+
+void EventDocument::reduce() {
+    data_.reduce();
+    emit reduced();
+}
+
+// The plain operations the commands apply.
+
+void EventDocument::applyEventText(int field, const QString& text) {
+    obsfile::EventHeader texts = eventTexts();
+    texts.*(obsfile::EventFields()[size_t(field)].member) = text;
+    data_.setEventTexts(texts);
+    emit eventTextsChanged();
+    emit changed();
+}
+
+void EventDocument::applyEllipseText(document::EllipseBox box, const QString& text) {
+    document::EllipseTexts texts = ellipseTexts();
+    document::SetEllipseText(texts, box, text);
+    data_.setEllipseTexts(texts);
+    emit ellipseChanged();
+    emit changed();
+}
+
+void EventDocument::linesEdited() {
+    emit linesChanged();
+    emit changed();
+}
+
+void EventDocument::applyInsert(int row, const QString& line) {
+    model_->beginInsertRows(QModelIndex(), row, row);
+    data_.insertLine(row, line);
+    model_->endInsertRows();
+    linesEdited();
+}
+
+void EventDocument::applyRemove(int row) {
+    model_->beginRemoveRows(QModelIndex(), row, row);
+    data_.removeLine(row);
+    model_->endRemoveRows();
+    linesEdited();
+}
+
+void EventDocument::applyReplace(int row, const QString& line) {
+    data_.setLine(row, line);
+    const QModelIndex index = model_->index(row);
+    emit model_->dataChanged(index, index);
+    linesEdited();
+}
+
+// Renumbering rewrites texts in place: every row keeps its place.
+void EventDocument::applyLines(const QStringList& lines) {
+    data_.setLines(lines);
+    if (!lines.isEmpty())
+        emit model_->dataChanged(model_->index(0), model_->index(int(lines.size()) - 1));
+    linesEdited();
+}
+
+void EventDocument::applyOrder(const std::vector<int>& order) {
+    emit model_->layoutAboutToBeChanged();
+    data_.permuteLines(order);
+    model_->movePersistentRows(order);
+    emit model_->layoutChanged();
+    linesEdited();
+}

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "document/eventdata.h"
+
+#include <QObject>
+
+#include <memory>
+#include <vector>
+
+class LineListModel;
+class QAbstractItemModel;
+class QUndoStack;
+
+// The one event both windows show: its texts, list lines, ellipse texts, file state, reference
+// and last reduction (document::EventData), the model of the lines that the recording window's
+// list shows, and the undo stack. Every edit is a command on that stack, and the document
+// counts as changed exactly while the stack is away from its clean state; Open and the saves
+// that succeed set the clean state. Nothing here shows a message: the file commands return
+// their errors.
+class EventDocument : public QObject {
+    Q_OBJECT
+
+public:
+    explicit EventDocument(QObject* parent = nullptr);
+    ~EventDocument() override;
+
+    const document::EventData& data() const { return data_; }
+    const obsfile::EventHeader& eventTexts() const { return data_.eventTexts(); }
+    /// The text of event field `field` (an index of obsfile::EventFields()).
+    QString eventText(int field) const;
+    const QStringList& lines() const { return data_.lines(); }
+    int lineCount() const { return int(data_.lines().size()); }
+    const document::EllipseTexts& ellipseTexts() const { return data_.ellipseTexts(); }
+    QString filePath() const { return data_.filePath(); }
+
+    /// The lines as a list model; persistent indexes follow a line through every edit and sort.
+    QAbstractItemModel* linesModel() const;
+    QUndoStack* undoStack() const { return undo_.get(); }
+    /// Not at the clean state of the undo stack: there are changes that were not saved.
+    bool isModified() const;
+
+    // Files. On failure nothing changes and the reason is in *error.
+    /// Reads the file; the undo stack is emptied and clean. *truncated as EventData::open.
+    bool open(const QString& path, QString* error, bool* truncated = nullptr);
+    /// Writes to filePath(); fails when no file is named yet.
+    bool save(QString* error);
+    /// Writes to `path` and names it the document's file.
+    bool saveAs(const QString& path, QString* error);
+
+    // Edits, each one undoable command. A text edit that changes nothing pushes nothing.
+    /// Sets event field `field`. Edits of the same field with the same `visit` (not 0) merge
+    /// into one command: the typing of one visit of a box.
+    void setEventText(int field, const QString& text, int visit = 0);
+    /// Sets one ellipse box text; consecutive edits of the same box with the same `visit` (not
+    /// 0) merge.
+    void setEllipseText(document::EllipseBox box, const QString& text, int visit = 0);
+    /// Appends `line`; returns its row.
+    int addLine(const QString& line);
+    void replaceLine(int row, const QString& line);
+    void deleteLine(int row);
+    /// Re-Number; false (and no command) when every number already stood so.
+    bool renumber();
+    // The sorts; false (and no command) when the order stays as it was.
+    bool sortByNumber();
+    bool sortByName();
+    /// Reduces (see reduce()) and orders by cross-track distance. Check the preconditions
+    /// first (document::CheckReduction).
+    bool sortByDistance();
+
+    /// Reduces every line with the reference carried from the previous reduction (the plot and
+    /// the distance sort share it), then emits reduced().
+    void reduce();
+    const reduce::Reduction& reduction() const { return data_.reduction(); }
+    const reduce::Centre& centre() const { return data_.centre(); }
+    const reduce::Reference& reference() const { return data_.reference(); }
+    std::vector<float> sortDistances() const { return data_.sortDistances(); }
+
+signals:
+    /// Anything the document holds has changed (texts, lines, ellipse, file).
+    void changed();
+    void eventTextsChanged();
+    void linesChanged();
+    void ellipseChanged();
+    /// The file's path changed (Open, Save As).
+    void fileChanged();
+    void modificationChanged(bool modified);
+    void reduced();
+
+private:
+    friend struct DocumentEdits; // the undo commands apply the plain operations below
+
+    void applyEventText(int field, const QString& text);
+    void applyEllipseText(document::EllipseBox box, const QString& text);
+    void applyInsert(int row, const QString& line);
+    void applyRemove(int row);
+    void applyReplace(int row, const QString& line);
+    void applyLines(const QStringList& lines);
+    void applyOrder(const std::vector<int>& order);
+    bool pushOrder(const std::vector<int>& order, const QString& name);
+    void linesEdited();
+
+    document::EventData data_;
+    std::unique_ptr<LineListModel> model_;
+    std::unique_ptr<QUndoStack> undo_;
+};

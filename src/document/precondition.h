@@ -1,0 +1,35 @@
+#pragma once
+
+#include "obsfile/records.h"
+
+#include <QString>
+
+#include <optional>
+
+// What must hold before the event is reduced for a plot or a distance sort. The recording
+// window and tessarc-reduce ask the same function and give the user the same texts.
+namespace document {
+
+enum class ReductionUse { Plot, DistanceSort };
+
+/// The distance sort orders at most this many lines (the design's distance table has rows
+/// 0 to 900).
+inline constexpr int MaxDistanceLines = 901;
+
+/// A refusal: what is not possible, and why.
+struct Refusal {
+    QString command; ///< "A plot is not possible"
+    QString reason;  ///< "No observations have been entered."
+    /// As a message box shows it: the two lines with CR LF between.
+    QString text() const { return command + QStringLiteral("\r\n") + reason; }
+};
+
+/// Checks, in this order:
+/// - Plot: the list holds a line; the parallax reads above 0 (leading-number rule).
+/// - DistanceSort: the parallax reads above 0; the list holds at most MaxDistanceLines lines;
+///   the date is usable (reduce::UsableDate).
+/// Nothing when the reduction may go ahead.
+std::optional<Refusal> CheckReduction(ReductionUse use, const obsfile::EventHeader& event,
+                                      qsizetype lineCount);
+
+} // namespace document

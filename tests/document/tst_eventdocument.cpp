@@ -1,0 +1,235 @@
+#include "document/eventdocument.h"
+
+#include "astro/astro.h"
+#include "obsfile/fields.h"
+
+#include <QAbstractItemModel>
+#include <QPersistentModelIndex>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUndoStack>
+
+// The document under both windows: which edits count as changes, what undo gives back, and
+// that a view's current line follows its record through a sort.
+class TestEventDocument : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void changeTable_data();
+    void changeTable();
+    void typingOfOneVisitIsOneCommand();
+    void undoOfASortRestoresTheOrder();
+    void persistentRowFollowsItsRecord();
+    void saveAndOpenAreClean();
+    void commandsAreNamed();
+
+private:
+    void openFixture(EventDocument& doc) const;
+    QTemporaryDir temp_;
+};
+
+namespace {
+
+enum Action {
+    TypeInEventBox,
+    TypeSameText,
+    Add,
+    Replace,
+    Delete,
+    DeleteOnEmptyList,
+    RenumberNumbered,
+    RenumberChanging,
+    SortSorted,
+    SortChanging,
+    DistanceSortSorted,
+    EllipseBox,
+};
+
+QString Line(const char* number, const char* name) {
+    obsfile::ObservationRecord r;
+    r.Name = QString::fromLatin1(name);
+    return QString::fromLatin1(number) + obsfile::EncodeObservation(r);
+}
+
+constexpr int Parallax = 13; // index of the parallax in the event field table
+
+} // namespace
+
+void TestEventDocument::initTestCase() {
+    astro::DataRoot = qEnvironmentVariable("TESSARC_BIN_DIR").toStdString() + "/no-data-root";
+    QCOMPARE(obsfile::EventFields()[Parallax].box, "txtParallax");
+}
+
+void TestEventDocument::openFixture(EventDocument& doc) const {
+    QString error;
+    QVERIFY2(doc.open(qEnvironmentVariable("TESSARC_TEST_DATA") + "/reduce/event4.OBS", &error),
+             qPrintable(error));
+}
+
+void TestEventDocument::changeTable_data() {
+    QTest::addColumn<int>("action");
+    QTest::addColumn<bool>("changed");
+    QTest::newRow("typing in an event box") << int(TypeInEventBox) << true;
+    QTest::newRow("typing that gives back the same text") << int(TypeSameText) << false;
+    QTest::newRow("Add") << int(Add) << true;
+    QTest::newRow("Replace") << int(Replace) << true;
+    QTest::newRow("Delete") << int(Delete) << true;
+    QTest::newRow("Delete with an empty list") << int(DeleteOnEmptyList) << false;
+    QTest::newRow("Re-Number of a numbered list") << int(RenumberNumbered) << false;
+    QTest::newRow("Re-Number that changes a number") << int(RenumberChanging) << true;
+    QTest::newRow("sort of a sorted list") << int(SortSorted) << false;
+    QTest::newRow("sort that moves a line") << int(SortChanging) << true;
+    QTest::newRow("distance sort of a list in distance order") << int(DistanceSortSorted) << false;
+    QTest::newRow("an ellipse box") << int(EllipseBox) << true;
+}
+
+// Each action starts from a freshly opened file (clean); undoing a change gives clean again.
+void TestEventDocument::changeTable() {
+    QFETCH(int, action);
+    QFETCH(bool, changed);
+    EventDocument doc;
+    openFixture(doc);
+    QVERIFY(!doc.isModified());
+    switch (Action(action)) {
+    case TypeInEventBox:
+        doc.setEventText(Parallax, "4.5", 1);
+        break;
+    case TypeSameText:
+        doc.setEventText(Parallax, doc.eventText(Parallax), 1);
+        break;
+    case Add:
+        doc.addLine(Line("  5", "Ina"));
+        break;
+    case Replace:
+        doc.replaceLine(1, Line("  2", "Ina"));
+        break;
+    case Delete:
+        doc.deleteLine(2);
+        break;
+    case DeleteOnEmptyList:
+        while (doc.lineCount() > 0)
+            doc.deleteLine(0);
+        doc.undoStack()->setClean();
+        doc.deleteLine(0);
+        break;
+    case RenumberNumbered:
+        QVERIFY(!doc.renumber());
+        break;
+    case RenumberChanging:
+        doc.replaceLine(0, Line("  9", "Anna"));
+        doc.undoStack()->setClean();
+        QVERIFY(doc.renumber());
+        break;
+    case SortSorted:
+        QVERIFY(!doc.sortByNumber());
+        break;
+    case SortChanging:
+        doc.addLine(Line("  0", "Zed"));
+        doc.undoStack()->setClean();
+        QVERIFY(doc.sortByNumber());
+        break;
+    case DistanceSortSorted:
+        doc.sortByDistance();
+        doc.undoStack()->setClean();
+        QVERIFY(!doc.sortByDistance());
+        break;
+    case EllipseBox:
+        doc.setEllipseText(document::EllipseBox::Major, "151", 1);
+        break;
+    }
+    QCOMPARE(doc.isModified(), changed);
+    if (changed) {
+        doc.undoStack()->undo();
+        QVERIFY(!doc.isModified());
+    }
+}
+
+void TestEventDocument::typingOfOneVisitIsOneCommand() {
+    EventDocument doc;
+    openFixture(doc);
+    const QString before = doc.eventText(Parallax);
+    doc.setEventText(Parallax, "5", 7);
+    doc.setEventText(Parallax, "5.2", 7);
+    QCOMPARE(doc.undoStack()->count(), 1);
+    doc.setEventText(Parallax, "5.25", 8); // the next visit of the box
+    QCOMPARE(doc.undoStack()->count(), 2);
+    doc.undoStack()->undo();
+    QCOMPARE(doc.eventText(Parallax), "5.2");
+    doc.undoStack()->undo();
+    QCOMPARE(doc.eventText(Parallax), before);
+    QVERIFY(!doc.isModified());
+    // A visit that ends where it began leaves nothing to undo.
+    doc.setEventText(Parallax, "9", 9);
+    doc.setEventText(Parallax, before, 9);
+    QVERIFY(!doc.isModified());
+}
+
+void TestEventDocument::undoOfASortRestoresTheOrder() {
+    EventDocument doc;
+    doc.addLine(Line("  3", "c"));
+    doc.addLine(Line("  1", "a"));
+    doc.addLine(Line("  2", "b"));
+    const QStringList before = doc.lines();
+    QSignalSpy lines(&doc, &EventDocument::linesChanged);
+    QVERIFY(doc.sortByNumber());
+    QCOMPARE(doc.lines(), (QStringList{Line("  1", "a"), Line("  2", "b"), Line("  3", "c")}));
+    doc.undoStack()->undo();
+    QCOMPARE(doc.lines(), before);
+    QCOMPARE(lines.count(), 2);
+    QCOMPARE(doc.linesModel()->index(0, 0).data().toString(), before[0]);
+}
+
+// A view's current line is a persistent index: after a sort by name it still stands on the
+// record it stood on, wherever that went.
+void TestEventDocument::persistentRowFollowsItsRecord() {
+    EventDocument doc;
+    doc.addLine(Line("  1", "Zoe"));
+    doc.addLine(Line("  2", "Anna"));
+    doc.addLine(Line("  3", "Mia"));
+    const QPersistentModelIndex zoe(doc.linesModel()->index(0, 0));
+    QVERIFY(doc.sortByName());
+    QCOMPARE(zoe.row(), 2);
+    QCOMPARE(zoe.data().toString(), Line("  1", "Zoe"));
+    doc.undoStack()->undo();
+    QCOMPARE(zoe.row(), 0);
+    doc.deleteLine(0);
+    QVERIFY(!zoe.isValid());
+}
+
+void TestEventDocument::saveAndOpenAreClean() {
+    EventDocument doc;
+    QString error;
+    QVERIFY(!doc.save(&error)); // no file named yet
+    doc.addLine(Line("  1", "Anna"));
+    QVERIFY(doc.isModified());
+    QSignalSpy modified(&doc, &EventDocument::modificationChanged);
+    const QString path = temp_.filePath("a.OBS");
+    QVERIFY2(doc.saveAs(path, &error), qPrintable(error));
+    QVERIFY(!doc.isModified());
+    QCOMPARE(modified.count(), 1);
+    QCOMPARE(doc.filePath(), path);
+    doc.addLine(Line("  2", "Bo"));
+    QVERIFY(doc.open(path, &error));
+    QVERIFY(!doc.isModified());
+    QCOMPARE(doc.lineCount(), 1);
+    QVERIFY(!doc.undoStack()->canUndo()); // what Open replaced cannot come back by undo
+}
+
+void TestEventDocument::commandsAreNamed() {
+    EventDocument doc;
+    openFixture(doc);
+    doc.deleteLine(1);
+    QCOMPARE(doc.undoStack()->undoText(), "Delete record 2");
+    doc.addLine(Line("  5", "Ina"));
+    QCOMPARE(doc.undoStack()->undoText(), "Add record 5");
+    doc.replaceLine(0, Line("  1", "Ina"));
+    QCOMPARE(doc.undoStack()->undoText(), "Replace record 1");
+    doc.setEventText(Parallax, "1", 1);
+    QCOMPARE(doc.undoStack()->undoText(), "Edit Parallax");
+    QVERIFY(doc.renumber());
+    QCOMPARE(doc.undoStack()->undoText(), "Re-Number the records");
+}
+
+QTEST_GUILESS_MAIN(TestEventDocument)
+#include "tst_eventdocument.moc"
