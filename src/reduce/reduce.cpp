@@ -1,5 +1,7 @@
 #include "reduce/reduce.h"
 #include "common/constants.h"
+#include "reduce/plane.h"
+#include "reduce/tracks.h"
 
 #include "astro/astro.h"
 #include "common/columns.h"
@@ -14,7 +16,9 @@ namespace reduce {
 
 namespace {
 
-constexpr double SiderealPerSolar = 1.002738;
+using plane::EventGeometry;
+using plane::ObserverPlace;
+using plane::RefState;
 
 double Number(QStringView text) {
     return common::LeadingNumber(text);
@@ -38,9 +42,12 @@ bool Timed(QStringView h, QStringView m, QStringView s) {
            !common::TrimSpaces(s).isEmpty();
 }
 
-// UT hours, worked in 64 bits and stored as a 32-bit float.
-float Hours(QStringView h, QStringView m, QStringView s) {
-    return float(Number(h) + Number(m) / 60 + Number(s) / 3600);
+// UT hours, worked in 64 bits and stored as a 32-bit float; a clock correction (seconds) is
+// added to the seconds.
+float Hours(QStringView h, QStringView m, QStringView s, const std::optional<double>& offset) {
+    if (!offset)
+        return float(Number(h) + Number(m) / 60 + Number(s) / 3600);
+    return float(Number(h) + Number(m) / 60 + (Number(s) + *offset) / 3600);
 }
 
 // The columns of a list line as views. A line without surrogate pairs (nearly every line) has
@@ -83,72 +90,62 @@ struct EndTimes {
     float time[4] = {0.0f, 0.0f, 0.0f, 0.0f};
 };
 
-EndTimes ReadTimes(const RecordFields& r) {
+EndTimes ReadTimes(const RecordFields& r, const std::optional<double>& offset) {
     EndTimes t;
     if (Timed(r.TdH, r.TdM, r.TdS)) {
         t.valid[0] = true;
-        t.time[0] = Hours(r.TdH, r.TdM, r.TdS);
+        t.time[0] = Hours(r.TdH, r.TdM, r.TdS, offset);
         t.time[2] = float(t.time[0] - 1.0 / 60);
     }
     if (Timed(r.TrH, r.TrM, r.TrS)) {
         t.valid[1] = true;
-        t.time[1] = Hours(r.TrH, r.TrM, r.TrS);
+        t.time[1] = Hours(r.TrH, r.TrM, r.TrS, offset);
         t.time[3] = float(t.time[1] + 1.0 / 60);
     }
     return t;
 }
 
-// What every record of one call shares.
-struct EventGeometry {
-    double starRA = 0.0, starDec = 0.0, theta0 = 0.0;
-    double cosDec = 0.0, sinDec = 0.0; // of starDec, the same for every instant
-    float motionX = 0.0f, motionY = 0.0f;
-};
-
-// The shadow's reference point: set at the first timed end of the call.
-struct RefState {
-    bool set = false;
-    float time = 0.0f, x = 0.0f, y = 0.0f;
-};
-
-// End points are kept within half the float range, so that the sum or difference of any two
-// (the centre, the half-ranges, the sort distances) is a finite float too.
-bool UsableEndPoint(float x, float y) {
-    constexpr float limit = std::numeric_limits<float>::max() / 2;
-    return std::fabs(x) <= limit && std::fabs(y) <= limit; // false for NaN
-}
-
 // Returns false when an end was left without a value because its position did not come out as
 // a usable number of kilometres (a time, height or motion far beyond any real one); such an end
 // is treated like one without a time and does not become the reference.
-bool ReduceRecord(const RecordFields& r, const EventGeometry& ev, RefState& ref, ChordRow& chordX,
-                  ChordRow& chordY) {
-    const double lambda = Angle(r.LongD, r.LongM, r.LongS);
+// The observer's place from the record's columns; a datum (1..20) shifts the latitude and the
+// longitude to WGS84 first.
+ObserverPlace Place(const RecordFields& r, const obsfile::RecordDetails& details) {
+    ObserverPlace p;
+    p.lambda = Angle(r.LongD, r.LongM, r.LongS);
     double phi = Angle(r.LatD, r.LatM, r.LatS);
     const float height = float(Number(r.Alt));
-    double rhoCos = 0.0, rhoSin = 0.0, longitude = 0.0;
-    // Longitude 0, not the observer's: on datum 0 (WGS84) the datum shift is nil, and the
-    // observer's longitude enters the hour angle directly below, so only the latitude and the
-    // geocentric radius are wanted here.
-    astro::ObserverGeocentric(phi, height, rhoCos, rhoSin, 0, longitude);
-    const EndTimes t = ReadTimes(r);
+    const int16_t datum = int16_t(details.datum.value_or(0));
+    if (datum == 0) {
+        // Longitude 0, not the observer's: on datum 0 (WGS84) the datum shift is nil, and the
+        // observer's longitude enters the hour angle directly, so only the latitude and the
+        // geocentric radius are wanted here.
+        double longitude = 0.0;
+        astro::ObserverGeocentric(phi, height, p.rhoCos, p.rhoSin, 0, longitude);
+    } else {
+        astro::ObserverGeocentric(phi, height, p.rhoCos, p.rhoSin, datum, p.lambda);
+    }
+    return p;
+}
+
+bool ReduceRecord(const RecordFields& r, const obsfile::RecordDetails& details, const EventGeometry& ev,
+                  RefState& ref, ChordRow& chordX, ChordRow& chordY, ObserverPlace& place) {
+    place = Place(r, details);
+    const EndTimes t = ReadTimes(r, details.offset);
     bool usable = true;
     for (int i = 0; i < 2; ++i) {
         if (t.valid[i]) {
             RefState endRef = ref;
             bool fits = true;
             for (int j : {i, i + 2}) {
-                const double h = double(t.time[j]) * SiderealPerSolar * 15 / common::DegreesPerRadian +
-                                 ((lambda + ev.theta0) - ev.starRA);
-                const float obsX = float(std::sin(h) * rhoCos);
-                const float obsY = float(ev.cosDec * rhoSin - ev.sinDec * rhoCos * std::cos(h));
+                float obsX = 0.0f, obsY = 0.0f;
+                plane::ObserverAt(ev, place, t.time[j], obsX, obsY);
                 if (!endRef.set && j == i)
                     endRef = {true, t.time[i], obsX, obsY};
-                // Float arithmetic up to the conversion to kilometres, which is done in 64 bits.
                 const float dt = t.time[j] - endRef.time;
-                chordX[j] = float((dt * ev.motionX + endRef.x - obsX) * common::KmPerEarthRadius);
-                chordY[j] = float((dt * ev.motionY + endRef.y - obsY) * common::KmPerEarthRadius);
-                fits = fits && UsableEndPoint(chordX[j], chordY[j]);
+                chordX[j] = plane::PlaneKm(dt, ev.motionX, endRef.x, obsX);
+                chordY[j] = plane::PlaneKm(dt, ev.motionY, endRef.y, obsY);
+                fits = fits && plane::UsableEndPoint(chordX[j], chordY[j]);
             }
             if (fits) {
                 ref = endRef;
@@ -208,13 +205,25 @@ void ListColumns(const QStringList& lines, Reduction& out) {
 
 // Every record against the event's geometry; the reference starts from the caller's position
 // and is set at the first timed end in list order.
+// The tracks follow once the reference is known, which may be set by a later line.
 void ReduceRows(const QStringList& lines, const EventGeometry& ev, Reference& ref, Reduction& out) {
     RefState rs{false, 0.0f, ref.RefX, ref.RefY};
+    std::vector<std::pair<qsizetype, ObserverPlace>> withInterval;
+    const obsfile::RecordDetails plain;
     for (qsizetype k = 0; k < lines.size(); ++k) {
         LineColumns columns(lines[k]);
-        if (!ReduceRecord(RecordFields(columns), ev, rs, out.ChordX[k], out.ChordY[k]))
+        const obsfile::RecordDetails& d = out.details.empty() ? plain : out.details[size_t(k)];
+        ObserverPlace place;
+        if (!ReduceRecord(RecordFields(columns), d, ev, rs, out.ChordX[k], out.ChordY[k], place))
             out.problems.unusableEndPoints = true;
+        if (d.hasInterval())
+            withInterval.emplace_back(k, place);
     }
+    if (!withInterval.empty())
+        out.tracks.resize(size_t(lines.size()));
+    for (const auto& [k, place] : withInterval)
+        if (!ReduceTrack(ev, place, rs, out.details[size_t(k)], out.tracks[size_t(k)]))
+            out.problems.unusableEndPoints = true;
     ref = {rs.x, rs.y};
     out.RefX = rs.x;
     out.RefY = rs.y;
@@ -240,6 +249,7 @@ Reduction Reduce(const obsfile::EventHeader& event, const QStringList& lines, Re
     out.ChordX.resize(lines.size());
     out.ChordY.resize(lines.size());
     ListColumns(lines, out);
+    out.details = ReadDetails(lines);
     out.EventTitle = Title(event, locale);
     out.RefX = ref.RefX;
     out.RefY = ref.RefY;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "obsfile/details.h"
 #include "obsfile/records.h"
 
 #include <QLocale>
@@ -7,6 +8,7 @@
 #include <QStringList>
 
 #include <array>
+#include <optional>
 #include <vector>
 
 // Reduction of the observations of one event to chord end points on the fundamental plane.
@@ -53,6 +55,20 @@ struct Reference {
     float RefY = 0.0f; ///< Earth radii
 };
 
+/// An observer's track on the fundamental plane over the observing interval (start= to end=):
+/// the positions at the start, at the end and at equal steps of at most 10 s between, each
+/// computed as a chord end is, in the frame and the units of ChordX and ChordY.
+struct Track {
+    std::vector<float> X, Y; ///< km
+    std::vector<float> Time; ///< UT hours of each point, the clock correction applied; an end
+                             ///< earlier than the start lies 24 h later
+    bool operator==(const Track&) const = default;
+};
+
+/// What a record observed, as the plot draws it: its result= when that reads; else positive
+/// when it has a time, negative when it has an observing interval, and nothing otherwise.
+enum class Outcome { None, Positive, Negative, Unsure };
+
 /// The results of one reduction. Row k belongs to list line k, in list order.
 struct Reduction {
     std::vector<ChordRow> ChordX; ///< fundamental-plane x of the end points, km
@@ -67,6 +83,11 @@ struct Reduction {
     float RefY = 0.0f;            ///< Earth radii
     QString EventTitle;           ///< asteroid and date, ends in three blanks
     QStringList Observers;        ///< lstObservers lines, in list order (see SortedObservers)
+    /// The details of every row when some line has details, else empty (see DetailsOf).
+    std::vector<obsfile::RecordDetails> details;
+    /// The track of every row when some line has an observing interval, else empty; a row
+    /// without an interval has an empty track (see TrackOf).
+    std::vector<Track> tracks;
     Problems problems;
 };
 
@@ -74,6 +95,21 @@ struct Reduction {
 /// round into 16-bit integers and the day fits a 32-bit float. Reduce flags unusableDate
 /// exactly when this is false.
 bool UsableDate(const obsfile::EventHeader& event);
+
+/// The details of row k; none (a plain line's) when the reduction holds no details for it.
+const obsfile::RecordDetails& DetailsOf(const Reduction& reduction, qsizetype k);
+
+/// The track of row k; empty when the row has no observing interval.
+const Track& TrackOf(const Reduction& reduction, qsizetype k);
+
+/// What row k observed (see Outcome). An end counts as timed when its x is not NoValue.
+Outcome OutcomeOf(const Reduction& reduction, qsizetype k);
+
+/// The velocity of the shadow relative to the observer at an end of row k (0 disappearance, 1
+/// reappearance), km/s on the fundamental plane: from the end's star path, the minute from
+/// column 2 to column 0, or from column 1 to column 3, which lies on the record's track. Nothing
+/// when the end has no value.
+std::optional<std::array<double, 2>> EndVelocity(const Reduction& reduction, qsizetype k, int end);
 
 /// Reduces every list line (3-character record number + 57-character record) of the event.
 ///
@@ -84,13 +120,20 @@ bool UsableDate(const obsfile::EventHeader& event);
 /// values and the result carries them. Month names come from `locale`; a month number outside
 /// 1..12 gives a title without a month name (the blanks around it stay).
 ///
+/// The details after column 60 of a line take part: datum=N (1..20) shifts the observer's
+/// latitude and longitude from that datum to WGS84 (datum 0, absent or unreadable: as a line
+/// without details); offset=S adds S seconds to every time of the record before it is reduced;
+/// start= and end= give the record's track. A line without details reduces exactly as before.
+///
 /// Results of the cases flagged in Problems:
 /// - unusableDate: ChordLabel, Observers and EventTitle are filled, StarRA and StarDec hold
 ///   the J2000 position of the event texts, EventJD and both motions are 0, every end point is
 ///   NoValue, `ref` is not changed, and no data file is read.
 /// - unusableStarPlace: the same, except that the data files are read when the J2000 position
 ///   is finite (it is the apparent place that is not).
-/// - unusableEndPoints: the ends concerned hold NoValue and none of them becomes the reference.
+/// - unusableEndPoints: the ends concerned hold NoValue and none of them becomes the reference;
+///   a track with such a point is left empty.
+/// - unusableDate, unusableStarPlace: no track is computed.
 /// - unusableParallax: MotionX = MotionY = 0, everything else reduced as usual.
 /// - missing*File: reduced as usual with the series of that file reading as empty; the flags
 ///   copy astro::DataFileStatus after the apparent place.
