@@ -2,6 +2,7 @@
 
 #include "astro/astro.h"
 #include "document/eventdata.h"
+#include "obsfile/details.h"
 
 namespace cli {
 
@@ -44,6 +45,8 @@ QStringList Warnings(const ReducedEvent& e) {
         w << QString("data file %1/moon/nutation.dat not found: no nutation applied").arg(root);
     if (p.missingEarthFile)
         w << QString("data file %1/planets/earth.dat not found: no aberration applied").arg(root);
+    for (const obsfile::FileDetailProblem& problem : obsfile::DetailProblems(e.file))
+        w << obsfile::DetailProblemText(problem);
     return w;
 }
 

@@ -1,5 +1,7 @@
 #include "cli/report.h"
 
+#include "cli/detailsjson.h"
+
 #include "common/columns.h"
 #include "common/jsonwriter.h"
 
@@ -26,6 +28,18 @@ void WriteRow(JsonWriter& w, const ReducedEvent& e, size_t k) {
     WriteFloats(w, e.reduction.ChordY[k]);
     w.key("SortDistance");
     w.number(e.distances[k]);
+    // Only a row with details gets them (and its track), so a file without details gives the
+    // JSON it always gave.
+    const obsfile::RecordDetails& details = reduce::DetailsOf(e.reduction, qsizetype(k));
+    if (details.hasDetails()) {
+        w.key("details");
+        WriteRecordDetails(w, details);
+        const reduce::Track& track = reduce::TrackOf(e.reduction, qsizetype(k));
+        if (!track.X.empty()) {
+            w.key("track");
+            WriteTrack(w, track);
+        }
+    }
     w.endObject();
 }
 
@@ -91,6 +105,11 @@ QByteArray JsonReport(const ReducedEvent& e) {
     for (size_t k = 0; k < r.ChordX.size(); ++k)
         WriteRow(w, e, k);
     w.endArray();
+    const obsfile::HeaderDetails header = obsfile::ParseHeaderDetails(e.file.headerLine);
+    if (header.hasDetails()) {
+        w.key("headerDetails");
+        WriteHeaderDetails(w, header);
+    }
     w.endObject();
     QByteArray out = w.take();
     out += '\n';

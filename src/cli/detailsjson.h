@@ -1,0 +1,23 @@
+#pragma once
+
+#include "common/jsonwriter.h"
+#include "obsfile/details.h"
+#include "reduce/reduce.h"
+
+// The record and header details in tessarc-reduce's JSON.
+namespace cli {
+
+/// The keys of a row's details that read, each once (the last occurrence of a duplicated key):
+/// sigmaD, sigmaR, exposure, datum, offset and a numeric clock as numbers; result, start, end
+/// (as written), fit and clock "free" as strings; then the other keys as strings, in the order
+/// of their first occurrence. Written as the value of the member whose key was just given.
+void WriteRecordDetails(common::JsonWriter& w, const obsfile::RecordDetails& details);
+
+/// A track as a list of [x, y] in km.
+void WriteTrack(common::JsonWriter& w, const reduce::Track& track);
+
+/// The header's details: ellipse as the list of its five numbers, limb as a number, the other
+/// keys as strings.
+void WriteHeaderDetails(common::JsonWriter& w, const obsfile::HeaderDetails& details);
+
+} // namespace cli
