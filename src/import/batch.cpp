@@ -1,7 +1,5 @@
 #include "import/batch.h"
 
-#include "import/detailtail.h"
-
 #include "common/columns.h"
 
 namespace import {
@@ -34,9 +32,13 @@ void ImportBatch::Append(ImportBatch other) {
 }
 
 QString ListLine(const QString& number, const obsfile::ObservationRecord& record, const QStringList& items) {
-    const QString line =
-        common::RightField(common::TrimSpaces(number), 3) + obsfile::EncodeObservation(record);
-    return WithDetails(line, items);
+    // The details written as the format writes them. A table's items go in as they stand: a key
+    // given twice and an item that is not key=value keep their place, which an edit of keys
+    // could not give back.
+    QString line = common::RightField(common::TrimSpaces(number), 3) + obsfile::EncodeObservation(record);
+    if (!items.isEmpty())
+        line += u'|' + items.join(u' ');
+    return line;
 }
 
 } // namespace import

@@ -17,7 +17,7 @@ bool isDigit(QChar c) {
 
 // A number below 60 (minutes and seconds of arc or time).
 std::optional<QString> belowSixty(QStringView text, bool decimalComma) {
-    std::optional<QString> n = StrictNumber(text, decimalComma);
+    std::optional<QString> n = StrictNumberText(text, decimalComma);
     if (!n || n->startsWith(u'-') || n->startsWith(u'+') || n->toDouble() >= 60)
         return std::nullopt;
     return n;
@@ -66,7 +66,7 @@ QStringList SplitLines(QStringView text) {
     return lines;
 }
 
-std::optional<QString> StrictNumber(QStringView text, bool decimalComma) {
+std::optional<QString> StrictNumberText(QStringView text, bool decimalComma) {
     QString t = text.toString();
     if (decimalComma)
         t.replace(u',', u'.');
@@ -120,7 +120,7 @@ std::optional<AngleText> ReadAngle(QStringView text, bool decimalComma) {
     const QStringList parts = t.split(separators, Qt::SkipEmptyParts);
     if (parts.isEmpty() || parts.size() > 3)
         return std::nullopt;
-    const std::optional<QString> d = StrictNumber(parts[0], decimalComma);
+    const std::optional<QString> d = StrictNumberText(parts[0], decimalComma);
     if (!d || d->startsWith(u'-') || d->startsWith(u'+'))
         return std::nullopt;
     if (parts.size() == 1 && d->contains(u'.'))

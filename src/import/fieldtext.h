@@ -26,7 +26,7 @@ QStringList SplitLines(QStringView text);
 /// A number by the details' rule: an optional sign, digits, optionally a period and digits, no
 /// exponent, no blanks. With `decimalComma` a comma may stand for the period. Returns the text
 /// with a period as its decimal point.
-std::optional<QString> StrictNumber(QStringView text, bool decimalComma = false);
+std::optional<QString> StrictNumberText(QStringView text, bool decimalComma = false);
 
 /// A whole number of digits only (no sign, no point).
 std::optional<int> Digits(QStringView text);

@@ -165,7 +165,7 @@ void Mapper::altitude() {
         return;
     static const QRegularExpression metres(QStringLiteral("\\s*m$"),
                                            QRegularExpression::CaseInsensitiveOption);
-    const std::optional<QString> n = StrictNumber(QString(f->value).remove(metres), true);
+    const std::optional<QString> n = StrictNumberText(QString(f->value).remove(metres), true);
     if (!n) {
         doesNotRead("Altitude", f->value, "metres");
         return;
@@ -258,7 +258,7 @@ void Mapper::seconds(const char* key, const char* item) {
         return;
     static const QRegularExpression unit(QStringLiteral("\\s*(s|sec)\\.?$"),
                                          QRegularExpression::CaseInsensitiveOption);
-    std::optional<QString> n = StrictNumber(QString(f->value).remove(unit), true);
+    std::optional<QString> n = StrictNumberText(QString(f->value).remove(unit), true);
     if (n && n->startsWith(u'+'))
         n->remove(0, 1);
     if (!n || n->startsWith(u'-')) {

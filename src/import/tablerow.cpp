@@ -1,13 +1,14 @@
 #include "import/tablerow.h"
 
 #include "import/csvtable.h"
-#include "import/detailtail.h"
 #include "import/fieldtext.h"
 
 #include "common/columns.h"
+#include "obsfile/details.h"
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 
 namespace import {
@@ -36,25 +37,10 @@ QString timeCell(const QString& h, const QString& m, const QString& s) {
     return t == u"::" ? QString() : t;
 }
 
-// Whether a detail value reads by the details' rules for its key.
-bool detailReads(const QString& key, const QString& v) {
-    const std::optional<QString> n = StrictNumber(v);
-    const bool positive = n && n->toDouble() > 0;
-    if (key == u"sigmaD" || key == u"sigmaR" || key == u"exposure")
-        return positive;
-    if (key == u"start" || key == u"end")
-        return ReadTime(v).has_value();
-    if (key == u"datum")
-        return Digits(v).value_or(99) <= 20;
-    if (key == u"offset")
-        return n.has_value();
-    if (key == u"result")
-        return v == u"positive" || v == u"negative" || v == u"unsure";
-    if (key == u"fit")
-        return v == u"no";
-    if (key == u"clock")
-        return v == u"free" || positive;
-    return true;
+// The items of a tail written without its line.
+std::vector<obsfile::DetailItem> itemsOf(const QString& tail) {
+    const QString line = QString(obsfile::ListLineLength, u' ') + u'|' + tail;
+    return obsfile::ReadTail(line, obsfile::RecordDetailColumn).items;
 }
 
 class RowReader {
@@ -137,27 +123,30 @@ void RowReader::time(int column, QString& h, QString& m, QString& s) {
 // The detail columns, each after the earlier occurrences of its key that `other` keeps, so that
 // the value of the column stays the one that holds; then the rest of `other`.
 void RowReader::details() {
-    QStringList other = cell(int(TableColumns().size()) - 1).split(u' ', Qt::SkipEmptyParts);
+    std::vector<obsfile::DetailItem> other = itemsOf(cell(int(TableColumns().size()) - 1));
     for (const QString& key : DetailKeyOrder()) {
-        for (qsizetype i = 0; i < other.size();)
-            if (ItemKey(other[i]) == key)
-                record_.details << other.takeAt(i);
-            else
-                ++i;
+        for (auto it = other.begin(); it != other.end();)
+            if (it->key == key) {
+                record_.details << it->text;
+                it = other.erase(it);
+            } else {
+                ++it;
+            }
         QString v = cell(int(TableColumns().indexOf(key)));
         if (v.isEmpty())
             continue;
-        if (comma_ && StrictNumber(v, true))
-            v = *StrictNumber(v, true);
+        if (comma_ && StrictNumberText(v, true))
+            v = *StrictNumberText(v, true);
         if (v.contains(u' ')) {
             problem(QString("%1 \"%2\" holds a blank; it would be left out").arg(key, v));
             continue;
         }
-        if (!detailReads(key, v))
+        if (!obsfile::DetailValueReads(key, v))
             problem(QString("%1 \"%2\" does not read; it would be kept as text").arg(key, v));
         record_.details << key + u'=' + v;
     }
-    record_.details << other;
+    for (const obsfile::DetailItem& item : other)
+        record_.details << item.text;
 }
 
 void RowReader::run() {
@@ -175,7 +164,7 @@ void RowReader::run() {
     angle(Longitude, 180, 4, r.LongD, r.LongM, r.LongS);
     angle(Latitude, 90, 3, r.LatD, r.LatM, r.LatS);
     if (const QString alt = cell(Altitude); !alt.isEmpty()) {
-        if (const std::optional<QString> n = StrictNumber(alt, comma_))
+        if (const std::optional<QString> n = StrictNumberText(alt, comma_))
             r.Alt = fit(Altitude, *n, 4);
         else
             problem(QString("altitude \"%1\" does not read (metres)").arg(alt));
@@ -189,8 +178,12 @@ void RowReader::run() {
 } // namespace
 
 const QStringList& DetailKeyOrder() {
-    static const QStringList keys{"result",   "sigmaD", "sigmaR", "start", "end",
-                                  "exposure", "datum",  "offset", "fit",   "clock"};
+    static const QStringList keys = [] {
+        QStringList k;
+        for (int i = 0; i < obsfile::RecordKeyCount; ++i)
+            k << obsfile::KeyName(obsfile::RecordKey(i));
+        return k;
+    }();
     return keys;
 }
 
@@ -233,22 +226,25 @@ QStringList TableCells(const QString& line) {
         timeCell(r.TrH, r.TrM, r.TrS)};
     // Each detail column holds the last occurrence of its key; everything else goes to `other`,
     // also a tail that is not details (kept, so that nothing is lost).
-    QStringList items = DetailItems(line);
-    const QString tail = common::FromColumn(line, obsfile::ListLineLength + 1);
-    if (items.isEmpty() && !tail.startsWith(u'|'))
-        items = tail.split(u' ', Qt::SkipEmptyParts);
+    const obsfile::DetailTail tail = obsfile::ReadTail(line, obsfile::RecordDetailColumn);
+    std::vector<obsfile::DetailItem> items =
+        tail.kind == obsfile::TailKind::Other ? itemsOf(common::FromColumn(line, obsfile::RecordDetailColumn))
+                                              : tail.items;
     for (qsizetype c = FirstDetail; c < TableColumns().size() - 1; ++c) {
-        const QString& key = TableColumns()[c];
-        QString value;
-        for (qsizetype i = items.size() - 1; i >= 0; --i)
-            if (ItemKey(items[i]) == key) {
-                value = ItemValue(items.takeAt(i));
-                break;
-            }
-        cells << value;
+        const auto last = std::find_if(items.rbegin(), items.rend(), [&](const obsfile::DetailItem& i) {
+            return i.key == TableColumns()[c];
+        });
+        if (last == items.rend()) {
+            cells << QString();
+            continue;
+        }
+        cells << last->value;
+        items.erase(std::next(last).base());
     }
-    cells << items.join(u' ');
+    QStringList other;
+    for (const obsfile::DetailItem& item : items)
+        other << item.text;
+    cells << other.join(u' ');
     return cells;
 }
-
 } // namespace import
