@@ -1,3 +1,4 @@
+#include "cli/importcommand.h"
 #include "cli/options.h"
 #include "cli/plotoptions.h"
 #include "cli/reducedevent.h"
@@ -37,9 +38,12 @@ int main(int argc, char* argv[]) {
         args << QString::fromLocal8Bit(argv[i]);
     cli::Settings settings;
     cli::PlotSettings plots;
+    cli::ImportSettings imports;
     std::vector<cli::Option> table = cli::ReduceOptions(settings);
     const std::vector<cli::Option> plotTable = cli::PlotOptions(plots);
     table.insert(table.end() - 2, plotTable.begin(), plotTable.end()); // --version, --help stay last
+    const std::vector<cli::Option> importTable = cli::ImportOptions(imports);
+    table.insert(table.end() - 2, importTable.begin(), importTable.end());
     if (const auto error = cli::ParseArguments(args, table, settings.files))
         return Fail(*error, Usage);
     if (settings.help) {
@@ -49,6 +53,12 @@ int main(int argc, char* argv[]) {
     if (settings.version) {
         Print(QByteArray("tessarc-reduce ") + common::Version + '\n' + common::VersionNotice);
         return Success;
+    }
+    if (const auto error = cli::CheckImportSettings(settings, imports))
+        return Fail(*error, Usage);
+    if (imports.importing()) {
+        QCoreApplication app(argc, argv);
+        return cli::RunImport(settings, imports);
     }
     if (const auto error = cli::CheckSettings(settings))
         return Fail(*error, Usage);
@@ -73,6 +83,8 @@ int main(int argc, char* argv[]) {
         return Success;
     }
     if (auto failed = cli::WritePlots(plots, *event))
+        return Fail(*failed, Failure);
+    if (auto failed = cli::WriteExports(imports, *event))
         return Fail(*failed, Failure);
     Print(settings.json ? cli::JsonReport(*event) : cli::TableReport(*event).toUtf8());
     return Success;

@@ -40,7 +40,7 @@ std::vector<Option> ReduceOptions(Settings& s) {
          }},
         {"--output", "OUT.OBS",
          "With --sort: write the sorted file to OUT.OBS (replaced atomically)\n"
-         "instead of standard output.",
+         "instead of standard output. With an import: the file written.",
          [&s](const QString& v) {
              s.output = v;
              return std::optional<QString>();

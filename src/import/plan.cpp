@@ -91,19 +91,35 @@ void checkDuplicates(const QStringList& lines, ImportBatch& batch) {
 
 } // namespace
 
+namespace {
+
+// The event as the chosen records fill it: those without problems first, so that a report left
+// out, or one added despite its problems, fills only what no good report gives.
+obsfile::EventHeader filledEvent(const ImportBatch& batch, obsfile::EventHeader event, Choice choice) {
+    for (const bool bad : {false, true}) {
+        if (bad && choice == Choice::WithoutProblems)
+            break;
+        for (int i = 0; i < int(batch.records.size()); ++i)
+            if (batch.HasProblem(i) == bad)
+                fill(event, batch.records[size_t(i)].event);
+    }
+    return event;
+}
+
+} // namespace
+
 Plan PlanImport(ImportBatch batch, const obsfile::EventHeader& event, const QStringList& lines) {
     checkDuplicates(lines, batch);
-    obsfile::EventHeader filled = event;
-    for (int i = 0; i < int(batch.records.size()); ++i) {
-        fill(filled, batch.records[size_t(i)].event);
+    const obsfile::EventHeader filled = filledEvent(batch, event, Choice::WithoutProblems);
+    for (int i = 0; i < int(batch.records.size()); ++i)
         checkEvent(filled, batch.records[size_t(i)], i, batch);
-    }
     return {std::move(batch), event, lines.size()};
 }
 
 ImportResult ApplyPlan(const Plan& plan, Choice choice) {
     ImportResult result;
-    result.event = plan.event;
+    result.event = filledEvent(plan.batch, plan.event, choice);
+    result.eventChanged = !(result.event == plan.event);
     qsizetype count = plan.existingLines;
     for (int i = 0; i < int(plan.batch.records.size()); ++i) {
         const ImportedRecord& r = plan.batch.records[size_t(i)];
@@ -111,7 +127,6 @@ ImportResult ApplyPlan(const Plan& plan, Choice choice) {
             ++result.left;
             continue;
         }
-        result.eventChanged = fill(result.event, r.event) || result.eventChanged;
         ++count;
         const QString number = r.number.isEmpty() ? QString::number(count) : r.number;
         result.lines << ListLine(number, r.record, r.details);

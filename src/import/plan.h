@@ -26,11 +26,12 @@ struct Plan {
 /// Adds to the batch a problem for each record whose observer (the name without regard to case
 /// and runs of blanks) is already a record of `lines` or an earlier record of the batch, and a
 /// warning for each report whose date, star or asteroid disagrees with the event's (the event as
-/// the import will fill it). Nothing is changed.
+/// the import fills it from the records without problems). Nothing is changed.
 Plan PlanImport(ImportBatch batch, const obsfile::EventHeader& event, const QStringList& lines);
 
 struct ImportResult {
     obsfile::EventHeader event; ///< empty date, star and asteroid filled from the first chosen report
+                                ///< that gives them, reports without problems first
     bool eventChanged = false;
     QStringList lines; ///< the list lines to append, in order
     int left = 0;      ///< records not added because of a problem

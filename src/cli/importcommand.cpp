@@ -1,0 +1,162 @@
+#include "cli/importcommand.h"
+
+#include "import/csvtable.h"
+#include "import/plan.h"
+#include "import/reportform.h"
+#include "import/resultsreport.h"
+
+#include <QSaveFile>
+
+#include <cstdio>
+
+namespace cli {
+
+namespace {
+
+std::optional<QString> Keep(QString& into, const QString& value) {
+    into = value;
+    return std::nullopt;
+}
+
+void Say(const QString& line) {
+    std::fprintf(stderr, "tessarc-reduce: %s\n", qUtf8Printable(line));
+}
+
+// The event the records go into: the --into file as Open reads it, or a new one (UTF-8, a header
+// of blanks that the reports fill).
+std::optional<obsfile::ObservationFile> Target(const QString& into) {
+    if (into.isEmpty()) {
+        obsfile::ObservationFile file;
+        file.headerLine = QString(obsfile::HeaderLength, u' ');
+        return file;
+    }
+    QString error;
+    std::optional<obsfile::ObservationFile> file = obsfile::ReadObservationFile(into, &error);
+    if (!file)
+        Say(QString("cannot read %1: %2").arg(into, error));
+    return file;
+}
+
+import::ImportBatch ReadAll(const Settings& settings,
+                            const ImportSettings& imports){import::ImportBatch batch;
+if (imports.reports)
+    batch = import::ReadReportFiles(settings.files);
+for (const QString& table : imports.tables)
+    batch.Append(import::ReadTableFile(table));
+return batch;
+} // namespace
+
+bool WriteText(const QString& path, const QByteArray& bytes, QString* error) {
+    QSaveFile f(path);
+    if (f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.commit())
+        return true;
+    *error = f.errorString();
+    return false;
+}
+
+} // namespace cli
+
+std::vector<Option> ImportOptions(ImportSettings& s) {
+    return {
+        {"--import", "",
+         "Add the observers' report forms named as FILE arguments (or every report\n"
+         "form of a folder) to the event of --into, or to a new event, and write\n"
+         "the result to --output. Any problem is listed and nothing is written.",
+         [&s](const QString&) {
+             s.reports = true;
+             return std::optional<QString>();
+         }},
+        {"--import-table", "FILE.csv",
+         "Add the records of a CSV table (header row: no, name, longitude,\n"
+         "latitude, altitude, D, R, sigmaD, sigmaR, result, start, end, exposure,\n"
+         "datum, offset, fit, clock, other) as --import adds reports. May be repeated.",
+         [&s](const QString& v) {
+             s.tables << v;
+             return std::optional<QString>();
+         }},
+        {"--into", "EVENT.OBS",
+         "With an import: the event file the records are added to (it is not changed).",
+         [&s](const QString& v) { return Keep(s.into, v); }},
+        {"--skip-bad", "",
+         "With an import: write the records without problems and list the\n"
+         "problems on standard error (exit status 0).",
+         [&s](const QString&) {
+             s.skipBad = true;
+             return std::optional<QString>();
+         }},
+        {"--export-table", "OUT.csv",
+         "Write the file's records as a CSV table (the columns of --import-table).",
+         [&s](const QString& v) { return Keep(s.exportTable, v); }},
+        {"--report", "FILE.txt", "Write the results as plain text: the event, the observers, the chord ends.",
+         [&s](const QString& v) { return Keep(s.resultsReport, v); }},
+    };
+}
+
+std::optional<QString> CheckImportSettings(const Settings& s, const ImportSettings& i) {
+    if (!i.importing()) {
+        if (!i.into.isEmpty() || i.skipBad)
+            return QString("--into and --skip-bad are only used with --import or --import-table");
+        if (!s.sortKey.isEmpty() && (!i.exportTable.isEmpty() || !i.resultsReport.isEmpty()))
+            return QString("--export-table and --report cannot be combined with --sort");
+        return std::nullopt;
+    }
+    if (s.output.isEmpty())
+        return QString("an import needs --output OUT.OBS");
+    if (i.reports && s.files.isEmpty())
+        return QString("--import needs at least one report file or folder");
+    if (!i.reports && !s.files.isEmpty())
+        return QString("files are only given with --import (a table comes with --import-table)");
+    if (!s.sortKey.isEmpty() || s.json || !i.exportTable.isEmpty() || !i.resultsReport.isEmpty())
+        return QString("an import cannot be combined with --sort, --json, --export-table or --report");
+    return std::nullopt;
+}
+
+int RunImport(const Settings& settings, const ImportSettings& imports) {
+    std::optional<obsfile::ObservationFile> file = Target(imports.into);
+    if (!file)
+        return 1;
+    const import::Plan plan =
+        import::PlanImport(ReadAll(settings, imports), obsfile::DecodeHeader(file->headerLine), file->lines);
+    for (const import::Problem& w : plan.batch.warnings)
+        Say("warning: " + import::ProblemText(w));
+    const std::vector<import::Problem>& problems = plan.batch.problems;
+    if (!problems.empty()) {
+        Say(imports.skipBad
+                ? QString("%1 problems; the records they concern are left out:").arg(problems.size())
+                : QString("%1 problems; nothing was written (--skip-bad writes the records "
+                          "without problems):")
+                      .arg(problems.size()));
+        for (const import::Problem& p : problems)
+            std::fprintf(stderr, "  %s\n", qUtf8Printable(import::ProblemText(p)));
+        if (!imports.skipBad)
+            return 1;
+    }
+    const import::ImportResult result = import::ApplyPlan(plan, import::Choice::WithoutProblems);
+    if (result.eventChanged)
+        file->headerLine = import::HeaderWithEvent(file->headerLine, result.event);
+    file->lines += result.lines;
+    if (file->encoding == obsfile::TextEncoding::Windows1252 &&
+        obsfile::EncodingForSave(*file) == obsfile::TextEncoding::Utf8)
+        Say(QString("warning: %1 holds a character that Windows-1252 cannot hold, so it is written as UTF-8")
+                .arg(settings.output));
+    QString error;
+    if (!obsfile::WriteObservationFile(settings.output, *file, &error)) {
+        Say(QString("cannot write %1: %2").arg(settings.output, error));
+        return 1;
+    }
+    return 0;
+}
+
+std::optional<QString> WriteExports(const ImportSettings& imports, const ReducedEvent& e) {
+    QString error;
+    if (!imports.exportTable.isEmpty() && !import::WriteTableFile(imports.exportTable, e.file.lines, &error))
+        return QString("cannot write %1: %2").arg(imports.exportTable, error);
+    if (!imports.resultsReport.isEmpty()) {
+        const QString text = import::ResultsReport({e.event, e.file.lines, &e.reduction, &e.centre, {}});
+        if (!WriteText(imports.resultsReport, text.toUtf8(), &error))
+            return QString("cannot write %1: %2").arg(imports.resultsReport, error);
+    }
+    return std::nullopt;
+}
+
+} // namespace cli

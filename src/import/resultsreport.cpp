@@ -1,0 +1,113 @@
+#include "import/resultsreport.h"
+
+#include "common/columns.h"
+#include "obsfile/details.h"
+
+#include <cmath>
+
+namespace import {
+
+namespace {
+
+QString trimmed(const QString& s) {
+    return common::TrimSpaces(s).toString();
+}
+
+QString angle(const QString& d, const QString& m, const QString& s) {
+    return QStringList{trimmed(d), trimmed(m), trimmed(s)}.join(u' ').trimmed();
+}
+
+bool timed(const QString& h, const QString& m, const QString& s) {
+    return !trimmed(h).isEmpty() && !trimmed(m).isEmpty() && !trimmed(s).isEmpty();
+}
+
+QString time(const QString& h, const QString& m, const QString& s) {
+    return timed(h, m, s) ? trimmed(h) + u':' + trimmed(m) + u':' + trimmed(s) : QString("-");
+}
+
+QString km(float value) {
+    return value == reduce::NoValue ? QString("-") : QString::number(value, 'f', 3);
+}
+
+// The chord's length, km, or "-" without both ends.
+QString chord(const reduce::ChordRow& x, const reduce::ChordRow& y) {
+    if (x[0] == reduce::NoValue || x[1] == reduce::NoValue)
+        return "-";
+    return QString::number(std::hypot(double(x[1]) - x[0], double(y[1]) - y[0]), 'f', 3);
+}
+
+QString row(const QStringList& cells, const std::vector<int>& widths) {
+    QString line;
+    for (qsizetype i = 0; i < cells.size(); ++i) {
+        const int w = widths[size_t(i)];
+        line += (w < 0 ? cells[i].leftJustified(-w) : cells[i].rightJustified(w)) + u' ';
+    }
+    return line.trimmed() + u'\n';
+}
+
+QString observerTable(const ResultsInput& in) {
+    const std::vector<int> widths{3, -16, -14, -13, 5, -14, -14, -9, 10};
+    QString text = "Observers\n";
+    text += row({"No", "Observer", "Longitude", "Latitude", "Alt", "D (UT)", "R (UT)", "Result", "Chord km"},
+                widths);
+    for (qsizetype k = 0; k < in.lines.size(); ++k) {
+        const QString& line = in.lines[k];
+        const obsfile::ObservationRecord r = obsfile::DecodeObservation(line);
+        const bool reduced = in.reduction && size_t(k) < in.reduction->ChordX.size();
+        text += row({trimmed(common::Columns(line, 1, 3)), trimmed(r.Name), angle(r.LongD, r.LongM, r.LongS),
+                     angle(r.LatD, r.LatM, r.LatS), trimmed(r.Alt), time(r.TdH, r.TdM, r.TdS),
+                     time(r.TrH, r.TrM, r.TrS), RecordResult(line),
+                     reduced ? chord(in.reduction->ChordX[size_t(k)], in.reduction->ChordY[size_t(k)]) : "-"},
+                    widths);
+    }
+    return text;
+}
+
+QString endTable(const ResultsInput& in) {
+    const std::vector<int> widths{3, -16, 10, 10, 10, 10};
+    QString text = "Chord ends on the fundamental plane (km)\n";
+    text += row({"No", "Observer", "D x", "D y", "R x", "R y"}, widths);
+    const reduce::Reduction& r = *in.reduction;
+    for (qsizetype k = 0; k < in.lines.size() && size_t(k) < r.ChordX.size(); ++k) {
+        const reduce::ChordRow& x = r.ChordX[size_t(k)];
+        const reduce::ChordRow& y = r.ChordY[size_t(k)];
+        text += row({trimmed(common::Columns(in.lines[k], 1, 3)),
+                     trimmed(obsfile::DecodeObservation(in.lines[k]).Name), km(x[0]), km(y[0]), km(x[1]),
+                     km(y[1])},
+                    widths);
+    }
+    if (in.centre)
+        text += QString("Centre of the ends: x %1, y %2; half extent %3\n")
+                    .arg(km(in.centre->CentreX), km(in.centre->CentreY), km(in.centre->HalfExtent));
+    return text;
+}
+
+} // namespace
+
+QString RecordResult(const QString& line) {
+    const obsfile::RecordDetails d = obsfile::ParseRecordDetails(line);
+    if (d.result)
+        return obsfile::ResultText(*d.result);
+    const obsfile::ObservationRecord r = obsfile::DecodeObservation(line);
+    if (timed(r.TdH, r.TdM, r.TdS) || timed(r.TrH, r.TrM, r.TrS))
+        return "positive";
+    return d.hasInterval() ? "negative" : "-";
+}
+
+QString ResultsReport(const ResultsInput& in) {
+    const obsfile::EventHeader& e = in.event;
+    QString text = "Occultation results\n";
+    text += QString("Asteroid: %1\n").arg(trimmed(e.Asteroid));
+    text += QString("Star: %1\n").arg(trimmed(e.Star));
+    text += QString("Date: %1-%2-%3\n").arg(trimmed(e.Year), trimmed(e.Month), trimmed(e.Day));
+    if (in.reduction)
+        text += QString("Event: %1\n").arg(in.reduction->EventTitle.trimmed());
+    text += u'\n' + observerTable(in);
+    if (in.reduction)
+        text += u'\n' + endTable(in);
+    if (!in.fitSection.isEmpty())
+        text += u'\n' + in.fitSection.join(u'\n') + u'\n';
+    return text;
+}
+
+} // namespace import
