@@ -327,7 +327,7 @@ void TestPlotWindow::resize() {
         QCOMPARE(f.get<QWidget>("Frame1")->pos(), frameBefore);
         QCOMPARE(f.image().cacheKey(), drawn);
     } else {
-        QWARN("the window cannot be made this small here");
+        qWarning("the window cannot be made this small here");
     }
 }
 
