@@ -1,6 +1,7 @@
 #include "import/resultsreport.h"
 
 #include "common/columns.h"
+#include "common/version.h"
 #include "obsfile/details.h"
 
 #include <cmath>
@@ -97,6 +98,7 @@ QString RecordResult(const QString& line) {
 QString ResultsReport(const ResultsInput& in) {
     const obsfile::EventHeader& e = in.event;
     QString text = "Occultation results\n";
+    text += QString("Reduced by %1\n").arg(QLatin1String(common::ProducerName));
     text += QString("Asteroid: %1\n").arg(trimmed(e.Asteroid));
     text += QString("Star: %1\n").arg(trimmed(e.Star));
     text += QString("Date: %1-%2-%3\n").arg(trimmed(e.Year), trimmed(e.Month), trimmed(e.Day));

@@ -6,8 +6,8 @@
 #include <QString>
 #include <QStringList>
 
-// The results of an event as plain text a person reads, or pastes into an e-mail: the event,
-// the observer table and the chord ends on the fundamental plane.
+// The results of an event as plain text a person reads, or pastes into an e-mail: the program and
+// its version, the event, the observer table and the chord ends on the fundamental plane.
 namespace import {
 
 struct ResultsInput {

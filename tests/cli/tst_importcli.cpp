@@ -1,5 +1,6 @@
 #include "support/testsupport.h"
 
+#include "common/version.h"
 #include "obsfile/obsfile.h"
 
 #include <QTemporaryDir>
@@ -118,6 +119,7 @@ void TestImportCli::tableRoundTripAndReport() {
              obsfile::ReadObservationFile(event, nullptr)->lines);
     const QString text = QString::fromUtf8(ReadAll(temp("r.txt")));
     QVERIFY2(text.contains("Observers\n"), qPrintable(text));
+    QVERIFY(text.contains(QString("Reduced by Tessarc ") + common::Version + '\n'));
     QVERIFY(text.contains("J\u00fcrgen Wei\u00dfkopf"));
     QVERIFY(text.contains("negative"));
 }
