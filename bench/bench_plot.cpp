@@ -1,5 +1,6 @@
 // Plot of a 901-chord event into a 1000 by 1000 image, as the ellipse boxes redraw it on every
 // keystroke: markers, record numbers, star paths, the ellipse and the title all on.
+#include "plot/hidpi.h"
 #include "plot/plot.h"
 
 #include <QGuiApplication>
@@ -27,16 +28,17 @@ reduce::Reduction manyChords(int n) {
     return r;
 }
 
-// Redraws the 901-chord event into a 1000 by 1000 image as long as the benchmark runs.
-void RunPlot(benchmark::State& state, const plot::ViewState& view) {
+// Redraws the 901-chord event into an image of 1000 by 1000 device-independent pixels (at a
+// device pixel ratio of `ratio`) as long as the benchmark runs.
+void RunPlot(benchmark::State& state, const plot::ViewState& view, double ratio = 1.0) {
     const reduce::Reduction r = manyChords(901);
     reduce::Centre centre;
     centre.HalfExtent = 160.0f;
     const plot::EllipseTexts ellipse{"0", "0", "250", "300", "10"};
-    QImage image(1000, 1000, QImage::Format_RGB32);
+    QImage image = plot::NewPlotImage(QSize(1000, 1000), 96.0, ratio);
     for (auto _ : state) {
         QPainter painter(&image);
-        plot::Plot(painter, QRectF(image.rect()), view, r, centre, ellipse, 901);
+        plot::Plot(painter, QRectF(0, 0, 1000, 1000), view, r, centre, ellipse, 901);
         painter.end();
         benchmark::DoNotOptimize(image.constBits());
     }
@@ -50,15 +52,26 @@ void PlotEvent(benchmark::State& state) {
 }
 BENCHMARK(PlotEvent)->ArgName("inverse")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// The plot window's drawing: everything above, and the scale bar, the arrows, visible markers and
+// placed numbers, at device pixel ratios 1 and 2 (2000 by 2000 pixels).
+void PlotEverything(benchmark::State& state) {
+    plot::ViewState view;
+    view.PlotSuspended = false;
+    view.ShowScaleBar = view.ShowArrows = view.VisibleMarkers = view.PlaceNumbers = true;
+    RunPlot(state, view, double(state.range(0)));
+}
+BENCHMARK(PlotEverything)->ArgName("ratio")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
 // The same plot with one part alone (the title is always drawn), to see where the time goes.
-enum Part { Markers, Numbers, Paths, EllipseOnly };
+enum Part { Markers, Numbers, Paths, EllipseOnly, PlacedNumbers };
 
 void PlotPart(benchmark::State& state) {
     plot::ViewState view;
     view.PlotSuspended = false;
     const auto part = Part(state.range(0));
     view.ShowEventMarkers = part == Markers;
-    view.ShowObserverNumbers = part == Numbers;
+    view.ShowObserverNumbers = part == Numbers || part == PlacedNumbers;
+    view.PlaceNumbers = part == PlacedNumbers;
     view.ShowStarPaths = part == Paths;
     view.ShowEllipse = part == EllipseOnly;
     RunPlot(state, view);
@@ -69,6 +82,7 @@ BENCHMARK(PlotPart)
     ->Arg(Numbers)
     ->Arg(Paths)
     ->Arg(EllipseOnly)
+    ->Arg(PlacedNumbers)
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -94,6 +94,23 @@ std::vector<Option> PlotOptions(PlotSettings& s) {
         Flag("--no-paths", "Leave out the star paths.", v.ShowStarPaths, false),
         Flag("--inverse", "Draw the star paths for the minute outside each chord.", v.DrawInverse, true),
         Flag("--no-ellipse", "Leave out the ellipse.", v.ShowEllipse, false),
+        Flag("--scale-bar", "Draw a scale bar of a round length in km (bottom left).", v.ShowScaleBar, true),
+        Flag("--arrows", "Draw the arrows of north (ChordY) and east (ChordX) (bottom right).", v.ShowArrows,
+             true),
+        {"--readable", "",
+         "End markers at least 3 pixels in radius, and record numbers moved\n"
+         "aside (with a leader) or left out so that none overlaps another.",
+         [&v](const QString&) {
+             v.VisibleMarkers = true;
+             v.PlaceNumbers = true;
+             return std::optional<QString>();
+         }},
+        Flag("--fit-view",
+             "Centre and zoom the plot on the chords used in a fit, as the plot\n"
+             "window's \"Fit view to the used chords\" does.",
+             s.fitView, true),
+        Flag("--north-up", "Mirror the plot top to bottom: north up, east still to the left.", v.NorthUp,
+             true),
     };
 }
 
@@ -116,8 +133,15 @@ std::unique_ptr<QCoreApplication> MakeApplication(int& argc, char** argv, const 
 
 std::optional<QString> WritePlots(const PlotSettings& plots, const ReducedEvent& event) {
     const int rows = int(event.file.lines.size());
+    plot::ViewState view = plots.view;
+    if (plots.fitView) {
+        const plot::Frame frame(QRectF(0, 0, plots.size, plots.size), event.centre.HalfExtent, view.PlotScale,
+                                plot::ReadEllipse(plots.ellipse));
+        if (const auto fitted = plot::FitView(frame, view.Transform, event.reduction, event.centre, rows, {}))
+            view.Transform = *fitted;
+    }
     for (const PlotSettings::Output& o : plots.outputs) {
-        const plot::PlotFileRequest request{o.fileName, o.format, plots.size, plots.view, plots.ellipse};
+        const plot::PlotFileRequest request{o.fileName, o.format, plots.size, view, plots.ellipse};
         if (auto error = plot::WritePlotFile(request, event.reduction, event.centre, rows))
             return error;
     }

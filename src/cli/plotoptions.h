@@ -26,6 +26,7 @@ struct PlotSettings {
     int size = 800;              ///< width and height of PNG, BMP and SVG files, pixels
     plot::ViewState view;        ///< colours, the five view flags and PlotScale
     plot::EllipseTexts ellipse;  ///< the five box texts, read by the leading-number rule
+    bool fitView = false;        ///< the view fitted to the used chords (FitView)
 };
 
 /// Sizes --size accepts, pixels a side.

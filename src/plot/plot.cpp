@@ -2,15 +2,14 @@
 #include "common/constants.h"
 
 #include "common/number.h"
+#include "plot/labels.h"
+#include "plot/overlays.h"
 #include "plot/pathwriter.h"
 
 #include <QFontMetricsF>
-#include <QGlyphRun>
 #include <QLineF>
-#include <QPaintEngine>
 #include <QPainter>
 #include <QPolygonF>
-#include <QRawFont>
 
 #include <algorithm>
 #include <cmath>
@@ -73,65 +72,6 @@ void drawCircle(QPainter& painter, QPointF c, double radius, const QRectF& box) 
     painter.drawEllipse(c, radius, radius);
 }
 
-bool nearTarget(QPointF corner, const QRectF& box, double lineHeight) {
-    return finite(corner) && corner.x() <= box.right() && corner.y() <= box.bottom() &&
-           corner.x() >= box.left() - 4.0 * box.width() && corner.y() >= box.top() - 4.0 * lineHeight;
-}
-
-// Writes the record numbers, each with the top-left corner of its text cell at a point. On
-// an image a label's glyphs are looked up once and drawn as a glyph run at both ends, which is
-// several times faster than laying the text out twice; labels with a character the font lacks,
-// and other targets (PDF, SVG, printer), take the ordinary text path.
-class LabelWriter {
-public:
-    LabelWriter(QPainter& painter, const QFont& font)
-        : painter_(painter), metrics_(font, painter.device()),
-          raster_(painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Raster) {
-        if (raster_)
-            raw_ = QRawFont::fromFont(QFont(font, painter.device()));
-        raster_ = raster_ && raw_.isValid();
-    }
-
-    void setText(const QString& text) {
-        text_ = text;
-        glyphs_ = {};
-        if (!raster_ || text.isEmpty())
-            return;
-        const QList<quint32> indexes = raw_.glyphIndexesForString(text);
-        if (indexes.size() != text.size() || indexes.contains(0u))
-            return;
-        const QList<QPointF> advances = raw_.advancesForGlyphIndexes(indexes);
-        QList<QPointF> positions;
-        positions.reserve(advances.size());
-        QPointF pen(0.0, 0.0);
-        for (const QPointF& a : advances) {
-            positions.append(pen);
-            pen += a;
-        }
-        glyphs_.setRawFont(raw_);
-        glyphs_.setGlyphIndexes(indexes);
-        glyphs_.setPositions(positions);
-    }
-
-    void draw(QPointF corner, const QRectF& box) {
-        if (text_.isEmpty() || !nearTarget(corner, box, metrics_.height()))
-            return;
-        const QPointF baseline(corner.x(), corner.y() + metrics_.ascent());
-        if (!glyphs_.glyphIndexes().isEmpty())
-            painter_.drawGlyphRun(baseline, glyphs_);
-        else
-            painter_.drawText(baseline, text_);
-    }
-
-private:
-    QPainter& painter_;
-    QFontMetricsF metrics_;
-    bool raster_;
-    QRawFont raw_;
-    QString text_;
-    QGlyphRun glyphs_;
-};
-
 void drawPath(PathWriter& paths, QPointF a, QPointF b, const QRectF& box) {
     if (clipLine(a, b, box))
         paths.draw(a, b);
@@ -143,9 +83,23 @@ QPen linePen(const QColor& colour, bool toPrinter) {
     return pen;
 }
 
+// An end whose number is placed after all rows are drawn.
+struct NumberAnchor {
+    QPointF at;
+    qsizetype row;
+};
+
+// Marker radius in device-independent pixels: 1/S units of the designed drawing, so that it
+// keeps its size when the view zooms, as it does when the slider does.
+double markerRadius(const QPainter& painter, const Frame& frame, const ViewState& view) {
+    const double radius = frame.designedPixelsPerUnit() / frame.scale();
+    return view.VisibleMarkers ? std::max(radius, MinimumMarkerRadius * ScreenPixel(painter)) : radius;
+}
+
+// Draws markers, paths and (unless `anchors` collects them for placing) the numbers, row by row.
 void drawRows(QPainter& painter, const Frame& frame, const QRectF& box, const ViewState& view,
               const Palette& colours, const reduce::Reduction& reduction, const reduce::Centre& centre,
-              int rowCount) {
+              int rowCount, std::vector<NumberAnchor>* anchors) {
     QFont label = painter.font();
     label.setPointSizeF(8.0);
     label.setBold(false);
@@ -154,7 +108,7 @@ void drawRows(QPainter& painter, const Frame& frame, const QRectF& box, const Vi
     const QPen disappearance = linePen(colours.disappearance, view.ToPrinter);
     const QPen reappearance = linePen(colours.reappearance, view.ToPrinter);
     const QPen foreground = linePen(colours.foreground, view.ToPrinter);
-    const double radius = frame.pixelsPerUnit() / frame.scale(); // 1/S plot units
+    const double radius = markerRadius(painter, frame, view);
     PathWriter paths(painter, foreground);
 
     const auto rows =
@@ -163,7 +117,7 @@ void drawRows(QPainter& painter, const Frame& frame, const QRectF& box, const Vi
     for (qsizetype k = 0; k < rows; ++k) {
         const reduce::ChordRow& cx = reduction.ChordX[size_t(k)];
         const reduce::ChordRow& cy = reduction.ChordY[size_t(k)];
-        if (view.ShowObserverNumbers)
+        if (view.ShowObserverNumbers && !anchors)
             labels.setText(k < reduction.ChordLabel.size() ? reduction.ChordLabel[k] : QString());
         QPointF p[4];
         for (int j = 0; j < 4; ++j)
@@ -177,7 +131,9 @@ void drawRows(QPainter& painter, const Frame& frame, const QRectF& box, const Vi
                 painter.setPen(end == 0 ? disappearance : reappearance);
                 drawCircle(painter, p[end], radius, box);
             }
-            if (view.ShowObserverNumbers) {
+            if (view.ShowObserverNumbers && anchors) {
+                anchors->push_back({p[end], k});
+            } else if (view.ShowObserverNumbers) {
                 painter.setPen(foreground);
                 labels.draw(p[end], box);
             }
@@ -216,22 +172,77 @@ void drawEllipse(QPainter& painter, const Frame& frame, const QRectF& box, const
         drawClippedLine(painter, points[t - 1], points[t], box);
 }
 
-void drawTitle(QPainter& painter, const Frame& frame, const ViewState& view, const Palette& colours,
-               const QString& text) {
+QFont titleFont(const QPainter& painter, const ViewState& view) {
     QFont title = painter.font();
     title.setPointSizeF(view.ToPrinter ? 14.0 : 10.0);
     title.setBold(true);
-    painter.setFont(title);
-    const QFontMetricsF metrics(title, painter.device());
+    return title;
+}
+
+// The title's cell: 5/S units of the designed drawing in from the area's top-left corner,
+// wherever the view looks.
+QRectF titleCell(const QPainter& painter, const Frame& frame, const QFont& font, const QString& text) {
+    const QFontMetricsF metrics(font, painter.device());
     const double inset = 5.0 / frame.scale();
-    const QPointF corner = frame.map(frame.leftEdge() - inset, frame.topEdge() + inset);
+    const QPointF corner = frame.mapDesigned(frame.leftEdge() - inset, frame.topEdge() + inset);
     if (!finite(corner))
+        return {};
+    return QRectF(corner, QSizeF(metrics.horizontalAdvance(text), metrics.height()));
+}
+
+void drawTitle(QPainter& painter, const Frame& frame, const ViewState& view, const Palette& colours,
+               const QString& text) {
+    const QFont title = titleFont(painter, view);
+    painter.setFont(title);
+    const QRectF cell = titleCell(painter, frame, title, text);
+    if (cell.isNull())
         return;
     // Opaque: the text's cell is filled with the background colour.
-    painter.fillRect(QRectF(corner, QSizeF(metrics.horizontalAdvance(text), metrics.height())),
-                     colours.background);
+    painter.fillRect(cell, colours.background);
     painter.setPen(colours.foreground);
-    painter.drawText(QPointF(corner.x(), corner.y() + metrics.ascent()), text);
+    painter.drawText(QPointF(cell.left(), cell.top() + QFontMetricsF(title, painter.device()).ascent()),
+                     text);
+}
+
+// The numbers of `anchors`, each where NumberPlacer finds room, with a leader when it is moved
+// away from its end (in the colour at half strength), into `result`.
+void drawPlacedNumbers(QPainter& painter, const QRectF& target, const std::vector<NumberAnchor>& anchors,
+                       const std::vector<QRectF>& blocked, double radius, const QPen& pen,
+                       const reduce::Reduction& reduction, PlotResult& result) {
+    QFont font = painter.font();
+    font.setPointSizeF(8.0);
+    font.setBold(false);
+    painter.setFont(font);
+    LabelWriter labels(painter, font);
+    NumberPlacer placer(target, QFontMetricsF(font, painter.device()).height());
+    for (const QRectF& r : blocked)
+        placer.block(r);
+    QPen leaderPen = pen;
+    QColor faint = pen.color();
+    faint.setAlphaF(0.5f);
+    leaderPen.setColor(faint);
+    for (const NumberAnchor& a : anchors) {
+        const QString text = a.row < reduction.ChordLabel.size() ? reduction.ChordLabel[a.row] : QString();
+        if (text.isEmpty())
+            continue;
+        const std::optional<QRectF> cell = placer.place(a.at, labels.cellSize(text), radius);
+        if (!cell) {
+            result.numbersLeftOut += target.contains(a.at) ? 1 : 0;
+            continue;
+        }
+        result.numberCells.push_back(*cell);
+        if (NumberPlacer::needsLeader(a.at, *cell, radius)) {
+            const QPointF nearest(std::clamp(a.at.x(), cell->left(), cell->right()),
+                                  std::clamp(a.at.y(), cell->top(), cell->bottom()));
+            QLineF leader(a.at, nearest);
+            leader.setP1(leader.pointAt(std::min(1.0, radius / leader.length())));
+            painter.setPen(leaderPen);
+            painter.drawLine(leader);
+        }
+        painter.setPen(pen);
+        labels.setText(text);
+        labels.draw(cell->topLeft(), target);
+    }
 }
 
 } // namespace
@@ -266,7 +277,8 @@ Palette ColoursFor(const ViewState& view) {
     return {white, black, black, black, black};
 }
 
-Frame::Frame(const QRectF& target, float halfExtent, float scale, const EllipseValues& ellipse) {
+Frame::Frame(const QRectF& target, float halfExtent, float scale, const EllipseValues& ellipse,
+             const ViewTransform& view, bool northUp) {
     h_ = halfExtent;
     if (!(std::isfinite(h_) && h_ > 0.0)) {
         const double axis = std::max(double(ellipse.a), double(ellipse.b));
@@ -277,6 +289,11 @@ Frame::Frame(const QRectF& target, float halfExtent, float scale, const EllipseV
     k_ = target.width() * s_ / (4.0 * h_);
     ox_ = target.left() + target.width() / 2.0;
     oy_ = target.top() + target.width() / 2.0;
+    // A view that cannot be drawn (a zoom of 0, a pan of infinity) is the designed one.
+    if (std::isfinite(view.Zoom) && view.Zoom > 0.0 && std::isfinite(view.PanX) && std::isfinite(view.PanY))
+        view_ = view;
+    kz_ = k_ * view_.Zoom;
+    ky_ = northUp ? -kz_ : kz_;
 }
 
 QString AxisNumber(float value) {
@@ -306,15 +323,18 @@ QString TitleText(const QString& eventTitle, const EllipseValues& e) {
            QStringLiteral(" km");
 }
 
-void Plot(QPainter& painter, const QRectF& target, const ViewState& view, const reduce::Reduction& reduction,
-          const reduce::Centre& centre, const EllipseTexts& ellipse, int rowCount) {
+PlotResult Plot(QPainter& painter, const QRectF& target, const ViewState& view,
+                const reduce::Reduction& reduction, const reduce::Centre& centre, const EllipseTexts& ellipse,
+                int rowCount) {
+    PlotResult result;
     if (view.PlotSuspended || !target.isValid())
-        return;
+        return result;
     const Palette colours = ColoursFor(view);
     const EllipseValues e = ReadEllipse(ellipse);
-    const Frame frame(target, centre.HalfExtent, view.PlotScale, e);
+    const Frame frame(target, centre.HalfExtent, view.PlotScale, e, view.Transform, view.NorthUp);
     // Anything further out than this is invisible; clipping to it keeps huge values away.
     const QRectF box = target.adjusted(-4.0, -4.0, 4.0, 4.0);
+    const QString title = TitleText(reduction.EventTitle, e);
 
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, !view.ToPrinter);
@@ -323,11 +343,27 @@ void Plot(QPainter& painter, const QRectF& target, const ViewState& view, const 
     if (!view.ToPrinter)
         painter.fillRect(target, colours.background);
 
-    drawRows(painter, frame, box, view, colours, reduction, centre, rowCount);
+    const bool placing = view.ShowObserverNumbers && view.PlaceNumbers;
+    std::vector<NumberAnchor> anchors;
+    drawRows(painter, frame, box, view, colours, reduction, centre, rowCount, placing ? &anchors : nullptr);
     if (view.ShowEllipse)
         drawEllipse(painter, frame, box, e, linePen(colours.ellipse, view.ToPrinter));
-    drawTitle(painter, frame, view, colours, TitleText(reduction.EventTitle, e));
+    // What the numbers must keep clear of: the title and the two overlays.
+    std::vector<QRectF> blocked{titleCell(painter, frame, titleFont(painter, view), title)};
+    QFont small = painter.font();
+    small.setPointSizeF(8.0);
+    small.setBold(false);
+    const QPen foreground = linePen(colours.foreground, view.ToPrinter);
+    if (view.ShowScaleBar)
+        blocked.push_back(DrawScaleBar(painter, target, frame, foreground, small));
+    if (view.ShowArrows)
+        blocked.push_back(DrawArrows(painter, target, frame, foreground, small));
+    if (placing)
+        drawPlacedNumbers(painter, target, anchors, blocked, markerRadius(painter, frame, view), foreground,
+                          reduction, result);
+    drawTitle(painter, frame, view, colours, title);
     painter.restore();
+    return result;
 }
 
 } // namespace plot

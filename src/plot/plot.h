@@ -1,11 +1,14 @@
 #pragma once
 
+#include "plot/view.h"
 #include "reduce/reduce.h"
 
 #include <QColor>
 #include <QPointF>
 #include <QRectF>
 #include <QString>
+
+#include <vector>
 
 class QPainter;
 
@@ -14,8 +17,9 @@ class QPainter;
 // the plot window's image, the printed page, the bitmap and the files of tessarc-reduce.
 namespace plot {
 
-/// The view state of the plot window, as far as the drawing reads it. Defaults are the values
-/// the window starts with.
+/// The view state of the plot window, as far as the drawing reads it. Defaults are the designed
+/// drawing's values; the window also turns on the scale bar, the arrows, the visible markers
+/// and the placed numbers when it loads.
 struct ViewState {
     bool PlotInColour = true;   ///< screen plot in colour, else black on white
     bool PrintInColour = false; ///< printed plot in colour (red and green markers)
@@ -24,10 +28,19 @@ struct ViewState {
     bool ShowStarPaths = true;
     bool DrawInverse = false; ///< paths drawn for the minute outside the chord
     bool ShowEllipse = true;
-    float PlotScale = 1.0f;    ///< zoom factor S, 0.5 to 2 from the slider
-    bool ToPrinter = false;    ///< paper colours, line width and title size
-    bool PlotSuspended = true; ///< while true Plot draws nothing
+    float PlotScale = 1.0f;      ///< zoom factor S, 0.5 to 2 from the slider
+    bool ToPrinter = false;      ///< paper colours, line width and title size
+    bool PlotSuspended = true;   ///< while true Plot draws nothing
+    bool ShowScaleBar = false;   ///< a bar of a round length in km, bottom left
+    bool ShowArrows = false;     ///< arrows for north (ChordY) and east (ChordX), bottom right
+    bool VisibleMarkers = false; ///< end markers at least MinimumMarkerRadius in radius
+    bool PlaceNumbers = false;   ///< numbers moved aside (with a leader) or left out, never overlapping
+    bool NorthUp = false;        ///< the drawing mirrored top to bottom: north up, east still left
+    ViewTransform Transform;     ///< the user's zoom and pan
 };
+
+/// Radius of a visible end marker, screen pixels (device-independent; ScreenPixel on paper).
+inline constexpr double MinimumMarkerRadius = 3.0;
 
 /// The texts of the five ellipse boxes (Center X, Center Y, Major Axis, Minor Axis,
 /// Orientation), with the window's start values.
@@ -61,28 +74,47 @@ struct Palette {
 Palette ColoursFor(const ViewState& view);
 
 /// The mapping of plot units (km relative to the centre of the end points) onto a target
-/// rectangle in device pixels. The left edge is at x = 2H/S and the right edge at -2H/S (x grows
-/// to the left); the top edge is at y = -2H/S and y grows downward, in the same unit as x, so
-/// the height spans 4rH/S with r = height / width of the target.
+/// rectangle in device pixels. In the designed drawing the left edge is at x = 2H/S and the
+/// right edge at -2H/S (x grows to the left); the top edge is at y = -2H/S and y grows downward,
+/// in the same unit as x, so the height spans 4rH/S with r = height / width of the target. The
+/// user's view (ViewTransform) and "North up" (y growing upward) apply on top of that.
 ///
 /// H is the half-extent of the end points (Center). When H is not a positive finite number (a
 /// single end point, no end point at all) the frame takes the ellipse's larger semi-axis
 /// instead, and 50 km when that is not positive either; an invalid scale reads as 1.
 class Frame {
 public:
-    Frame(const QRectF& target, float halfExtent, float scale, const EllipseValues& ellipse);
+    Frame(const QRectF& target, float halfExtent, float scale, const EllipseValues& ellipse,
+          const ViewTransform& view = {}, bool northUp = false);
 
     double halfExtent() const { return h_; } ///< H actually used, km
     double scale() const { return s_; }      ///< S actually used
-    double pixelsPerUnit() const { return k_; }
+    /// Device pixels per plot unit (km), the view's zoom included.
+    double pixelsPerUnit() const { return kz_; }
+    /// Device pixels per plot unit of the designed drawing (no view zoom).
+    double designedPixelsPerUnit() const { return k_; }
+    const ViewTransform& view() const { return view_; }
+    bool northUp() const { return ky_ < 0.0; }
+    /// The designed origin: where the plot point (PanX, PanY) is drawn.
+    QPointF origin() const { return {ox_, oy_}; }
     /// Device position of a point in plot units.
-    QPointF map(double x, double y) const { return {ox_ - k_ * x, oy_ + k_ * y}; }
-    /// Plot-unit coordinates of the area's left and top edges.
+    QPointF map(double x, double y) const {
+        return {ox_ - kz_ * (x - view_.PanX), oy_ + ky_ * (y - view_.PanY)};
+    }
+    /// Plot units of a device position (the inverse of map).
+    QPointF unmap(QPointF device) const {
+        return {view_.PanX + (ox_ - device.x()) / kz_, view_.PanY + (device.y() - oy_) / ky_};
+    }
+    /// Device position of a point in the designed drawing (no view, no mirror).
+    QPointF mapDesigned(double x, double y) const { return {ox_ - k_ * x, oy_ + k_ * y}; }
+    /// Plot-unit coordinates of the designed area's left and top edges.
     double leftEdge() const { return 2.0 * h_ / s_; }
     double topEdge() const { return -2.0 * h_ / s_; }
 
 private:
     double h_, s_, k_, ox_, oy_;
+    ViewTransform view_;
+    double kz_, ky_;
 };
 
 /// The title line: EventTitle, the major axis 2a, " x", the minor axis 2b, " km".
@@ -92,12 +124,20 @@ QString TitleText(const QString& eventTitle, const EllipseValues& e);
 /// is not negative (150 -> " 150", -2.5 -> "-2.5").
 QString AxisNumber(float value);
 
-/// Draws the plot of rows 0..rowCount-1 of `reduction` into `target` (device pixels of the
-/// painter's device) and changes nothing but the drawing. Does nothing at all while
-/// view.PlotSuspended is true. On the screen (ToPrinter false) the area is first cleared to the
-/// background colour; on paper nothing is cleared. Rows missing from `reduction` are skipped,
-/// and points that are not finite or lie far outside the target never reach the painter.
-void Plot(QPainter& painter, const QRectF& target, const ViewState& view, const reduce::Reduction& reduction,
-          const reduce::Centre& centre, const EllipseTexts& ellipse, int rowCount);
+/// What a drawing could not show.
+struct PlotResult {
+    int numbersLeftOut = 0;          ///< ends on the area whose number found no room (PlaceNumbers)
+    std::vector<QRectF> numberCells; ///< where the placed numbers were written
+};
+
+/// Draws the plot of rows 0..rowCount-1 of `reduction` into `target` (in the painter's
+/// coordinates: device-independent pixels on a device with a pixel ratio) and changes nothing
+/// but the drawing. Does nothing at all while view.PlotSuspended is true. On the screen
+/// (ToPrinter false) the area is first cleared to the background colour; on paper nothing is
+/// cleared. Rows missing from `reduction` are skipped, and points that are not finite or lie
+/// far outside the target never reach the painter.
+PlotResult Plot(QPainter& painter, const QRectF& target, const ViewState& view,
+                const reduce::Reduction& reduction, const reduce::Centre& centre, const EllipseTexts& ellipse,
+                int rowCount);
 
 } // namespace plot

@@ -37,6 +37,9 @@ private slots:
     void blackAndWhiteHasNoColour();
     void plotPartsAndEllipseTexts();
     void plotIntoMissingFolder();
+    void plotFilesAsThePreviousBuildDrewThem_data();
+    void plotFilesAsThePreviousBuildDrewThem();
+    void readingAidsOnlyWhenAskedFor();
 
 private:
     using Run = testsupport::Run;
@@ -186,10 +189,18 @@ void TestReduceCli::helpNamesEveryOption() {
     for (const char* flag : {"--help", "-h"}) {
         const Run r = run({flag});
         QCOMPARE(r.status, 0);
-        for (const char* option :
-             {"--data-root DIR", "--json", "--sort KEY", "--output OUT.OBS", "--png FILE", "--bmp FILE",
-              "--svg FILE", "--pdf FILE", "--size PIXELS", "--ellipse X,Y,MAJOR,MINOR,PA", "--scale S",
-              "--bw", "--no-markers", "--no-numbers", "--no-paths", "--inverse", "--no-ellipse", "--help"})
+        for (const char* option : {"--data-root DIR", "--json",
+                                   "--sort KEY",      "--output OUT.OBS",
+                                   "--png FILE",      "--bmp FILE",
+                                   "--svg FILE",      "--pdf FILE",
+                                   "--size PIXELS",   "--ellipse X,Y,MAJOR,MINOR,PA",
+                                   "--scale S",       "--bw",
+                                   "--no-markers",    "--no-numbers",
+                                   "--no-paths",      "--inverse",
+                                   "--no-ellipse",    "--scale-bar",
+                                   "--arrows",        "--readable",
+                                   "--north-up",      "--fit-view",
+                                   "--help"})
             QVERIFY2(r.out.contains(option), option);
     }
 }
@@ -381,6 +392,54 @@ void TestReduceCli::plotIntoMissingFolder() {
                  last.startsWith("tessarc-reduce: Cannot write " + target.toUtf8() + ": "),
              r.err);
     QVERIFY(!QFileInfo::exists(target));
+}
+
+// The reading aids of the plot window (scale bar, arrows, visible markers, placed numbers, North
+// up, the fitted view) are off unless asked for: the plot files are, pixel for pixel, those the
+// build before them wrote (the references were drawn by that build with these arguments).
+void TestReduceCli::plotFilesAsThePreviousBuildDrewThem_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("reference");
+    const QString examples = qEnvironmentVariable("TESSARC_BIN_DIR") + "/asteroid/";
+    QTest::newRow("defaults") << fixture("event4.OBS") << QStringList{} << "previous-event4.png";
+    QTest::newRow("black and white, inverse, zoomed out")
+        << examples + "Veldmoor-2023-11-14.OBS"
+        << QStringList{"--bw", "--inverse", "--scale", "0.5", "--size", "300"} << "previous-veldmoor-bw.png";
+    QTest::newRow("zoomed in, an ellipse of its own, no markers")
+        << examples + "Halvorsen-2024-02-21.OBS"
+        << QStringList{"--scale", "2", "--ellipse", "5,-3,90,60,25", "--size", "400", "--no-markers"}
+        << "previous-halvorsen.png";
+}
+
+void TestReduceCli::plotFilesAsThePreviousBuildDrewThem() {
+    QFETCH(QString, file);
+    QFETCH(QStringList, options);
+    QFETCH(QString, reference);
+    const QString png = temp_.filePath("now-" + reference), bmp = temp_.filePath("now.bmp");
+    QCOMPARE(run(QStringList{file, "--png", png, "--bmp", bmp} + options).status, 0);
+    const QImage before(qEnvironmentVariable("TESSARC_TEST_DATA") + "/plot/" + reference);
+    QVERIFY(!before.isNull());
+    QCOMPARE(QImage(png).convertToFormat(QImage::Format_RGB32), before.convertToFormat(QImage::Format_RGB32));
+    QCOMPARE(QImage(bmp, "BMP").convertToFormat(QImage::Format_RGB32),
+             before.convertToFormat(QImage::Format_RGB32));
+}
+
+// Each aid, asked for, changes the drawing; --readable makes the tiny markers of a large event
+// visible (more red ink).
+void TestReduceCli::readingAidsOnlyWhenAskedFor() {
+    const QString plain = temp_.filePath("aids-plain.png");
+    QCOMPARE(run({fixture("event4.OBS"), "--png", plain, "--size", "300"}).status, 0);
+    const QImage base(plain);
+    for (const char* aid : {"--scale-bar", "--arrows", "--readable", "--north-up", "--fit-view"}) {
+        const QString png = temp_.filePath(QString("aids%1.png").arg(aid));
+        QCOMPARE(run({fixture("event4.OBS"), "--png", png, "--size", "300", aid}).status, 0);
+        // Four chords and no exclusion: the fitted view is the designed one.
+        QCOMPARE(QImage(png) != base, QByteArray(aid) != "--fit-view");
+    }
+    const QString readable = temp_.filePath("aids-readable.png");
+    QCOMPARE(run({fixture("event4.OBS"), "--png", readable, "--size", "300", "--readable"}).status, 0);
+    QVERIFY(coloursOf(QImage(readable)).red > coloursOf(base).red);
 }
 
 QTEST_GUILESS_MAIN(TestReduceCli)

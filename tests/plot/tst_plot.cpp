@@ -369,24 +369,28 @@ void TestPlot::paths() {
 
 // On a plain image the star paths are written into the pixels directly; a clip makes Plot draw
 // them through the painter instead. Both must give the same lines, in both image formats, in
-// every direction and where a path leaves the image: grey levels only, every pixel within a
+// every direction and where a path leaves the image, also on an image of device pixel ratio 2
+// (lines one pixel wide there, as Qt draws them): grey levels only, every pixel within a
 // quarter of full coverage (the end pixels are weighted a little differently) and the ink in
 // all within 1 %.
 void TestPlot::pathsOnImagesAsThePainterDrawsThem_data() {
     QTest::addColumn<int>("format");
     QTest::addColumn<QColor>("background");
+    QTest::addColumn<int>("ratio");
     const std::pair<const char*, QImage::Format> formats[] = {
         {"RGB32", QImage::Format_RGB32}, {"ARGB32 premultiplied", QImage::Format_ARGB32_Premultiplied}};
     for (const auto& [name, format] : formats) {
-        QTest::newRow(QByteArray(name).append(", colour").constData()) << int(format) << QColor(Qt::black);
+        QTest::newRow(QByteArray(name).append(", colour").constData()) << int(format) << QColor(Qt::black) << 1;
         QTest::newRow(QByteArray(name).append(", black and white").constData())
-            << int(format) << QColor(Qt::white);
+            << int(format) << QColor(Qt::white) << 1;
     }
+    QTest::newRow("RGB32, colour, ratio 2") << int(QImage::Format_RGB32) << QColor(Qt::black) << 2;
 }
 
 void TestPlot::pathsOnImagesAsThePainterDrawsThem() {
     QFETCH(int, format);
     QFETCH(QColor, background);
+    QFETCH(int, ratio);
     ViewState v = onlyPaths(false);
     v.PlotInColour = background == QColor(Qt::black);
     // Shallow, steep, vertical, horizontal, both ways, and one running off the left edge.
@@ -396,17 +400,18 @@ void TestPlot::pathsOnImagesAsThePainterDrawsThem() {
     for (size_t k = 0; k < r.ChordY.size(); ++k)
         r.ChordY[k] = row(ys[k][0], ys[k][1], 0, 0);
     const auto render = [&](bool clipped) {
-        QImage image(400, 400, QImage::Format(format));
+        QImage image(400 * ratio, 400 * ratio, QImage::Format(format));
+        image.setDevicePixelRatio(ratio);
         QPainter painter(&image);
         if (clipped)
-            painter.setClipRect(image.rect());
-        plot::Plot(painter, QRectF(image.rect()), v, r, centreAtOrigin(), {}, int(r.ChordX.size()));
+            painter.setClipRect(QRect(0, 0, 400, 400));
+        plot::Plot(painter, QRectF(0, 0, 400, 400), v, r, centreAtOrigin(), {}, int(r.ChordX.size()));
         return image;
     };
     const QImage direct = render(false), painted = render(true);
     long inkDirect = 0, inkPainted = 0;
-    for (int y = 30; y < 400; ++y) // below the title
-        for (int x = 0; x < 400; ++x) {
+    for (int y = 30 * ratio; y < 400 * ratio; ++y) // below the title
+        for (int x = 0; x < 400 * ratio; ++x) {
             const QRgb a = direct.pixel(x, y), b = painted.pixel(x, y);
             QVERIFY2(
                 std::abs(qRed(a) - qRed(b)) <= 64 && qGreen(a) - qGreen(b) == qRed(a) - qRed(b) &&
