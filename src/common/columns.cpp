@@ -1,15 +1,11 @@
 #include "common/columns.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace common {
 
 namespace {
-
-bool hasSurrogates(QStringView text) {
-    for (QChar c : text)
-        if (c.isSurrogate())
-            return true;
-    return false;
-}
 
 // UTF-16 offset of the character with index `chars` (0-based); the text's size when the text
 // is shorter. A lone surrogate counts as one character. Walks only as far as it needs to.
@@ -26,8 +22,29 @@ qsizetype offsetOf(QStringView text, qsizetype chars) {
 
 } // namespace
 
+bool HasSurrogates(QStringView text) {
+    // Four UTF-16 units at a time: a unit is a surrogate when its top five bits are 11011, so
+    // its lane of x below is zero; the test for a zero lane is exact for "any lane".
+    constexpr uint64_t Top = 0xF800F800F800F800u, Surrogate = 0xD800D800D800D800u;
+    constexpr uint64_t Ones = 0x0001000100010001u, Highs = 0x8000800080008000u;
+    const char16_t* p = text.utf16();
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    for (; i + 4 <= n; i += 4) {
+        uint64_t units;
+        std::memcpy(&units, p + i, sizeof units);
+        const uint64_t x = (units & Top) ^ Surrogate;
+        if ((x - Ones) & ~x & Highs)
+            return true;
+    }
+    for (; i < n; ++i)
+        if (QChar::isSurrogate(p[i]))
+            return true;
+    return false;
+}
+
 qsizetype CharCount(QStringView text) {
-    if (!hasSurrogates(text))
+    if (!HasSurrogates(text))
         return text.size();
     qsizetype n = 0;
     for (qsizetype i = 0; i < text.size(); ++n) {
@@ -64,18 +81,25 @@ QString RightField(QStringView text, qsizetype width) {
     return QString(width - n, u' ') + t.toString();
 }
 
-QString Columns(QStringView line, qsizetype first, qsizetype width) {
+QStringView ColumnsView(QStringView line, qsizetype first, qsizetype width) {
     if (first < 1 || width <= 0)
         return {};
     const qsizetype b = offsetOf(line, first - 1);
-    const qsizetype e = offsetOf(line, first - 1 + width);
-    return line.sliced(b, e - b).toString();
+    return line.sliced(b, offsetOf(line.sliced(b), width));
+}
+
+QStringView FromColumnView(QStringView line, qsizetype first) {
+    if (first < 1)
+        first = 1;
+    return line.sliced(offsetOf(line, first - 1));
+}
+
+QString Columns(QStringView line, qsizetype first, qsizetype width) {
+    return ColumnsView(line, first, width).toString();
 }
 
 QString FromColumn(QStringView line, qsizetype first) {
-    if (first < 1)
-        first = 1;
-    return line.sliced(offsetOf(line, first - 1)).toString();
+    return FromColumnView(line, first).toString();
 }
 
 int CompareByCode(QStringView a, QStringView b) {

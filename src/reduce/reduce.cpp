@@ -20,6 +20,8 @@ using plane::EventGeometry;
 using plane::ObserverPlace;
 using plane::RefState;
 
+constexpr qsizetype NameEnd = 19; // the record number and the name: columns 1 to 19
+
 double Number(QStringView text) {
     return common::LeadingNumber(text);
 }
@@ -33,7 +35,8 @@ bool FitsFloat(double x) {
 double Angle(QStringView degrees, QStringView minutes, QStringView seconds) {
     const double angle = (std::fabs(Number(degrees)) + Number(minutes) / 60 + Number(seconds) / 3600) /
                          common::DegreesPerRadian;
-    return degrees.contains(u'-') ? -angle : angle;
+    const bool minus = std::find(degrees.begin(), degrees.end(), u'-') != degrees.end();
+    return minus ? -angle : angle;
 }
 
 // An event time counts only when its hour, minute and second columns are all non-blank.
@@ -50,20 +53,18 @@ float Hours(QStringView h, QStringView m, QStringView s, const std::optional<dou
     return float(Number(h) + Number(m) / 60 + (Number(s) + *offset) / 3600);
 }
 
-// The columns of a list line as views. A line without surrogate pairs (nearly every line) has
-// one character per UTF-16 unit and is sliced in place; any other goes through the column
-// helpers, whose results are kept here while the views are used (a QString keeps its text in
-// place when the vector moves it).
+// Columns 1 to `last` of a list line as views into it. Where the line's first `last` UTF-16
+// units hold no surrogate (nearly every line), they are its first `last` characters and are
+// sliced directly; any other line is walked by character.
 class LineColumns {
 public:
-    explicit LineColumns(const QString& line)
-        : line_(line),
-          plain_(std::none_of(line.begin(), line.end(), [](QChar c) { return c.isSurrogate(); })) {}
+    LineColumns(const QString& line, qsizetype last)
+        : line_(line), plain_(!common::HasSurrogates(QStringView(line).left(last))) {}
 
-    /// Columns first .. first + width - 1 of the line (1-based); what exists of them.
-    QStringView operator()(qsizetype first, qsizetype width) {
+    /// Columns first .. first + width - 1 of the line (1-based, up to `last`); what exists of them.
+    QStringView operator()(qsizetype first, qsizetype width) const {
         if (!plain_)
-            return kept_.emplace_back(common::Columns(line_, first, width));
+            return common::ColumnsView(line_, first, width);
         const qsizetype begin = std::min(first - 1, line_.size());
         return QStringView(line_).sliced(begin, std::min(width, line_.size() - begin));
     }
@@ -71,14 +72,13 @@ public:
 private:
     const QString& line_;
     bool plain_;
-    std::vector<QString> kept_;
 };
 
 // The fields of a record the reduction reads, by their columns in the list line (the record's
 // columns plus 3).
 struct RecordFields {
     QStringView LongD, LongM, LongS, LatD, LatM, LatS, Alt, TdH, TdM, TdS, TrH, TrM, TrS;
-    explicit RecordFields(LineColumns& c)
+    explicit RecordFields(const LineColumns& c)
         : LongD(c(20, 4)), LongM(c(24, 2)), LongS(c(26, 4)), LatD(c(30, 3)), LatM(c(33, 2)), LatS(c(35, 4)),
           Alt(c(39, 4)), TdH(c(43, 2)), TdM(c(45, 2)), TdS(c(47, 5)), TrH(c(52, 2)), TrM(c(54, 2)),
           TrS(c(56, 5)) {}
@@ -192,14 +192,15 @@ void ListColumns(const QStringList& lines, Reduction& out) {
     out.ChordLabel.reserve(lines.size());
     out.Observers.reserve(lines.size());
     for (const QString& line : lines) {
-        LineColumns c(line);
+        LineColumns c(line, NameEnd);
         const QStringView number = c(1, 3);
         out.ChordLabel.append(common::TrimSpaces(number).toString());
         const QStringView name = c(4, 16);
-        QString observer;
-        observer.reserve(number.size() + 1 + name.size());
-        observer.append(number).append(u' ').append(name);
-        out.Observers.append(observer);
+        QString observer(number.size() + 1 + name.size(), Qt::Uninitialized);
+        QChar* to = std::copy(number.begin(), number.end(), observer.data());
+        *to++ = u' ';
+        std::copy(name.begin(), name.end(), to);
+        out.Observers.append(std::move(observer));
     }
 }
 
@@ -211,7 +212,7 @@ void ReduceRows(const QStringList& lines, const EventGeometry& ev, Reference& re
     std::vector<std::pair<qsizetype, ObserverPlace>> withInterval;
     const obsfile::RecordDetails plain;
     for (qsizetype k = 0; k < lines.size(); ++k) {
-        LineColumns columns(lines[k]);
+        LineColumns columns(lines[k], obsfile::ListLineLength);
         const obsfile::RecordDetails& d = out.details.empty() ? plain : out.details[size_t(k)];
         ObserverPlace place;
         if (!ReduceRecord(RecordFields(columns), d, ev, rs, out.ChordX[k], out.ChordY[k], place))

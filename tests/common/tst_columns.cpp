@@ -54,6 +54,9 @@ void TestColumns::columnsCountCharacters() {
     QCOMPARE(common::Columns(line, 20, 3), "");
     QCOMPARE(common::FromColumn(line, 9), "xyz");
     QCOMPARE(common::FromColumn(u"ab", 4), "");
+    // The views are slices of the line itself.
+    QCOMPARE(common::ColumnsView(line, 8, 2).data(), line.constData() + 7);
+    QCOMPARE(common::FromColumnView(line, 9).data(), line.constData() + 9);
 }
 
 void TestColumns::compareByCode_data() {

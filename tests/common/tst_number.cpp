@@ -1,6 +1,12 @@
 #include "common/number.h"
 
+#include <QRandomGenerator>
+#include <QStringList>
 #include <QTest>
+
+#include <bit>
+#include <charconv>
+#include <string>
 
 #include <cmath>
 
@@ -10,6 +16,7 @@ private slots:
     void leadingNumber_data();
     void leadingNumber();
     void negativeZeroKeepsItsSign();
+    void correctlyRoundedAsFromChars();
     void roundToInt16_data();
     void roundToInt16();
 };
@@ -60,6 +67,43 @@ void TestNumber::leadingNumber() {
 void TestNumber::negativeZeroKeepsItsSign() {
     QVERIFY(std::signbit(common::LeadingNumber(u"-0")));
     QVERIFY(!std::signbit(common::LeadingNumber(u"0")));
+}
+
+// Random decimals of the forms typed into the boxes and columns, with blanks strewn in and text
+// after them, read to the same bits as std::from_chars reads the same digits written plainly:
+// short ones (read in one pass) and long ones, with and without exponents (read by from_chars).
+void TestNumber::correctlyRoundedAsFromChars() {
+    QRandomGenerator random(2002);
+    auto digitsOf = [&](int n) {
+        std::string d;
+        for (int i = 0; i < n; ++i)
+            d += char('0' + random.bounded(i == 0 && random.bounded(2) ? 1 : 10));
+        return d;
+    };
+    for (int n = 0; n < 20000; ++n) {
+        std::string plain = digitsOf(1 + int(random.bounded(19)));
+        if (random.bounded(4))
+            plain += "." + digitsOf(int(random.bounded(26)));
+        if (random.bounded(5) == 0)
+            plain += "e" + std::string(random.bounded(2) ? "-" : "") + digitsOf(1 + int(random.bounded(3)));
+        QString text = QString(int(random.bounded(3)), u' ');
+        const int sign = int(random.bounded(3)); // none, '-', '+'
+        text += sign == 1 ? "-" : sign == 2 ? "+" : "";
+        for (char c : plain)
+            text += (random.bounded(8) == 0 ? " " : "") + QString(QChar(c));
+        text += QStringList{"", " ", "x", ",3", "\tabc"}[random.bounded(5)]; // nothing that goes on
+
+        double expected = 0.0;
+        const auto r = std::from_chars(plain.data(), plain.data() + plain.size(), expected);
+        if (r.ec != std::errc() || !std::isfinite(expected))
+            expected = 0.0;
+        else if (sign == 1)
+            expected = -expected;
+        const double v = common::LeadingNumber(text);
+        if (std::bit_cast<quint64>(v) != std::bit_cast<quint64>(expected))
+            QFAIL(qPrintable(
+                QString("\"%1\": %2, expected %3").arg(text).arg(v, 0, 'g', 17).arg(expected, 0, 'g', 17)));
+    }
 }
 
 void TestNumber::roundToInt16_data() {
