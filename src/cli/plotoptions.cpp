@@ -1,5 +1,7 @@
 #include "cli/plotoptions.h"
 
+#include "obsfile/details.h"
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QStringList>
@@ -57,6 +59,7 @@ std::optional<QString> SetEllipse(PlotSettings& s, const QString& v) {
         return QString("--ellipse takes five values X,Y,MAJOR,MINOR,PA separated by commas, not \"%1\"")
             .arg(v);
     s.ellipse = {parts[0], parts[1], parts[2], parts[3], parts[4]};
+    s.ellipseGiven = true;
     return std::nullopt;
 }
 
@@ -79,7 +82,8 @@ std::vector<Option> PlotOptions(PlotSettings& s) {
         {"--ellipse", "X,Y,MAJOR,MINOR,PA",
          "The ellipse as the plot window's five boxes give it: centre X and Y\n"
          "(km), major and minor axis (km), orientation (degrees). Each value\n"
-         "is read as the boxes read it. Default: 0,0,150,120,0.",
+         "is read as the boxes read it. Default: the ellipse= of the file's\n"
+         "header, else 0,0,150,120,0.",
          [&s](const QString& value) { return SetEllipse(s, value); }},
         {"--scale", "S", "Zoom factor of the plot, 0.5 to 2 as on the slider. Default: 1.",
          [&s](const QString& value) { return SetScale(s, value); }},
@@ -111,6 +115,9 @@ std::vector<Option> PlotOptions(PlotSettings& s) {
              s.fitView, true),
         Flag("--north-up", "Mirror the plot top to bottom: north up, east still to the left.", v.NorthUp,
              true),
+        Flag("--no-tracks", "Leave out the records' tracks over their observing intervals.", v.ShowTracks,
+             false),
+        Flag("--no-error-bars", "Leave out the error bars of the timing accuracy.", v.ShowErrorBars, false),
     };
 }
 
@@ -131,17 +138,30 @@ std::unique_ptr<QCoreApplication> MakeApplication(int& argc, char** argv, const 
     return std::make_unique<QGuiApplication>(argc, argv);
 }
 
+namespace {
+
+// The ellipse of the header's ellipse= (or the boxes' start values), as Open puts it into the
+// plot window's boxes.
+plot::EllipseTexts HeaderEllipse(const ReducedEvent& event) {
+    const obsfile::EllipseBoxTexts b =
+        obsfile::EllipseBoxesOf(obsfile::ParseHeaderDetails(event.file.headerLine));
+    return {b[0], b[1], b[2], b[3], b[4]};
+}
+
+} // namespace
+
 std::optional<QString> WritePlots(const PlotSettings& plots, const ReducedEvent& event) {
     const int rows = int(event.file.lines.size());
+    const plot::EllipseTexts ellipse = plots.ellipseGiven ? plots.ellipse : HeaderEllipse(event);
     plot::ViewState view = plots.view;
     if (plots.fitView) {
         const plot::Frame frame(QRectF(0, 0, plots.size, plots.size), event.centre.HalfExtent, view.PlotScale,
-                                plot::ReadEllipse(plots.ellipse));
+                                plot::ReadEllipse(ellipse));
         if (const auto fitted = plot::FitView(frame, view.Transform, event.reduction, event.centre, rows, {}))
             view.Transform = *fitted;
     }
     for (const PlotSettings::Output& o : plots.outputs) {
-        const plot::PlotFileRequest request{o.fileName, o.format, plots.size, view, plots.ellipse};
+        const plot::PlotFileRequest request{o.fileName, o.format, plots.size, view, ellipse};
         if (auto error = plot::WritePlotFile(request, event.reduction, event.centre, rows))
             return error;
     }

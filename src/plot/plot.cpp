@@ -5,6 +5,7 @@
 #include "plot/labels.h"
 #include "plot/overlays.h"
 #include "plot/pathwriter.h"
+#include "plot/tracks.h"
 
 #include <QFontMetricsF>
 #include <QLineF>
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace plot {
 namespace {
@@ -110,6 +112,15 @@ void drawRows(QPainter& painter, const Frame& frame, const QRectF& box, const Vi
     const QPen foreground = linePen(colours.foreground, view.ToPrinter);
     const double radius = markerRadius(painter, frame, view);
     PathWriter paths(painter, foreground);
+    // A record left out of the fit (fit=no) is drawn dimmed.
+    const bool someDimmed = std::any_of(reduction.details.begin(), reduction.details.end(),
+                                        [](const obsfile::RecordDetails& d) { return !d.useInFit; });
+    const QPen dimmed[3] = {linePen(Dimmed(colours.disappearance, colours.background), view.ToPrinter),
+                            linePen(Dimmed(colours.reappearance, colours.background), view.ToPrinter),
+                            linePen(Dimmed(colours.foreground, colours.background), view.ToPrinter)};
+    std::optional<PathWriter> dimmedPaths;
+    if (someDimmed)
+        dimmedPaths.emplace(painter, dimmed[2]);
 
     const auto rows =
         std::min<qsizetype>({qsizetype(std::max(rowCount, 0)), qsizetype(reduction.ChordX.size()),
@@ -124,30 +135,32 @@ void drawRows(QPainter& painter, const Frame& frame, const QRectF& box, const Vi
             p[j] = frame.map(cx[size_t(j)] - centre.CentreX, cy[size_t(j)] - centre.CentreY);
         const bool has0 = cx[0] != reduce::NoValue;
         const bool has1 = cx[1] != reduce::NoValue;
+        const bool dim = someDimmed && !reduce::DetailsOf(reduction, k).useInFit;
         for (int end = 0; end < 2; ++end) {
             if (!(end == 0 ? has0 : has1))
                 continue;
             if (view.ShowEventMarkers) {
-                painter.setPen(end == 0 ? disappearance : reappearance);
+                painter.setPen(dim ? dimmed[end] : end == 0 ? disappearance : reappearance);
                 drawCircle(painter, p[end], radius, box);
             }
             if (view.ShowObserverNumbers && anchors) {
                 anchors->push_back({p[end], k});
             } else if (view.ShowObserverNumbers) {
-                painter.setPen(foreground);
+                painter.setPen(dim ? dimmed[2] : foreground);
                 labels.draw(p[end], box);
             }
         }
         if (!view.ShowStarPaths)
             continue;
+        PathWriter& rowPaths = dim ? *dimmedPaths : paths;
         if (!view.DrawInverse) {
             if (has0 && has1)
-                drawPath(paths, p[0], p[1], box);
+                drawPath(rowPaths, p[0], p[1], box);
         } else {
             if (has0)
-                drawPath(paths, p[0], p[2], box);
+                drawPath(rowPaths, p[0], p[2], box);
             if (has1)
-                drawPath(paths, p[1], p[3], box);
+                drawPath(rowPaths, p[1], p[3], box);
         }
     }
 }
@@ -346,6 +359,7 @@ PlotResult Plot(QPainter& painter, const QRectF& target, const ViewState& view,
     const bool placing = view.ShowObserverNumbers && view.PlaceNumbers;
     std::vector<NumberAnchor> anchors;
     drawRows(painter, frame, box, view, colours, reduction, centre, rowCount, placing ? &anchors : nullptr);
+    DrawDetails(painter, frame, box, view, colours, reduction, centre, rowCount);
     if (view.ShowEllipse)
         drawEllipse(painter, frame, box, e, linePen(colours.ellipse, view.ToPrinter));
     // What the numbers must keep clear of: the title and the two overlays.

@@ -37,6 +37,8 @@ struct ViewState {
     bool PlaceNumbers = false;   ///< numbers moved aside (with a leader) or left out, never overlapping
     bool NorthUp = false;        ///< the drawing mirrored top to bottom: north up, east still left
     ViewTransform Transform;     ///< the user's zoom and pan
+    bool ShowTracks = true;      ///< the records' tracks over their observing intervals
+    bool ShowErrorBars = true;   ///< error bars of the ends' timing accuracy (sigmaD, sigmaR)
 };
 
 /// Radius of a visible end marker, screen pixels (device-independent; ScreenPixel on paper).

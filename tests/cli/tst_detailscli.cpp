@@ -4,6 +4,7 @@
 #include "reduce/reduce.h"
 #include "support/testsupport.h"
 
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -19,6 +20,7 @@ private slots:
     void plainFileHasNoDetailKeys();
     void problemsAreWarnings();
     void sortKeepsTails();
+    void plotFilesDrawHeaderEllipseAndDetails();
 
 private:
     testsupport::Run run(const QStringList& args) const {
@@ -130,6 +132,27 @@ void TestDetailsCli::sortKeepsTails() {
     QVERIFY(byName.out.startsWith(testsupport::ReadAll(path).split('\n').first()));
     QVERIFY(byName.out.contains("  4Gus Hahn          -030 0.0 5128  38  45                  |start=21:14:00 "
                                 "end=21:16:30.5 exposure=0.04\r\n"));
+}
+
+// Without --ellipse a plot file draws the header's ellipse=; --no-tracks and --no-error-bars
+// leave out what the details add.
+void TestDetailsCli::plotFilesDrawHeaderEllipseAndDetails() {
+    const QString path = testsupport::TestData("details/details.OBS");
+    auto draw = [&](const QString& name, QStringList options) {
+        const QString file = temp_.filePath(name + ".png");
+        options << "--data-root" << emptyRoot() << "--png" << file << path;
+        const testsupport::Run r = run(options);
+        if (r.status != 0)
+            qWarning("%s", r.err.constData());
+        return QImage(file).convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage header = draw("header", {});
+    QVERIFY(!header.isNull());
+    QCOMPARE(draw("given", {"--ellipse", "10,-5,150.0,120,30"}), header);
+    QVERIFY(draw("defaults", {"--ellipse", "0,0,150,120,0"}) != header);
+    const QImage noTracks = draw("notracks", {"--no-tracks"});
+    const QImage noBars = draw("nobars", {"--no-error-bars"});
+    QVERIFY(noTracks != header && noBars != header && noTracks != noBars);
 }
 
 QTEST_MAIN(TestDetailsCli)
