@@ -157,7 +157,12 @@ std::optional<QString> WritePlots(const PlotSettings& plots, const ReducedEvent&
     if (plots.fitView) {
         const plot::Frame frame(QRectF(0, 0, plots.size, plots.size), event.centre.HalfExtent, view.PlotScale,
                                 plot::ReadEllipse(ellipse));
-        if (const auto fitted = plot::FitView(frame, view.Transform, event.reduction, event.centre, rows, {}))
+        // The records marked fit=no are not among the used chords.
+        std::vector<bool> excluded;
+        for (const obsfile::RecordDetails& d : event.reduction.details)
+            excluded.push_back(!d.useInFit);
+        if (const auto fitted =
+                plot::FitView(frame, view.Transform, event.reduction, event.centre, rows, excluded))
             view.Transform = *fitted;
     }
     for (const PlotSettings::Output& o : plots.outputs) {
