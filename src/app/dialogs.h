@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -32,6 +33,33 @@ public:
 
     /// The full path of the chosen file, or nothing when the user cancels.
     virtual std::optional<QString> chooseFile(QWidget* parent, const FileRequest& request) = 0;
+
+    // The questions below have plain forms in terms of the two above, so a scripted form answers
+    // them from the same queues; the Qt form shows the dialog each one needs.
+
+    /// Several existing files; empty when the user cancels. Plain form: one chooseFile.
+    virtual QStringList chooseFiles(QWidget* parent, const FileRequest& request);
+    /// An existing folder. Plain form: chooseFile.
+    virtual std::optional<QString> chooseFolder(QWidget* parent, const FileRequest& request);
+
+    /// A file name and the filter chosen with it (its index among the ";;"-separated filters).
+    /// Plain form: chooseFile, and the first filter whose patterns match the name's extension
+    /// (else the first).
+    struct FileChoice {
+        QString path;
+        int filter = 0;
+    };
+    virtual std::optional<FileChoice> chooseFileAndFilter(QWidget* parent, const FileRequest& request);
+
+    /// A whole number from `minimum` to `maximum`, offered as `value`; nothing when the user
+    /// cancels. Plain form: `value`, without asking.
+    virtual std::optional<int> chooseNumber(QWidget* parent, const QString& title, const QString& label,
+                                            int value, int minimum, int maximum);
+
+    /// The review of an import: what it will add and every problem, and the user's choice.
+    /// Plain form: a question box, Yes for all, No for those without problems, Cancel.
+    enum class ImportChoice { All, WithoutProblems, Cancel };
+    virtual ImportChoice reviewImport(QWidget* parent, const QString& text);
 };
 
 /// The Qt form: QMessageBox and QFileDialog.
@@ -40,4 +68,10 @@ public:
     Button message(QWidget* parent, Icon icon, const QString& text, int buttons,
                    Button defaultButton) override;
     std::optional<QString> chooseFile(QWidget* parent, const FileRequest& request) override;
+    QStringList chooseFiles(QWidget* parent, const FileRequest& request) override;
+    std::optional<QString> chooseFolder(QWidget* parent, const FileRequest& request) override;
+    std::optional<FileChoice> chooseFileAndFilter(QWidget* parent, const FileRequest& request) override;
+    std::optional<int> chooseNumber(QWidget* parent, const QString& title, const QString& label, int value,
+                                    int minimum, int maximum) override;
+    ImportChoice reviewImport(QWidget* parent, const QString& text) override;
 };

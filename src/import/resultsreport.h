@@ -3,6 +3,7 @@
 #include "obsfile/records.h"
 #include "reduce/reduce.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -21,6 +22,11 @@ struct ResultsInput {
 /// The report, lines ended by LF. Columns are padded with blanks for a fixed-pitch font; a
 /// number of km has three decimals; an end without a time shows "-".
 QString ResultsReport(const ResultsInput& input);
+
+/// The same as one JSON object (UTF-8): the event, each observer with its fields as written, its
+/// result, its detail items as texts and its chord ends [x, y] in km (null without a time), and
+/// the centre. Numbers are written so that they read back to the same float.
+QByteArray ResultsJson(const ResultsInput& input);
 
 /// The result of a record as the report shows it: its result= key, else "positive" when it has a
 /// time, "negative" when it has an observing interval, else "-".

@@ -1,0 +1,125 @@
+#include "app/importcommands.h"
+
+#include "document/documentcommands.h"
+#include "document/eventdocument.h"
+#include "import/csvtable.h"
+#include "import/reportform.h"
+#include "obsfile/fields.h"
+
+#include <QUndoStack>
+
+namespace importcommands {
+
+namespace {
+
+void appendList(QString& text, const QString& title, const std::vector<import::Problem>& list) {
+    if (list.empty())
+        return;
+    text += QString("\r\n%1 (%2):\r\n").arg(title).arg(list.size());
+    for (const import::Problem& p : list)
+        text += "  " + import::ProblemText(p) + "\r\n";
+}
+
+Dialogs::FileRequest openRequest(const QString& title, const QString& filter, const QString& folder) {
+    Dialogs::FileRequest r;
+    r.title = title;
+    r.filter = filter;
+    r.initialFolder = folder;
+    r.mustExist = true;
+    return r;
+}
+
+const QString reportFilter = QStringLiteral("Report forms (*.txt);;All files (*.*)");
+const QString tableFilter = QStringLiteral("CSV table (*.csv);;All files (*.*)");
+
+} // namespace
+
+QString ReviewText(const import::Plan& plan) {
+    const import::ImportBatch& b = plan.batch;
+    QString text = QString("Records to add (%1):\r\n").arg(b.records.size());
+    const import::ImportResult all = import::ApplyPlan(plan, import::Choice::All);
+    for (qsizetype i = 0; i < all.lines.size(); ++i)
+        text += QString("  %1%2\r\n").arg(all.lines[i], b.HasProblem(int(i)) ? "   (has a problem)" : "");
+    appendList(text, "Problems", b.problems);
+    appendList(text, "Warnings", b.warnings);
+    return text;
+}
+
+bool ApplyImport(EventDocument& doc, const import::Plan& plan, import::Choice choice) {
+    const import::ImportResult r = import::ApplyPlan(plan, choice);
+    if (r.lines.isEmpty() && !r.eventChanged)
+        return false;
+    QUndoStack* undo = doc.undoStack();
+    undo->beginMacro(QString("Import %1 records").arg(r.lines.size()));
+    const auto& fields = obsfile::EventFields();
+    for (int i = 0; i < int(fields.size()); ++i) {
+        const QString& after = r.event.*(fields[size_t(i)].member);
+        if (after != doc.eventTexts().*(fields[size_t(i)].member))
+            doc.setEventText(i, after);
+    }
+    if (!r.lines.isEmpty())
+        undo->push(DocumentEdits::setLines(&doc, doc.lines(), doc.lines() + r.lines, "Import records"));
+    undo->endMacro();
+    return true;
+}
+
+bool ReviewAndApply(QWidget* parent, Dialogs& dialogs, EventDocument& doc, import::ImportBatch batch) {
+    const import::Plan plan = import::PlanImport(std::move(batch), doc.eventTexts(), doc.lines());
+    if (plan.batch.records.empty()) {
+        QString text = "Nothing can be imported.\r\n";
+        appendList(text, "Problems", plan.batch.problems);
+        appendList(text, "Warnings", plan.batch.warnings);
+        dialogs.message(parent, Dialogs::Icon::Exclamation, text, Dialogs::Ok, Dialogs::Ok);
+        return false;
+    }
+    switch (dialogs.reviewImport(parent, ReviewText(plan))) {
+    case Dialogs::ImportChoice::All:
+        return ApplyImport(doc, plan, import::Choice::All);
+    case Dialogs::ImportChoice::WithoutProblems:
+        return ApplyImport(doc, plan, import::Choice::WithoutProblems);
+    case Dialogs::ImportChoice::Cancel:
+        break;
+    }
+    return false;
+}
+
+bool ImportReports(QWidget* parent, Dialogs& dialogs, EventDocument& doc, const QString& folder) {
+    const QStringList files =
+        dialogs.chooseFiles(parent, openRequest("Specify report forms to import", reportFilter, folder));
+    if (files.isEmpty())
+        return false;
+    return ReviewAndApply(parent, dialogs, doc, import::ReadReportFiles(files));
+}
+
+bool ImportReportFolder(QWidget* parent, Dialogs& dialogs, EventDocument& doc, const QString& folder) {
+    const std::optional<QString> chosen =
+        dialogs.chooseFolder(parent, openRequest("Specify a folder of report forms to import", {}, folder));
+    if (!chosen)
+        return false;
+    return ReviewAndApply(parent, dialogs, doc, import::ReadReportFiles({*chosen}));
+}
+
+bool ImportTable(QWidget* parent, Dialogs& dialogs, EventDocument& doc, const QString& folder) {
+    const std::optional<QString> path =
+        dialogs.chooseFile(parent, openRequest("Specify table to import", tableFilter, folder));
+    if (!path)
+        return false;
+    return ReviewAndApply(parent, dialogs, doc, import::ReadTableFile(*path));
+}
+
+void ExportTable(QWidget* parent, Dialogs& dialogs, const EventDocument& doc, const QString& folder) {
+    Dialogs::FileRequest r;
+    r.title = "Specify file to write the table";
+    r.filter = tableFilter;
+    r.initialFolder = folder;
+    r.forSaving = true;
+    r.confirmOverwrite = true;
+    const std::optional<QString> path = dialogs.chooseFile(parent, r);
+    QString error;
+    if (path && !import::WriteTableFile(*path, doc.lines(), &error))
+        dialogs.message(parent, Dialogs::Icon::Exclamation,
+                        QString("The table could not be written to %1: %2").arg(*path, error), Dialogs::Ok,
+                        Dialogs::Ok);
+}
+
+} // namespace importcommands

@@ -1,0 +1,82 @@
+#include "app/plotexport.h"
+
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace plotexport {
+
+namespace {
+
+struct FilterFormat {
+    plot::FileFormat format;
+    const char* suffix;
+};
+// In the order of PlotFilter.
+constexpr FilterFormat plotFormats[] = {{plot::FileFormat::Png, "png"},
+                                        {plot::FileFormat::Svg, "svg"},
+                                        {plot::FileFormat::Pdf, "pdf"},
+                                        {plot::FileFormat::Bmp, "bmp"}};
+
+QString withSuffix(const QString& path, const char* suffix) {
+    return QFileInfo(path).suffix().isEmpty() ? path + u'.' + QLatin1StringView(suffix) : path;
+}
+
+Dialogs::FileRequest saveRequest(const QString& title, const QString& filter, const QString& folder) {
+    Dialogs::FileRequest r;
+    r.title = title;
+    r.filter = filter;
+    r.initialFolder = folder;
+    r.forSaving = true;
+    r.confirmOverwrite = true;
+    return r;
+}
+
+void tell(QWidget* parent, Dialogs& dialogs, const QString& text) {
+    dialogs.message(parent, Dialogs::Icon::Exclamation, text, Dialogs::Ok, Dialogs::Ok);
+}
+
+} // namespace
+
+const char* const PlotFilter =
+    "PNG image (*.png);;SVG drawing (*.svg);;PDF page (*.pdf);;Windows bitmap (*.bmp)";
+
+void ExportPlot(QWidget* parent, Dialogs& dialogs, const QString& folder, const PlotView& view) {
+    const std::optional<Dialogs::FileChoice> choice = dialogs.chooseFileAndFilter(
+        parent, saveRequest("Specify file to export the plot", QString::fromLatin1(PlotFilter), folder));
+    if (!choice)
+        return;
+    const FilterFormat& f = plotFormats[qBound(0, choice->filter, int(std::size(plotFormats)) - 1)];
+    plot::PlotFileRequest request;
+    request.fileName = withSuffix(choice->path, f.suffix);
+    request.format = f.format;
+    request.view = view.view;
+    request.ellipse = view.ellipse;
+    request.size = view.side;
+    if (f.format != plot::FileFormat::Pdf) {
+        const std::optional<int> side =
+            dialogs.chooseNumber(parent, "Export plot", "Width and height in pixels:", view.side, 16, 20000);
+        if (!side)
+            return;
+        request.size = *side;
+    }
+    if (const auto error = plot::WritePlotFile(request, *view.reduction, *view.centre, view.rowCount))
+        tell(parent, dialogs, *error);
+}
+
+void ExportResults(QWidget* parent, Dialogs& dialogs, const QString& folder,
+                   const import::ResultsInput& input) {
+    const std::optional<Dialogs::FileChoice> choice =
+        dialogs.chooseFileAndFilter(parent, saveRequest("Specify file to export the results",
+                                                        "JSON file (*.json);;Text report (*.txt)", folder));
+    if (!choice)
+        return;
+    const bool json = choice->filter == 0;
+    const QString path = withSuffix(choice->path, json ? "json" : "txt");
+    const QByteArray bytes = json ? import::ResultsJson(input) : import::ResultsReport(input).toUtf8();
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+        tell(parent, dialogs,
+             QString("The results could not be written to %1: %2").arg(path, f.errorString()));
+}
+
+} // namespace plotexport

@@ -1,0 +1,99 @@
+#include "import/resultsreport.h"
+
+#include "common/columns.h"
+#include "common/jsonwriter.h"
+#include "obsfile/details.h"
+
+namespace import {
+
+namespace {
+
+using common::JsonWriter;
+
+QString trimmed(const QString& s) {
+    return common::TrimSpaces(s).toString();
+}
+
+void text(JsonWriter& w, const char* key, const QString& value) {
+    w.key(key);
+    w.string(trimmed(value));
+}
+
+// An end point [x, y] in km, or null for an end without a time.
+void end(JsonWriter& w, const char* key, float x, float y) {
+    w.key(key);
+    if (x == reduce::NoValue) {
+        w.null();
+        return;
+    }
+    w.beginArray();
+    w.number(x);
+    w.number(y);
+    w.endArray();
+}
+
+void observer(JsonWriter& w, const ResultsInput& in, qsizetype k) {
+    const QString& line = in.lines[k];
+    const obsfile::ObservationRecord r = obsfile::DecodeObservation(line);
+    w.beginObject();
+    text(w, "no", common::Columns(line, 1, 3));
+    text(w, "name", r.Name);
+    text(w, "longitude", QStringList{trimmed(r.LongD), trimmed(r.LongM), trimmed(r.LongS)}.join(u' '));
+    text(w, "latitude", QStringList{trimmed(r.LatD), trimmed(r.LatM), trimmed(r.LatS)}.join(u' '));
+    text(w, "altitude", r.Alt);
+    text(w, "D", QStringList{trimmed(r.TdH), trimmed(r.TdM), trimmed(r.TdS)}.join(u':'));
+    text(w, "R", QStringList{trimmed(r.TrH), trimmed(r.TrM), trimmed(r.TrS)}.join(u':'));
+    text(w, "result", RecordResult(line));
+    const obsfile::DetailTail tail = obsfile::ReadTail(line, obsfile::RecordDetailColumn);
+    if (!tail.items.empty()) {
+        w.key("details");
+        w.beginObject();
+        for (const obsfile::DetailItem& item : tail.items)
+            if (!item.key.isEmpty()) {
+                w.key(item.key.toStdString());
+                w.string(item.value);
+            }
+        w.endObject();
+    }
+    if (in.reduction && size_t(k) < in.reduction->ChordX.size()) {
+        const reduce::ChordRow& x = in.reduction->ChordX[size_t(k)];
+        const reduce::ChordRow& y = in.reduction->ChordY[size_t(k)];
+        end(w, "disappearance", x[0], y[0]);
+        end(w, "reappearance", x[1], y[1]);
+    }
+    w.endObject();
+}
+
+} // namespace
+
+QByteArray ResultsJson(const ResultsInput& in) {
+    JsonWriter w(4096 + in.lines.size() * 400);
+    w.beginObject(JsonWriter::Layout::Lines);
+    w.key("event");
+    w.beginObject();
+    text(w, "asteroid", in.event.Asteroid);
+    text(w, "star", in.event.Star);
+    text(w, "date",
+         QStringList{trimmed(in.event.Year), trimmed(in.event.Month), trimmed(in.event.Day)}.join(u'-'));
+    if (in.reduction)
+        text(w, "title", in.reduction->EventTitle);
+    w.endObject();
+    w.key("observers");
+    w.beginArray(JsonWriter::Layout::Lines);
+    for (qsizetype k = 0; k < in.lines.size(); ++k)
+        observer(w, in, k);
+    w.endArray();
+    if (in.centre) {
+        w.key("centre");
+        w.beginArray();
+        w.number(in.centre->CentreX);
+        w.number(in.centre->CentreY);
+        w.endArray();
+        w.key("halfExtent");
+        w.number(in.centre->HalfExtent);
+    }
+    w.endObject();
+    return w.take();
+}
+
+} // namespace import

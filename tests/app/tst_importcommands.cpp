@@ -1,0 +1,180 @@
+#include "scripteddialogs.h"
+#include "support/testsupport.h"
+
+#include "app/importcommands.h"
+#include "app/plotexport.h"
+#include "document/eventdocument.h"
+#include "obsfile/fields.h"
+
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUndoStack>
+
+using testsupport::ReadAll;
+using testsupport::TestData;
+
+// The recording window's import and export commands and the plot window's exports, run on a
+// document with scripted dialogs.
+class TestImportCommands : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void choices_data();
+    void choices();
+    void oneUndoableStep();
+    void nothingToImport();
+    void tableOutAndIn();
+    void plotInEachFormat_data();
+    void plotInEachFormat();
+    void results();
+
+private:
+    QString report(const char* name) const { return TestData(QString("import/") + name); }
+    ScriptedDialogs dialogs_;
+    QTemporaryDir temp_;
+};
+
+void TestImportCommands::init() {
+    dialogs_.clear();
+}
+
+// Yes adds every record, No those without problems, Cancel nothing; the review lists the lines
+// and each problem by file and line.
+void TestImportCommands::choices_data() {
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<int>("lines");
+    QTest::newRow("add all") << int(Dialogs::Yes) << 2;
+    QTest::newRow("without problems") << int(Dialogs::No) << 1;
+    QTest::newRow("cancel") << int(Dialogs::Cancel) << 0;
+}
+
+void TestImportCommands::choices() {
+    QFETCH(int, answer);
+    QFETCH(int, lines);
+    EventDocument doc;
+    QTemporaryDir dir;
+    QVERIFY(QFile::copy(report("positive.txt"), dir.filePath("a.txt")));
+    QVERIFY(QFile::copy(report("badtime.txt"), dir.filePath("b.txt")));
+    dialogs_.choose(dir.path());
+    dialogs_.answer(Dialogs::Button(answer));
+    const bool changed = importcommands::ImportReportFolder(nullptr, dialogs_, doc, "/start");
+    QCOMPARE(changed, lines > 0);
+    QCOMPARE(doc.lineCount(), lines);
+    QCOMPARE(dialogs_.fileRequests.at(0).initialFolder, QString("/start"));
+    const QString review = dialogs_.messages.at(0).text;
+    QVERIFY(review.contains("Records to add (2):"));
+    QVERIFY(review.contains("  2Pim Vos"));
+    QVERIFY(review.contains("b.txt:9: D \"D20:61:00.0\" does not read"));
+    QCOMPARE(doc.isModified(), lines > 0);
+}
+
+// The records and the filled event come and go together with one undo.
+void TestImportCommands::oneUndoableStep() {
+    EventDocument doc;
+    doc.addLine("  1" + QString("Earlier").leftJustified(57));
+    const int before = doc.undoStack()->count();
+    dialogs_.choose(report("negative.txt"));
+    dialogs_.answer(Dialogs::Yes);
+    QVERIFY(importcommands::ImportReports(nullptr, dialogs_, doc, {}));
+    QCOMPARE(doc.undoStack()->count(), before + 1);
+    QCOMPARE(doc.undoStack()->undoText(), QString("Import 1 records"));
+    QCOMPARE(doc.lineCount(), 2);
+    QVERIFY(doc.lines()[1].startsWith("  2J\u00fcrgen"));
+    QCOMPARE(doc.eventTexts().Asteroid, QString("(9999) Exemplaria"));
+    doc.undoStack()->undo();
+    QCOMPARE(doc.lineCount(), 1);
+    QCOMPARE(doc.eventTexts().Asteroid, QString());
+    doc.undoStack()->redo();
+    QCOMPARE(doc.lineCount(), 2);
+    QCOMPARE(doc.eventTexts().Year, QString("2022"));
+}
+
+void TestImportCommands::nothingToImport() {
+    EventDocument doc;
+    dialogs_.choose(temp_.filePath("missing.txt"));
+    dialogs_.answer(Dialogs::Ok);
+    QVERIFY(!importcommands::ImportReports(nullptr, dialogs_, doc, {}));
+    QVERIFY(dialogs_.messages.at(0).text.startsWith("Nothing can be imported."));
+    QVERIFY(dialogs_.messages.at(0).text.contains("missing.txt: cannot be read"));
+    dialogs_.cancelChooser();
+    QVERIFY(!importcommands::ImportTable(nullptr, dialogs_, doc, {}));
+    QVERIFY(dialogs_.allAnswersUsed());
+}
+
+void TestImportCommands::tableOutAndIn() {
+    EventDocument doc;
+    dialogs_.choose(report("secondstar.txt"));
+    dialogs_.answer(Dialogs::Yes);
+    QVERIFY(importcommands::ImportReports(nullptr, dialogs_, doc, {}));
+    const QString table = temp_.filePath("t.csv");
+    dialogs_.choose(table);
+    importcommands::ExportTable(nullptr, dialogs_, doc, {});
+    EventDocument other;
+    dialogs_.choose(table);
+    dialogs_.answer(Dialogs::Yes);
+    QVERIFY(importcommands::ImportTable(nullptr, dialogs_, other, {}));
+    QCOMPARE(other.lines(), doc.lines());
+    QVERIFY(dialogs_.fileRequests.at(1).forSaving);
+}
+
+// The filter chosen gives the format; a name without an extension gets the filter's.
+void TestImportCommands::plotInEachFormat_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QByteArray>("start");
+    QTest::newRow("png") << "p.png"
+                         << "p.png" << QByteArray("\x89PNG");
+    QTest::newRow("svg") << "p.SVG"
+                         << "p.SVG" << QByteArray("<?xml");
+    QTest::newRow("pdf") << "p.pdf"
+                         << "p.pdf" << QByteArray("%PDF");
+    QTest::newRow("bmp") << "p.bmp"
+                         << "p.bmp" << QByteArray("BM");
+    QTest::newRow("no extension: the first filter") << "plain"
+                                                    << "plain.png" << QByteArray("\x89PNG");
+}
+
+void TestImportCommands::plotInEachFormat() {
+    QFETCH(QString, name);
+    QFETCH(QString, written);
+    QFETCH(QByteArray, start);
+    reduce::Reduction reduction;
+    reduce::Centre centre;
+    plotexport::PlotView view;
+    view.reduction = &reduction;
+    view.centre = &centre;
+    view.side = 123; // offered as the side, and taken by the plain form of the question
+    dialogs_.choose(temp_.filePath(name));
+    plotexport::ExportPlot(nullptr, dialogs_, {}, view);
+    const QByteArray bytes = ReadAll(temp_.filePath(written));
+    QVERIFY2(bytes.startsWith(start), qPrintable(written));
+    if (start == "BM" || start.startsWith("\x89"))
+        QCOMPARE(QImage::fromData(bytes).size(), QSize(123, 123));
+    QVERIFY(dialogs_.messages.isEmpty());
+}
+
+void TestImportCommands::results() {
+    EventDocument doc;
+    dialogs_.choose(report("positive.txt"));
+    dialogs_.answer(Dialogs::Yes);
+    QVERIFY(importcommands::ImportReports(nullptr, dialogs_, doc, {}));
+    doc.reduce();
+    const import::ResultsInput input{doc.eventTexts(), doc.lines(), &doc.reduction(), &doc.centre(), {}};
+    dialogs_.choose(temp_.filePath("r.json"));
+    plotexport::ExportResults(nullptr, dialogs_, {}, input);
+    dialogs_.choose(temp_.filePath("r"));
+    plotexport::ExportResults(nullptr, dialogs_, {}, input);
+    const QByteArray json = ReadAll(temp_.filePath("r.json"));
+    QVERIFY2(json.contains("\"name\": \"Ivo Brandt & Lea\"") ||
+                 json.contains("\"name\":\"Ivo Brandt & Lea\""),
+             json);
+    QVERIFY(json.contains("\"sigmaD\""));
+    dialogs_.clear();
+    dialogs_.choose(temp_.filePath("r.txt"));
+    plotexport::ExportResults(nullptr, dialogs_, {}, input);
+    QVERIFY(QString::fromUtf8(ReadAll(temp_.filePath("r.txt"))).contains("Observers\n"));
+}
+
+QTEST_MAIN(TestImportCommands)
+#include "tst_importcommands.moc"
