@@ -28,6 +28,14 @@ template <class Greater> std::vector<int> OrderOf(int n, Greater greater) {
     return order;
 }
 
+obsfile::EllipseBoxTexts BoxTexts(const EllipseTexts& t) {
+    return {t.X, t.Y, t.Major, t.Minor, t.PA};
+}
+
+EllipseTexts FromBoxTexts(const obsfile::EllipseBoxTexts& b) {
+    return {b[0], b[1], b[2], b[3], b[4]};
+}
+
 } // namespace
 
 QString EllipseText(const EllipseTexts& texts, EllipseBox box) {
@@ -47,6 +55,9 @@ bool EventData::open(const QString& path, QString* error, bool* truncated) {
     utf8Bom_ = file->utf8Bom;
     headerLine_ = file->headerLine;
     event_ = obsfile::DecodeHeader(headerLine_);
+    detailProblems_ = obsfile::DetailProblems(*file);
+    ellipse_ = ellipseSaved_ =
+        FromBoxTexts(obsfile::EllipseBoxesOf(obsfile::ParseHeaderDetails(headerLine_)));
     lines_ = std::move(file->lines);
     if (truncated)
         *truncated = file->truncated;
@@ -57,6 +68,9 @@ obsfile::ObservationFile EventData::file() const {
     obsfile::ObservationFile f;
     // What follows the header's fixed columns (details or other text) stays with it.
     f.headerLine = obsfile::WithTail(obsfile::EncodeHeader(event_), headerLine_, obsfile::HeaderDetailColumn);
+    if (const std::optional<obsfile::DetailEdit> edit =
+            obsfile::EllipseEdit(BoxTexts(ellipseSaved_), BoxTexts(ellipse_)))
+        f.headerLine = obsfile::EditHeaderDetails(f.headerLine, {*edit}, nullptr).value_or(f.headerLine);
     f.lines = lines_;
     f.encoding = encoding_;
     f.utf8Bom = utf8Bom_;
@@ -71,6 +85,7 @@ bool EventData::save(const QString& path, QString* error) {
     path_ = path;
     headerLine_ = f.headerLine;
     encoding_ = written;
+    ellipseSaved_ = ellipse_;
     return true;
 }
 

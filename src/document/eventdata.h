@@ -1,5 +1,6 @@
 #pragma once
 
+#include "obsfile/details.h"
 #include "obsfile/obsfile.h"
 #include "obsfile/records.h"
 #include "reduce/reduce.h"
@@ -45,13 +46,20 @@ public:
     QString headerLine() const { return headerLine_; } ///< as last read or written
 
     /// Reads the file as Open does. On success the event texts, the lines and the file state
-    /// are the file's (the ellipse texts and the reference stay) and *truncated tells whether
-    /// the file held more than obsfile::MaxRecordLines record lines. On failure nothing changes
-    /// and the reason is in *error.
+    /// are the file's, the ellipse texts those of the header's ellipse= (the start values when it
+    /// has none; the reference stays), and *truncated tells whether the file held more than
+    /// obsfile::MaxRecordLines record lines. On failure nothing changes and the reason is in
+    /// *error.
     bool open(const QString& path, QString* error, bool* truncated = nullptr);
 
+    /// The record and header details of the file last opened that do not read or are given
+    /// twice, with their line numbers (Open tells them in one message).
+    const std::vector<obsfile::FileDetailProblem>& detailProblems() const { return detailProblems_; }
+
     /// The file Save writes: the header encoded from the event texts (followed by the tail of the
-    /// header line read, details or other text), then every line as it is.
+    /// header line read, details or other text), then every line as it is. When an ellipse box
+    /// changed since Open (or the last save) the header's ellipse= is set to the boxes; a header
+    /// with other text after its 76 columns cannot take it and is written as it is.
     obsfile::ObservationFile file() const;
 
     /// Writes file() to `path` atomically. On success the path, the header line and the encoding
@@ -92,6 +100,8 @@ private:
     obsfile::EventHeader event_;
     QStringList lines_;
     EllipseTexts ellipse_;
+    EllipseTexts ellipseSaved_; ///< the boxes as Open set them or the last save wrote them
+    std::vector<obsfile::FileDetailProblem> detailProblems_;
     QString path_;
     obsfile::TextEncoding encoding_ = obsfile::TextEncoding::Utf8;
     bool utf8Bom_ = false;

@@ -38,6 +38,7 @@ bool EventDocument::open(const QString& path, QString* error, bool* truncated) {
     undo_->clear();
     emit eventTextsChanged();
     emit linesChanged();
+    emit ellipseChanged();
     emit fileChanged();
     emit changed();
     return true;
