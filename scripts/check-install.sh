@@ -21,13 +21,19 @@ cleanup() {
 }
 trap cleanup EXIT
 fail() { echo "check-install: $*" >&2; exit 1; }
+# Qt warns on standard error when the session has no runtime folder (as under CI).
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 
 # What the build tree's program prints, for comparison: the table and the JSON.
 "$build/bin/tessarc-reduce" "$build/bin/asteroid/$example" >"$work/table.expected"
 "$build/bin/tessarc-reduce" --json "$build/bin/asteroid/$example" >"$work/json.expected"
+"$build/bin/tessarc-reduce" --png "$work/expected.png" --svg "$work/expected.svg" \
+    "$build/bin/asteroid/$example" >/dev/null
 
-# Runs an installed tessarc-reduce ($1) on its own example; a warning (such as a missing series
-# file) or any difference from the build tree's output fails.
+# Runs an installed tessarc-reduce ($1) on its own example (below the data root $2): the table,
+# the JSON and plot files. A warning (such as a missing series file) or any difference from the
+# build tree's output fails.
 check_reduce() {
     local program=$1 root=$2
     "$program" "$root/asteroid/$example" >"$work/table" 2>"$work/err"
@@ -36,13 +42,17 @@ check_reduce() {
     "$program" --json "$root/asteroid/$example" >"$work/json" 2>"$work/err"
     [ -s "$work/err" ] && { cat "$work/err"; fail "$program --json warned"; }
     cmp "$work/json" "$work/json.expected" || fail "$program --json printed other JSON"
+    "$program" --png "$work/plot.png" --svg "$work/plot.svg" "$root/asteroid/$example" >/dev/null 2>"$work/err"
+    [ -s "$work/err" ] && { cat "$work/err"; fail "$program warned while drawing"; }
+    cmp "$work/plot.png" "$work/expected.png" || fail "$program drew another PNG"
+    cmp "$work/plot.svg" "$work/expected.svg" || fail "$program drew another SVG"
 }
 
 echo "== cmake --install into a temporary prefix"
 cmake --install "$build" --prefix "$work/prefix" >/dev/null
 check_reduce "$work/prefix/bin/tessarc-reduce" "$work/prefix/lib/tessarc"
 appstreamcli validate --no-net "$work/prefix/share/metainfo/org.tessarc.Tessarc.metainfo.xml"
-echo "installed tessarc-reduce found its data root and printed the build's table and JSON"
+echo "installed tessarc-reduce found its data root; its table, JSON and plots are the build's"
 
 echo "== package"
 bash scripts/package.sh | tee "$work/package.log"
@@ -71,7 +81,7 @@ version=$(QT_QPA_PLATFORM=offscreen /usr/bin/tessarc --version | head -1)
 [ "$version" = "tessarc $(dpkg-deb -f "$deb" Version)" ] || fail "tessarc --version printed \"$version\""
 zcat /usr/share/man/man1/tessarc-reduce.1.gz | grep -q "^\.TH .*\"${version/tessarc/Tessarc}\"" ||
     fail "the manual page of tessarc-reduce is not that of ${version/tessarc/Tessarc}"
-echo "installed package: tessarc-reduce printed the build's table and JSON; $version"
+echo "installed package: tessarc-reduce's table, JSON and plots are the build's; $version"
 
 $sudo apt-get purge -y -qq tessarc >/dev/null
 installed=0
