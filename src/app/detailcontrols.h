@@ -1,0 +1,61 @@
+#pragma once
+
+#include "obsfile/details.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <array>
+#include <optional>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+
+// The compact row of the recording window for a record's details: Result, the 1-sigma accuracies
+// of both times, the observing interval, the exposure, the datum, a clock correction (written as
+// offset=) and "Use in fit". A control at its default writes nothing, so a plain record stays 60
+// columns. A control that still holds what it showed when the line was selected writes that back
+// unchanged, also a value that does not read; a value typed that does not read is refused.
+class DetailControls : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit DetailControls(QWidget* parent = nullptr);
+
+    /// Shows the details of a list line; every control at its default for a line without them.
+    void showLine(const QString& line);
+
+    /// The edits the controls make to the line they were shown from (see
+    /// obsfile::EditRecordDetails). Nothing when a value typed does not read: *refusal is the
+    /// message naming the control, *control the control.
+    std::optional<std::vector<obsfile::DetailEdit>> edits(QString* refusal, QWidget** control) const;
+
+    /// The controls in the order of the Enter/Tab walk.
+    QList<QWidget*> walk() const;
+
+    QComboBox* result() const { return result_; }
+    QComboBox* datum() const { return datum_; }
+    QCheckBox* useInFit() const { return useInFit_; }
+    /// The text box of sigmaD, sigmaR, start, end, exposure or offset.
+    QLineEdit* box(obsfile::RecordKey key) const;
+
+private:
+    // One key's control as shown: its text to write ("" at the default) and what it was loaded
+    // with.
+    struct Shown {
+        obsfile::RecordKey key;
+        QString loaded; ///< the key's last value on the line, as written; empty when absent
+        QString atLoad; ///< the control's text right after loading
+    };
+    QString currentText(obsfile::RecordKey key) const;
+    QString labelOf(obsfile::RecordKey key) const;
+    void loadCombo(QComboBox* combo, const QString& value, const QStringList& values);
+
+    QComboBox* result_ = nullptr;
+    QComboBox* datum_ = nullptr;
+    QCheckBox* useInFit_ = nullptr;
+    std::array<QLineEdit*, 6> boxes_{}; ///< sigmaD, sigmaR, start, end, exposure, offset
+    std::vector<Shown> shown_;
+};
