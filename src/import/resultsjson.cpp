@@ -2,6 +2,7 @@
 
 #include "common/columns.h"
 #include "common/jsonwriter.h"
+#include "common/version.h"
 #include "obsfile/details.h"
 
 namespace import {
@@ -69,6 +70,7 @@ void observer(JsonWriter& w, const ResultsInput& in, qsizetype k) {
 QByteArray ResultsJson(const ResultsInput& in) {
     JsonWriter w(4096 + in.lines.size() * 400);
     w.beginObject(JsonWriter::Layout::Lines);
+    text(w, "producer", QLatin1String(common::ProducerName));
     w.key("event");
     w.beginObject();
     text(w, "asteroid", in.event.Asteroid);

@@ -23,9 +23,10 @@ struct ResultsInput {
 /// number of km has three decimals; an end without a time shows "-".
 QString ResultsReport(const ResultsInput& input);
 
-/// The same as one JSON object (UTF-8): the event, each observer with its fields as written, its
-/// result, its detail items as texts and its chord ends [x, y] in km (null without a time), and
-/// the centre. Numbers are written so that they read back to the same float.
+/// The same as one JSON object (UTF-8): "producer" (the program and its version), the event, each
+/// observer with its fields as written, its result, its detail items as texts and its chord ends
+/// [x, y] in km (null without a time), and the centre. Numbers are written so that they read back to the same
+/// float.
 QByteArray ResultsJson(const ResultsInput& input);
 
 /// The result of a record as the report shows it: its result= key, else "positive" when it has a
