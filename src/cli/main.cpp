@@ -65,6 +65,8 @@ int main(int argc, char* argv[]) {
     if (const auto error = cli::CheckPlotSettings(settings, plots))
         return Fail(*error, Usage);
     const std::unique_ptr<QCoreApplication> app = cli::MakeApplication(argc, argv, plots);
+    if (const std::optional<int> status = cli::HandOverPlots(plots, args))
+        return *status;
 
     astro::DataRoot =
         (settings.dataRoot.isEmpty() ? common::ProgramDataRoot() : settings.dataRoot).toStdString();

@@ -39,12 +39,23 @@ std::vector<Option> PlotOptions(PlotSettings& settings);
 /// Checks of the plot options against the rest of the command line.
 std::optional<QString> CheckPlotSettings(const Settings& settings, const PlotSettings& plots);
 
+/// The program that draws plot files, in the folder of tessarc-reduce: the same program with
+/// the plot writers. tessarc-reduce itself loads Qt Core only.
+inline constexpr char PlotProgramName[] = "tessarc-reduce-plot";
+
+/// In tessarc-reduce, asked for plot files: runs PlotProgramName on the same arguments (the
+/// program name left out), its output and errors going straight to this program's, and
+/// returns its exit status (1 with a message when it cannot be run). Otherwise, and always in
+/// PlotProgramName itself: nothing, and the command is carried out here.
+std::optional<int> HandOverPlots(const PlotSettings& plots, const QStringList& args);
+
 /// The application object: a QGuiApplication when plot files are to be drawn (fonts need it),
 /// else a QCoreApplication, which needs no platform at all. Drawing never needs a display: when
 /// no platform is named in QT_QPA_PLATFORM, the offscreen one is used.
 std::unique_ptr<QCoreApplication> MakeApplication(int& argc, char** argv, const PlotSettings& plots);
 
-/// Draws every requested file, in order; the first failure stops and is returned (a message
+/// Draws every requested file, in order (in PlotProgramName: tessarc-reduce has handed plot
+/// commands over before and refuses here); the first failure stops and is returned (a message
 /// naming the file and the reason).
 std::optional<QString> WritePlots(const PlotSettings& plots, const ReducedEvent& event);
 
