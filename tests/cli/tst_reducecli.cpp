@@ -40,6 +40,7 @@ private slots:
     void plotFilesAsThePreviousBuildDrewThem_data();
     void plotFilesAsThePreviousBuildDrewThem();
     void readingAidsOnlyWhenAskedFor();
+    void fitViewLeavesOutExcludedRecords();
 
 private:
     using Run = testsupport::Run;
@@ -440,6 +441,33 @@ void TestReduceCli::readingAidsOnlyWhenAskedFor() {
     const QString readable = temp_.filePath("aids-readable.png");
     QCOMPARE(run({fixture("event4.OBS"), "--png", readable, "--size", "300", "--readable"}).status, 0);
     QVERIFY(coloursOf(QImage(readable)).red > coloursOf(base).red);
+}
+
+// event4 with Gus Hahn, 700 km from the others, marked fit=no: --fit-view draws the other three
+// as the designed drawing draws all end points, over the middle half of the width, centred.
+void TestReduceCli::fitViewLeavesOutExcludedRecords() {
+    const QString file = qEnvironmentVariable("TESSARC_TEST_DATA") + "/plot/event4-fitno.OBS";
+    const QStringList markersOnly{"--size", "400", "--no-numbers", "--no-paths", "--no-ellipse"};
+    const auto markerBox = [&](const QStringList& extra) {
+        const QString png = temp_.filePath(QString("fit%1.png").arg(extra.size()));
+        const Run r = run(QStringList{file, "--png", png} + markersOnly + extra);
+        if (r.status != 0)
+            return QRect();
+        const QImage image(png);
+        QRect box;
+        for (int y = 40; y < image.height(); ++y) // below the title
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixel(x, y) != qRgb(0, 0, 0))
+                    box |= QRect(x, y, 1, 1);
+        return box;
+    };
+    const QRect designed = markerBox({}), fitted = markerBox({"--fit-view"});
+    QVERIFY(designed.width() > 150); // Gus Hahn's ends at one side, the others at the other
+    // The three used records span 149 km across and 51 km down; their markers (radius 1/S units
+    // of the designed drawing, a quarter of a pixel here) add little.
+    QVERIFY2(std::abs(fitted.width() - 200) <= 4, qPrintable(QString::number(fitted.width())));
+    QVERIFY2(std::abs(fitted.center().x() - 200) <= 2 && std::abs(fitted.center().y() - 200) <= 2,
+             qPrintable(QString("%1, %2").arg(fitted.center().x()).arg(fitted.center().y())));
 }
 
 QTEST_GUILESS_MAIN(TestReduceCli)
