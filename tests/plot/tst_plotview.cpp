@@ -1,6 +1,7 @@
 // The user's view of the plot (zoom, pan, North up, Fit view) and what the drawing adds for
 // reading it (scale bar, arrows, visible markers, placed numbers, high-DPI images).
 #include "plot/hidpi.h"
+#include "plot/hittest.h"
 #include "plot/overlays.h"
 #include "plot/plot.h"
 #include "plot/view.h"
@@ -29,6 +30,9 @@ private slots:
     void visibleMarkers();
     void numbersNeverOverlap();
     void twiceThePixelsAtRatio2();
+    void radialResidual_data();
+    void radialResidual();
+    void hitsEndsBeforeChords();
 };
 
 namespace {
@@ -332,6 +336,59 @@ void TestPlotView::twiceThePixelsAtRatio2() {
     for (int y = 150; y < 250; ++y)
         cover += std::max(0.0, blendOf(two.pixelColor(200, y), Qt::white, Qt::black));
     QVERIFY2(cover > 0.8 && cover < 1.3, qPrintable(QString::number(cover)));
+}
+
+// Distances worked by hand: the ellipse's centre is (-X0, -Y0) in plot units, its major axis
+// (a) vertical at orientation 0 and turned to the horizontal at 90.
+void TestPlotView::radialResidual_data() {
+    QTest::addColumn<QString>("x0");
+    QTest::addColumn<QString>("pa");
+    QTest::addColumn<QPointF>("point");
+    QTest::addColumn<double>("residual");
+    QTest::newRow("outside along the major axis") << "0"
+                                                  << "0" << QPointF(0, 12) << 2.0;
+    QTest::newRow("inside along the minor axis") << "0"
+                                                 << "0" << QPointF(4, 0) << -1.0;
+    QTest::newRow("turned 90: major axis across") << "0"
+                                                  << "90" << QPointF(-12, 0) << 2.0;
+    QTest::newRow("turned 180: as 0") << "0"
+                                      << "180" << QPointF(0, -13) << 3.0;
+    QTest::newRow("centre moved by X0") << "4"
+                                        << "0" << QPointF(-4 + 7, 0) << 2.0;
+    // Along the diagonal of a 20 by 10 ellipse: radius 1 / sqrt(0.5/25 + 0.5/100) = 6.3246 km.
+    QTest::newRow("on the diagonal") << "0"
+                                     << "0" << QPointF(7, 7) << std::hypot(7.0, 7.0) - 6.324555320;
+}
+
+void TestPlotView::radialResidual() {
+    QFETCH(QString, x0);
+    QFETCH(QString, pa);
+    QFETCH(QPointF, point);
+    QFETCH(double, residual);
+    const plot::EllipseValues e = plot::ReadEllipse({x0, "0", "20", "10", pa});
+    const auto got = plot::RadialResidual(e, point.x(), point.y());
+    QVERIFY(got);
+    QVERIFY2(std::abs(*got - residual) < 1e-6, qPrintable(QString::number(*got)));
+}
+
+// At 10 px per km: a point near an end hits the end (the nearer of two), a point on the chord
+// between hits the chord, one far off hits nothing; a chord with one end only has no segment.
+void TestPlotView::hitsEndsBeforeChords() {
+    const float nv = reduce::NoValue;
+    const auto r = chords({row(-5, 5, -9, 9), row(-3, 3, -9, 9), row(8, nv, 9, nv)});
+    const plot::Frame f(QRectF(0, 0, 400, 400), 10.0f, 1.0f, {});
+    const auto hit = [&](QPointF p) { return plot::HitAt(f, r, centreAtOrigin(), 3, p, 4.0); };
+    QCOMPARE(hit(QPointF(252, 201)), std::optional<plot::Hit>(plot::Hit{0, 0})); // row 0's D at (250, 200.5)
+    QCOMPARE(hit(QPointF(169, 200)), std::optional<plot::Hit>(plot::Hit{1, 1})); // row 1's R at (170, 200.5)
+    QCOMPARE(hit(QPointF(200, 202)),
+             std::optional<plot::Hit>(plot::Hit{1, -1})); // both chords: the later row
+    QCOMPARE(hit(QPointF(240, 150)), std::optional<plot::Hit>());
+    QCOMPARE(hit(QPointF(150, 200)), std::optional<plot::Hit>(plot::Hit{0, 1}));
+    QCOMPARE(hit(QPointF(130, 200)), std::optional<plot::Hit>()); // beside row 2's lone end (120)
+    QCOMPARE(hit(QPointF(121, 200)), std::optional<plot::Hit>(plot::Hit{2, 0}));
+    // A minute of path from column 0 to 2 is 4 km: 4/60 km/s; row 2 has no reappearance path.
+    QCOMPARE(plot::PathSpeed(r, 0, 0), std::optional<double>(4.0 / 60.0));
+    QVERIFY(!plot::PathSpeed(r, 2, 1));
 }
 
 QTEST_MAIN(TestPlotView)
