@@ -2,11 +2,14 @@
 
 #include "common/number.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 constexpr double InchesPerMetre = 1.0 / 0.0254;
@@ -67,12 +70,69 @@ SpinControl::SpinControl(QLineEdit* buddy, int minimum, int maximum, int step, Q
     }
     connect(up_, &QToolButton::clicked, this, [this] { stepBy(1); });
     connect(down_, &QToolButton::clicked, this, [this] { stepBy(-1); });
+    buddy_->installEventFilter(this);
+}
+
+void SpinControl::setRange(int minimum, int maximum) {
+    if (minimum > maximum)
+        return;
+    minimum_ = minimum;
+    maximum_ = maximum;
+}
+
+double SpinControl::stepped(double value, int steps) const {
+    const double lo = minimum_, hi = maximum_, target = value + double(steps) * step_;
+    if (!std::isfinite(value))
+        return value;
+    if (wrapping_ && hi > lo) {
+        const double wrapped = std::fmod(target - lo, hi - lo);
+        return lo + (wrapped < 0.0 ? wrapped + (hi - lo) : wrapped);
+    }
+    if (value >= lo && value <= hi)
+        return std::clamp(target, lo, hi);
+    // Outside the range: only towards it, and never pulled to the limit.
+    const bool towards = value < lo ? steps > 0 : steps < 0;
+    return towards ? target : value;
 }
 
 void SpinControl::stepBy(int steps) {
-    double value = std::clamp(common::LeadingNumber(buddy_->text()), double(minimum_), double(maximum_));
-    value = std::clamp(value + double(steps) * step_, double(minimum_), double(maximum_));
-    buddy_->setText(QString::number(value, 'g', 15));
+    const double value = common::LeadingNumber(buddy_->text());
+    const double next = stepped(value, steps);
+    // A step away from a range that the number lies outside leaves the box as it is.
+    if (next == value && (value < minimum_ || value > maximum_))
+        return;
+    buddy_->setText(QString::number(next, 'g', 15));
+}
+
+// Up, Down, Page Up and Page Down in the box, and the wheel over it, step as the buttons do.
+bool SpinControl::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == buddy_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        const int steps = key == Qt::Key_Up         ? 1
+                          : key == Qt::Key_Down     ? -1
+                          : key == Qt::Key_PageUp   ? 10
+                          : key == Qt::Key_PageDown ? -10
+                                                    : 0;
+        if (steps != 0 && isEnabled()) {
+            stepBy(steps);
+            return true;
+        }
+    }
+    if (watched == buddy_ && event->type() == QEvent::Wheel) {
+        wheelEvent(static_cast<QWheelEvent*>(event));
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// One step per notch (120 eighths of a degree); the finer steps of a touchpad add up.
+void SpinControl::wheelEvent(QWheelEvent* event) {
+    wheelRest_ += event->angleDelta().y();
+    const int steps = wheelRest_ / 120;
+    wheelRest_ -= steps * 120;
+    if (steps != 0)
+        stepBy(steps);
+    event->accept();
 }
 
 void SpinControl::resizeEvent(QResizeEvent* event) {

@@ -8,6 +8,7 @@
 class QLineEdit;
 class QPainter;
 class QToolButton;
+class QWheelEvent;
 
 // The plot area picPlot: keeps its drawing as an image, which paints the widget and is what
 // Copy, Save and the tests read.
@@ -33,9 +34,13 @@ private:
 };
 
 // A spin control (UpDown) attached to a text box: two arrow buttons that step the number in the
-// box within a range. The box stays free text; a step reads the box's number (leading-number
-// rule), clamps it to the range, adds the step, clamps again and writes the result back, which
-// counts as a change of the box.
+// box within a range; the Up and Down keys (Page Up and Page Down ten steps) and the mouse wheel
+// over the box or the buttons step it too. The box stays free text; a step reads the box's number
+// (leading-number rule), adds the step and writes the result back, which counts as a change of
+// the box. A step from inside the range stops at its ends; a number outside the range (typed, or
+// left by a range that shrank) is never pulled to the limit: a step towards the range is taken
+// as it is and a step away from it does nothing. A wrapping control treats its range as a
+// circle (orientations: 0 to 180, where 180 is 0 again).
 class SpinControl : public QWidget {
     Q_OBJECT
 
@@ -45,17 +50,28 @@ public:
     int minimum() const { return minimum_; }
     int maximum() const { return maximum_; }
     int singleStep() const { return step_; }
+    bool wrapping() const { return wrapping_; }
     QLineEdit* buddy() const { return buddy_; }
+
+    /// A new range (minimum not above maximum, else nothing changes); the box is not touched.
+    void setRange(int minimum, int maximum);
+    void setWrapping(bool wrapping) { wrapping_ = wrapping; }
 
     /// Steps up (positive) or down (negative) by `steps` times the step.
     void stepBy(int steps);
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
+    double stepped(double value, int steps) const;
+
     QLineEdit* buddy_;
     int minimum_, maximum_, step_;
+    bool wrapping_ = false;
+    int wheelRest_ = 0; ///< eighths of a degree of wheel turn not yet stepped
     QToolButton* up_;
     QToolButton* down_;
 };

@@ -240,8 +240,9 @@ void TestPlotWindow::spinControls_data() {
                                          << "txtX" << -900 << 900 << "-900" << -1 << "-900";
     QTest::newRow("Y from a fraction") << "UpDown2"
                                        << "txtY" << -900 << 900 << "2.5" << -1 << "1.5";
-    QTest::newRow("major clamps at 999") << "UpDown3"
-                                         << "txtMajor" << 0 << 999 << "5000" << 1 << "999";
+    QTest::newRow("major above the range: up does nothing")
+        << "UpDown3"
+        << "txtMajor" << 0 << 999 << "5000" << 1 << "5000";
     QTest::newRow("minor from text") << "UpDown4"
                                      << "txtMinor" << 0 << 999 << "abc" << 1 << "1";
     QTest::newRow("minor not below 0") << "UpDown4"
