@@ -1,4 +1,7 @@
 #include "app/detailcontrols.h"
+#include "app/detailview.h"
+
+#include <QAction>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,6 +18,8 @@ private slots:
     void showsWhatTheLineHolds();
     void refusesWhatDoesNotRead_data();
     void refusesWhatDoesNotRead();
+    void problemsInOneMessage();
+    void viewToggles();
 };
 
 namespace {
@@ -133,6 +138,33 @@ void TestDetailControls::refusesWhatDoesNotRead() {
     QCOMPARE(control ? control->objectName() : QString(), box);
     if (!message.isEmpty())
         QCOMPARE(refusal, message);
+}
+
+// Open tells every problem in one message, the first 20 by line, the rest counted.
+void TestDetailControls::problemsInOneMessage() {
+    QCOMPARE(DetailProblemsMessage({}), QString());
+    std::vector<obsfile::FileDetailProblem> problems;
+    for (int line = 2; line < 25; ++line)
+        problems.push_back({line, {obsfile::DetailProblem::Kind::BadValue, "sigmaD", "abc"}});
+    const QStringList lines = DetailProblemsMessage(problems).split("\r\n");
+    QCOMPARE(lines.size(), 2 + 20 + 1);
+    QCOMPARE(lines[2], obsfile::DetailProblemText(problems[0]));
+    QCOMPARE(lines.back(), QStringLiteral("... and 3 more."));
+}
+
+void TestDetailControls::viewToggles() {
+    QObject owner;
+    plot::ViewState view;
+    int redraws = 0;
+    const QList<QAction*> actions = DetailViewActions(&owner, view, [&redraws] { ++redraws; });
+    QCOMPARE(actions.size(), 2);
+    QCOMPARE(actions[0]->objectName(), QStringLiteral("mnuShowTracks"));
+    QVERIFY(actions[0]->isChecked() && actions[1]->isChecked());
+    actions[0]->trigger();
+    QVERIFY(!view.ShowTracks && view.ShowErrorBars);
+    actions[1]->trigger();
+    QVERIFY(!view.ShowErrorBars);
+    QCOMPARE(redraws, 2);
 }
 
 QTEST_MAIN(TestDetailControls)

@@ -1,0 +1,34 @@
+#include "app/detailview.h"
+
+#include <QAction>
+
+QList<QAction*> DetailViewActions(QObject* parent, plot::ViewState& view, std::function<void()> redraw) {
+    const auto toggle = [&](const char* name, const QString& caption, bool plot::ViewState::*flag) {
+        auto* a = new QAction(caption, parent);
+        a->setObjectName(QString::fromLatin1(name));
+        a->setCheckable(true);
+        a->setChecked(view.*flag);
+        QObject::connect(a, &QAction::toggled, parent, [&view, flag, redraw](bool on) {
+            view.*flag = on;
+            redraw();
+        });
+        return a;
+    };
+    return {toggle("mnuShowTracks", QStringLiteral("Show tracks"), &plot::ViewState::ShowTracks),
+            toggle("mnuShowErrorBars", QStringLiteral("Show error bars"), &plot::ViewState::ShowErrorBars)};
+}
+
+QString DetailProblemsMessage(const std::vector<obsfile::FileDetailProblem>& problems, int shown) {
+    if (problems.empty())
+        return {};
+    const QString crlf = QStringLiteral("\r\n");
+    QString text =
+        QStringLiteral("Some details after the fixed columns cannot be used; they are kept in the file "
+                       "as written:") +
+        crlf;
+    for (size_t i = 0; i < problems.size() && i < size_t(std::max(shown, 0)); ++i)
+        text += crlf + obsfile::DetailProblemText(problems[i]);
+    if (problems.size() > size_t(std::max(shown, 0)))
+        text += crlf + QStringLiteral("... and %1 more.").arg(problems.size() - size_t(std::max(shown, 0)));
+    return text;
+}
