@@ -1,5 +1,6 @@
 #include "common/jsonwriter.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <utility>
@@ -90,29 +91,39 @@ template <typename T> char* writeNumber(T value, char* p) {
 
 } // namespace
 
+// The buffer's whole allocation is its size (Qt 6 leaves new bytes uninitialised); size_ says
+// how much of it is written, and take() cuts it there.
 JsonWriter::JsonWriter(qsizetype reserve) {
-    out_.reserve(reserve);
+    out_.resize(std::max<qsizetype>(reserve, 64));
+    base_ = out_.data();
 }
 
 char* JsonWriter::extend(qsizetype bytes) {
-    const qsizetype at = out_.size();
-    out_.resize(at + bytes); // Qt 6 leaves the new bytes uninitialised
-    return out_.data() + at;
+    if (size_ + bytes > out_.size()) {
+        out_.resize(std::max(2 * out_.size(), size_ + bytes));
+        base_ = out_.data();
+    }
+    return base_ + size_;
 }
 
 void JsonWriter::endAt(const char* end) {
-    out_.resize(end - out_.constData());
+    size_ = end - base_;
 }
 
 void JsonWriter::raw(std::string_view text) {
-    out_.append(text.data(), qsizetype(text.size()));
+    char* p = extend(qsizetype(text.size()));
+    endAt(std::copy(text.begin(), text.end(), p));
+}
+
+void JsonWriter::put(char c) {
+    *extend(1) = c;
+    ++size_;
 }
 
 void JsonWriter::newLine(qsizetype depth) {
     char* p = extend(1 + 2 * depth);
     *p++ = '\n';
-    for (qsizetype i = 0; i < 2 * depth; ++i)
-        *p++ = ' ';
+    endAt(std::fill_n(p, 2 * depth, ' '));
 }
 
 // The separator in front of a member: none after its key, else ", " or a new line.
@@ -125,17 +136,17 @@ void JsonWriter::beforeValue() {
         return;
     Level& level = levels_.back();
     if (!level.empty)
-        out_.append(',');
+        put(',');
     if (level.layout == Layout::Lines)
         newLine(qsizetype(levels_.size()));
     else if (!level.empty)
-        out_.append(' ');
+        put(' ');
     level.empty = false;
 }
 
 void JsonWriter::open(char bracket, Layout layout) {
     beforeValue();
-    out_.append(bracket);
+    put(bracket);
     levels_.push_back({layout});
 }
 
@@ -144,7 +155,7 @@ void JsonWriter::close(char bracket) {
     levels_.pop_back();
     if (level.layout == Layout::Lines && !level.empty)
         newLine(qsizetype(levels_.size()));
-    out_.append(bracket);
+    put(bracket);
 }
 
 void JsonWriter::beginObject(Layout layout) {
@@ -222,8 +233,11 @@ void JsonWriter::null() {
 }
 
 QByteArray JsonWriter::take() {
+    out_.resize(size_);
     levels_.clear();
     afterKey_ = false;
+    size_ = 0;
+    base_ = nullptr;
     return std::exchange(out_, QByteArray());
 }
 

@@ -60,10 +60,13 @@ private:
     void close(char bracket);
     void newLine(qsizetype depth);
     void raw(std::string_view text);
-    char* extend(qsizetype bytes);
-    void endAt(const char* end);
+    void put(char c);
+    char* extend(qsizetype bytes); ///< room for `bytes` more at the end, where writing goes on
+    void endAt(const char* end);   ///< what is written ends at `end`
 
     QByteArray out_;
+    char* base_ = nullptr;
+    qsizetype size_ = 0;
     std::vector<Level> levels_;
     bool afterKey_ = false;
 };
