@@ -2,9 +2,10 @@
 #include "app/filechooser.h"
 #include "app/recordwindow.h"
 
+#include "document/eventdocument.h"
+
 #include <QDir>
-#include <QFileInfo>
-#include <QListWidget>
+#include <QListView>
 
 namespace {
 
@@ -18,8 +19,8 @@ QString Shown(const QString& path) {
 } // namespace
 
 // Typed work is never thrown away unasked: Yes saves first and goes on only when that worked.
-bool frmRecordObservation::askToSaveBeforeOpen() {
-    if (!dataChanged_)
+bool RecordWindow::askToSaveChanges() {
+    if (!document_.isModified())
         return true;
     switch (ask(Dialogs::Icon::Question, QStringLiteral("Do you want to save the data"),
                 Dialogs::Yes | Dialogs::No | Dialogs::Cancel, Dialogs::Yes)) {
@@ -32,39 +33,33 @@ bool frmRecordObservation::askToSaveBeforeOpen() {
     }
 }
 
-void frmRecordObservation::openFile() {
-    if (!askToSaveBeforeOpen())
+void RecordWindow::openFile() {
+    commitTyping();
+    if (!askToSaveChanges())
         return;
     if (!chooser_.show(this, FileChooser::Use::OpenObservations))
         return;
     const QString path = chooser_.fileName();
     const QString title = chooser_.fileTitle();
 
-    // The window changes only once the whole file has been read.
+    // The document changes only once the whole file has been read.
     QString error;
-    const std::optional<obsfile::ObservationFile> file = obsfile::ReadObservationFile(path, &error);
-    if (!file) {
+    bool truncated = false;
+    bool opened = false;
+    editingList_ = true; // the list is replaced as a whole: no selection handler on the way
+    opened = document_.open(path, &error, &truncated);
+    editingList_ = false;
+    if (!opened) {
         refuse(QStringLiteral("Cannot open the file") + CrLf + Shown(path) + CrLf + CrLf + error);
         return;
     }
-
-    obsFileName_ = path;
-    encoding_ = file->encoding;
-    utf8Bom_ = file->utf8Bom;
-    {
-        const QSignalBlocker block(lstObs);
-        lstObs->clear();
-        lstObs->addItems(file->lines);
-    }
-    headerLine_ = file->headerLine;
-    setEventTexts(obsfile::DecodeHeader(headerLine_));
-    if (lstObs->count() > 0)
+    loaded_ = QPersistentModelIndex();
+    if (document_.lineCount() > 0)
         selectRow(0);
     lstObs->setFocus();
-    dataChanged_ = false;
     setWindowTitle(CaptionPrefix + title);
 
-    if (file->truncated) {
+    if (truncated) {
         ask(Dialogs::Icon::Exclamation,
             QStringLiteral("The file %1 holds more than %2 observations.")
                     .arg(Shown(path))
@@ -75,52 +70,45 @@ void frmRecordObservation::openFile() {
 }
 
 // With no file named yet there is nowhere to write: Save then asks for a name.
-bool frmRecordObservation::saveFile() {
-    if (obsFileName_.isEmpty())
+bool RecordWindow::saveFile() {
+    commitTyping();
+    if (document_.filePath().isEmpty())
         return saveFileAs();
-    return writeFile(obsFileName_);
+    return writeFile(document_.filePath());
 }
 
 // The new name is kept only when the file has been written under it.
-bool frmRecordObservation::saveFileAs() {
+bool RecordWindow::saveFileAs() {
+    commitTyping();
     if (!chooser_.show(this, FileChooser::Use::SaveObservations))
         return false;
     const QString path = chooser_.fileName();
     const QString title = chooser_.fileTitle();
     if (!writeFile(path))
         return false;
-    obsFileName_ = path;
     setWindowTitle(CaptionPrefix + title);
     return true;
 }
 
-// Writes the header and every list line. QSaveFile leaves the old file whole when anything
-// fails on the way; the window then keeps its data and DataChanged.
-bool frmRecordObservation::writeFile(const QString& path) {
-    const obsfile::EventHeader header = eventTexts();
-    if (!confirmCuts(obsfile::HeaderCuts(header)))
+// Writes the header and every list line. The save is atomic: when anything fails on the way the
+// old file stays whole and the document keeps its data and its unsaved state.
+bool RecordWindow::writeFile(const QString& path) {
+    if (!confirmCuts(obsfile::HeaderCuts(document_.eventTexts()), true))
         return false;
-    headerLine_ = obsfile::EncodeHeader(header);
-
-    obsfile::ObservationFile file;
-    file.headerLine = headerLine_;
-    file.lines = observationLines();
-    file.encoding = encoding_;
-    file.utf8Bom = utf8Bom_;
     QString error;
-    if (!obsfile::WriteObservationFile(path, file, &error, &encoding_)) {
+    if (!document_.saveAs(path, &error)) {
         refuse(QStringLiteral("Cannot save the file") + CrLf + Shown(path) + CrLf + CrLf + error + CrLf +
                CrLf + QStringLiteral("The data have not been saved."));
         return false;
     }
-    dataChanged_ = false;
     return true;
 }
 
 // Returns whether the window has gone. It stays when the user cancels, and when Yes did not
 // end in a written file.
-bool frmRecordObservation::exitProgram() {
-    if (dataChanged_) {
+bool RecordWindow::exitProgram() {
+    commitTyping();
+    if (document_.isModified()) {
         switch (ask(Dialogs::Icon::Question, QStringLiteral("Do you want to save the data"),
                     Dialogs::Yes | Dialogs::No | Dialogs::Cancel, Dialogs::Yes)) {
         case Dialogs::Yes:

@@ -1,26 +1,18 @@
 // The observation list: selecting, adding, replacing, deleting, renumbering and sorting its
 // lines, and the Plot command's checks.
-#include "app/plotlink.h"
 #include "app/recordwindow.h"
 
 #include "common/columns.h"
-#include "common/number.h"
-#include "listsort/sortkeys.h"
+#include "document/eventdocument.h"
+#include "document/precondition.h"
 
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 
 namespace {
 
 const QString CrLf = QStringLiteral("\r\n");
-const QString NoDistanceSort = QStringLiteral("A sort by distance is not possible");
-const QString NoPlot = QStringLiteral("A plot is not possible");
-// The arcsecond sign and a blank end the line.
-const QString ParallaxLine = QStringLiteral("The asteroid must have a parallax >0.0\" ");
-
-// The distance sort has a distance for list positions 0 to 900 only.
-constexpr int MaxDistanceLines = 901;
 
 // A text as a message box shows it: a line read from a file can be megabytes long, and a box
 // that lays it all out freezes the window for minutes. Longer texts show their beginning.
@@ -36,53 +28,61 @@ QString RecordNumberField(const QString& line) {
     return common::Columns(line, 1, 3);
 }
 
+// Marks a command of the window that changes the list, so that the moves of the current line
+// it causes do not run the selection handler.
+class ListEdit {
+public:
+    explicit ListEdit(bool& flag) : flag_(flag), before_(flag) { flag_ = true; }
+    ~ListEdit() { flag_ = before_; }
+
+private:
+    bool& flag_;
+    bool before_;
+};
+
 } // namespace
 
-Dialogs::Button frmRecordObservation::ask(Dialogs::Icon icon, const QString& text, int buttons,
-                                          Dialogs::Button defaultButton) {
+Dialogs::Button RecordWindow::ask(Dialogs::Icon icon, const QString& text, int buttons,
+                                  Dialogs::Button defaultButton) {
     return dialogs_.message(this, icon, text, buttons, defaultButton);
 }
 
-void frmRecordObservation::refuse(const QString& text) {
+void RecordWindow::refuse(const QString& text) {
     ask(Dialogs::Icon::Stop, text, Dialogs::Ok, Dialogs::Ok);
 }
 
+int RecordWindow::currentRow() const {
+    const QModelIndex current = lstObs->currentIndex();
+    return current.isValid() ? current.row() : -1;
+}
+
 // Shows the selected line in the observer boxes and names it on the editing buttons.
-void frmRecordObservation::selectionChanged() {
-    const int row = lstObs->currentRow();
+void RecordWindow::selectionChanged() {
+    const int row = currentRow();
     if (row < 0)
         return;
-    const QString line = lstObs->item(row)->text();
+    const QString line = document_.lines()[row];
+    loaded_ = QPersistentModelIndex(lstObs->currentIndex());
     setObserverTexts(obsfile::DecodeObservation(line));
     const QString number = common::TrimSpaces(RecordNumberField(line)).toString();
     cmdEdit->setText(QStringLiteral("Replace Record #") + number);
     cmdDelete->setText(QStringLiteral("Delete Record #") + number);
-    cmdAdd->setText(QStringLiteral("Add as Record #") + QString::number(lstObs->count() + 1));
+    cmdAdd->setText(QStringLiteral("Add as Record #") + QString::number(document_.lineCount() + 1));
 }
 
 // Selects a line from the program's side; the selection handler runs once, after the change.
-void frmRecordObservation::selectRow(int row) {
+void RecordWindow::selectRow(int row) {
     {
-        const QSignalBlocker block(lstObs);
-        lstObs->setCurrentRow(row);
+        const ListEdit edit(editingList_);
+        lstObs->setCurrentIndex(document_.linesModel()->index(row, 0));
     }
     selectionChanged();
-}
-
-// Rewrites the lines' texts in place: the selected position stays selected and the selection
-// handler does not run.
-void frmRecordObservation::setLines(const QStringList& lines) {
-    const QSignalBlocker block(lstObs);
-    for (int i = 0; i < lstObs->count() && i < lines.size(); ++i) {
-        if (lstObs->item(i)->text() != lines[i])
-            lstObs->item(i)->setText(lines[i]);
-    }
 }
 
 // The file format cannot hold more than a field's width; an entry whose cut form would say
 // something else is stored only when the user agrees. "No" (the default) goes back to the first
 // such box.
-bool frmRecordObservation::confirmCuts(const std::vector<obsfile::FieldCut>& cuts) {
+bool RecordWindow::confirmCuts(const std::vector<obsfile::FieldCut>& cuts, bool header) {
     if (cuts.empty())
         return true;
     QString text = QStringLiteral("These entries do not fit their fields and would be stored cut:") + CrLf;
@@ -94,119 +94,111 @@ bool frmRecordObservation::confirmCuts(const std::vector<obsfile::FieldCut>& cut
     text += CrLf + CrLf + QStringLiteral("Store them cut anyway? Choose No to go back and edit them.");
     if (ask(Dialogs::Icon::Exclamation, text, Dialogs::Yes | Dialogs::No, Dialogs::No) == Dialogs::Yes)
         return true;
-    if (auto* box = findChild<QLineEdit*>(cuts.front().box)) {
-        box->setFocus();
-        box->selectAll();
-    }
+    QLineEdit* first =
+        header ? eventBoxes_[size_t(cuts.front().field)] : recordBoxes_[size_t(cuts.front().field)];
+    first->setFocus();
+    first->selectAll();
     return false;
 }
 
-void frmRecordObservation::addRecord() {
+void RecordWindow::addRecord() {
+    commitTyping();
     const obsfile::ObservationRecord record = observerTexts();
-    if (!confirmCuts(obsfile::RecordCuts(record)))
+    if (!confirmCuts(obsfile::RecordCuts(record), false))
         return;
     // The count of a list read from a file can reach 32767 and more after adding; int holds it,
     // and the record number field keeps only the last three digits anyway.
-    const int n = lstObs->count() + 1;
-    lstObs->addItem(obsfile::RecordNumberText(n) + obsfile::EncodeObservation(record));
-    selectRow(lstObs->count() - 1);
-    txtName->setFocus();
-    txtName->selectAll();
-    dataChanged_ = true;
+    int row = 0;
+    {
+        const ListEdit edit(editingList_);
+        row = document_.addLine(obsfile::RecordNumberText(document_.lineCount() + 1) +
+                                obsfile::EncodeObservation(record));
+    }
+    selectRow(row);
+    QLineEdit* name = box(obsfile::RecordField::Name);
+    name->setFocus();
+    name->selectAll();
 }
 
-void frmRecordObservation::replaceRecord() {
-    const int row = lstObs->currentRow();
-    if (row < 0)
-        return; // no selected line: there is nothing to replace
-    const QString number = RecordNumberField(lstObs->item(row)->text());
+// Replaces the line the observer boxes were loaded from, wherever a sort has moved it; when that
+// line is gone there is nothing to replace.
+void RecordWindow::replaceRecord() {
+    commitTyping();
+    if (!loaded_.isValid())
+        return;
+    const QString number = RecordNumberField(document_.lines()[loaded_.row()]);
     if (ask(Dialogs::Icon::Question, QStringLiteral("Do you want to replace observation #") + number,
             Dialogs::Yes | Dialogs::No, Dialogs::No) != Dialogs::Yes)
         return;
     const obsfile::ObservationRecord record = observerTexts();
-    if (!confirmCuts(obsfile::RecordCuts(record)))
+    if (!confirmCuts(obsfile::RecordCuts(record), false) || !loaded_.isValid())
         return;
-    lstObs->item(row)->setText(number + obsfile::EncodeObservation(record));
+    document_.replaceLine(loaded_.row(), number + obsfile::EncodeObservation(record));
     lstObs->setFocus();
-    dataChanged_ = true;
 }
 
-void frmRecordObservation::deleteRecord() {
-    if (lstObs->count() > 0) {
-        const int p = lstObs->currentRow();
+// With an empty list there is nothing to delete and nothing changes.
+void RecordWindow::deleteRecord() {
+    commitTyping();
+    if (document_.lineCount() > 0) {
+        const int p = currentRow();
         if (p < 0)
             return;
         const QString text =
-            QStringLiteral("Do you want to delete") + CrLf + CrLf + Shown(lstObs->item(p)->text());
+            QStringLiteral("Do you want to delete") + CrLf + CrLf + Shown(document_.lines()[p]);
         if (ask(Dialogs::Icon::Exclamation, text, Dialogs::Ok | Dialogs::Cancel, Dialogs::Cancel) !=
             Dialogs::Ok)
             return;
         {
-            const QSignalBlocker block(lstObs);
-            delete lstObs->takeItem(p);
+            const ListEdit edit(editingList_);
+            document_.deleteLine(p);
         }
-        if (lstObs->count() > 0)
+        if (document_.lineCount() > 0)
             selectRow(p > 0 ? p - 1 : 0);
     }
     lstObs->setFocus();
-    dataChanged_ = true;
 }
 
-void frmRecordObservation::renumberRecords() {
+void RecordWindow::renumberRecords() {
+    commitTyping();
     if (ask(Dialogs::Icon::Question, QStringLiteral("Do you want to renumber all the observations"),
             Dialogs::Yes | Dialogs::No, Dialogs::No) != Dialogs::Yes)
         return;
-    QStringList lines = observationLines();
-    for (int i = 0; i < lines.size(); ++i)
-        lines[i] = obsfile::RecordNumberText(i + 1) + common::FromColumn(lines[i], 4);
-    setLines(lines);
+    const ListEdit edit(editingList_);
+    document_.renumber();
 }
 
-void frmRecordObservation::sortByNumber() {
-    QStringList lines = observationLines();
-    listsort::SortByNumber(lines);
-    setLines(lines);
+void RecordWindow::sortByNumber() {
+    commitTyping();
+    const ListEdit edit(editingList_);
+    document_.sortByNumber();
 }
 
-void frmRecordObservation::sortByName() {
-    QStringList lines = observationLines();
-    listsort::SortByName(lines);
-    setLines(lines);
-}
-
-bool frmRecordObservation::parallaxIsPositive() const {
-    return common::LeadingNumber(txtParallax->text()) > 0.0;
+void RecordWindow::sortByName() {
+    commitTyping();
+    const ListEdit edit(editingList_);
+    document_.sortByName();
 }
 
 // The reduction behind the distances divides by the parallax, so the sort asks for it as the
 // Plot command does.
-void frmRecordObservation::sortByDistance() {
-    if (!parallaxIsPositive()) {
-        refuse(NoDistanceSort + CrLf + ParallaxLine);
+void RecordWindow::sortByDistance() {
+    commitTyping();
+    if (const auto refusal = document::CheckReduction(document::ReductionUse::DistanceSort,
+                                                      document_.eventTexts(), document_.lineCount())) {
+        refuse(refusal->text());
         return;
     }
-    if (!plotLink_)
-        return;
-    QStringList lines = observationLines();
-    if (lines.size() > MaxDistanceLines) {
-        refuse(NoDistanceSort + CrLf +
-               QStringLiteral("It can order at most %1 observations.").arg(MaxDistanceLines));
-        return;
-    }
-    std::vector<float> distance = plotLink_->sortDistances();
-    listsort::SortByDistance(lines, distance);
-    setLines(lines);
+    const ListEdit edit(editingList_);
+    document_.sortByDistance();
 }
 
-void frmRecordObservation::plotObservations() {
-    if (lstObs->count() == 0) {
-        refuse(NoPlot + CrLf + QStringLiteral("No observations have been entered."));
+void RecordWindow::plotObservations() {
+    commitTyping();
+    if (const auto refusal = document::CheckReduction(document::ReductionUse::Plot, document_.eventTexts(),
+                                                      document_.lineCount())) {
+        refuse(refusal->text());
         return;
     }
-    if (!parallaxIsPositive()) {
-        refuse(NoPlot + CrLf + ParallaxLine);
-        return;
-    }
-    if (plotLink_)
-        plotLink_->showPlot();
+    emit plotRequested();
 }

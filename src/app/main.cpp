@@ -1,17 +1,19 @@
 #include "app/commandline.h"
 #include "app/dialogs.h"
 #include "app/filechooser.h"
-#include "app/plotwindowlink.h"
+#include "app/plotwindow.h"
 #include "app/recordwindow.h"
 
 #include "astro/astro.h"
 #include "common/dataroot.h"
 #include "common/version.h"
+#include "document/eventdocument.h"
 
 #include <QApplication>
 #include <QIcon>
 
 #include <cstdio>
+#include <memory>
 
 int main(int argc, char* argv[]) {
     // Answered before the application exists, so that they need no display.
@@ -34,15 +36,20 @@ int main(int argc, char* argv[]) {
 
     QtDialogs dialogs;
     FileChooser chooser(dialogs);
-    frmRecordObservation window(dialogs, chooser);
+    EventDocument document;
+    RecordWindow window(document, dialogs, chooser);
     window.setDataRoot(dataRoot);
 
-    // The plot window is created on first use, by the Plot command or a distance sort.
-    PlotWindowLink plotLink(window, chooser, dialogs);
-    window.setPlotLink(&plotLink);
+    // The plot window is created on the first Plot command, a top-level window of its own.
+    std::unique_ptr<PlotWindow> plotWindow;
+    QObject::connect(&window, &RecordWindow::plotRequested, &app, [&] {
+        if (!plotWindow)
+            plotWindow = std::make_unique<PlotWindow>(document, chooser, dialogs);
+        plotWindow->open();
+    });
 
     // Exit has asked its question by now; the loop ends even while the plot window is open.
-    QObject::connect(&window, &frmRecordObservation::exited, &app, [] { QCoreApplication::exit(0); });
+    QObject::connect(&window, &RecordWindow::exited, &app, [] { QCoreApplication::exit(0); });
     window.show();
     return app.exec();
 }

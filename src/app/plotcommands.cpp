@@ -19,60 +19,60 @@
 
 // Either colour item switches the screen plot between colour and black and white: the B&W mark
 // takes the colour mark's state and the colour mark is reversed.
-void frmPlotObservations::plotColourClicked() {
+void PlotWindow::plotColourClicked() {
     mnuPlotBW->setChecked(view_.PlotInColour);
     view_.PlotInColour = !view_.PlotInColour;
     mnuPlotColour->setChecked(view_.PlotInColour);
-    Plot();
+    redraw();
 }
 
 // The same for the printed plot; the screen is not redrawn.
-void frmPlotObservations::printColourClicked() {
+void PlotWindow::printColourClicked() {
     mnuPrintBW->setChecked(view_.PrintInColour);
     view_.PrintInColour = !view_.PrintInColour;
     mnuPrintColour->setChecked(view_.PrintInColour);
 }
 
-void frmPlotObservations::toggleMarkers() {
+void PlotWindow::toggleMarkers() {
     view_.ShowEventMarkers = !view_.ShowEventMarkers;
     mnuPlotMarkers->setChecked(view_.ShowEventMarkers);
-    Plot();
+    redraw();
 }
 
-void frmPlotObservations::toggleObserverNumbers() {
+void PlotWindow::toggleObserverNumbers() {
     view_.ShowObserverNumbers = !view_.ShowObserverNumbers;
     mnuShowObserver->setChecked(view_.ShowObserverNumbers);
-    Plot();
+    redraw();
 }
 
-void frmPlotObservations::toggleStarPaths() {
+void PlotWindow::toggleStarPaths() {
     view_.ShowStarPaths = !view_.ShowStarPaths;
     mnuStarPath->setChecked(view_.ShowStarPaths);
     mnuDrawInverse->setEnabled(view_.ShowStarPaths);
-    Plot();
+    redraw();
 }
 
-void frmPlotObservations::toggleInverse() {
+void PlotWindow::toggleInverse() {
     view_.DrawInverse = !view_.DrawInverse;
     mnuDrawInverse->setChecked(view_.DrawInverse);
-    Plot();
+    redraw();
 }
 
-void frmPlotObservations::toggleEllipse() {
+void PlotWindow::toggleEllipse() {
     view_.ShowEllipse = !view_.ShowEllipse;
     mnuShowEllipse->setChecked(view_.ShowEllipse);
-    Plot();
+    redraw();
 }
 
 // The screen plot as last drawn, at the plot area's size.
-void frmPlotObservations::copyPlot() {
+void PlotWindow::copyPlot() {
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->clear();
     clipboard->setImage(picPlot->image());
 }
 
 // One page on the default printer, without a dialog. The screen plot is left as it is.
-void frmPlotObservations::printPlot() {
+void PlotWindow::printPlot() {
     const std::unique_ptr<QPrinter> printer = printerFactory_();
     if (!printer) {
         offerPdfInstead(QStringLiteral("The plot cannot be printed: no printer is installed."));
@@ -95,7 +95,7 @@ void frmPlotObservations::printPlot() {
 }
 
 // Printing failed: the same page can go into a PDF file the user names.
-void frmPlotObservations::offerPdfInstead(const QString& reason) {
+void PlotWindow::offerPdfInstead(const QString& reason) {
     const QString question = reason + QStringLiteral("\r\nSave the page as a PDF file instead?");
     if (dialogs_.message(this, Dialogs::Icon::Exclamation, question, Dialogs::Yes | Dialogs::No,
                          Dialogs::Yes) != Dialogs::Yes)
@@ -109,12 +109,13 @@ void frmPlotObservations::offerPdfInstead(const QString& reason) {
     const std::optional<QString> path = dialogs_.chooseFile(this, request);
     if (!path)
         return;
-    if (const auto error = plot::WritePdfPage(*path, view_, reduction_, centre_, ellipseTexts(), rowCount_))
+    if (const auto error =
+            plot::WritePdfPage(*path, view_, reduction(), centre(), ellipseTexts(), rowCount()))
         dialogs_.message(this, Dialogs::Icon::Exclamation, *error, Dialogs::Ok, Dialogs::Ok);
 }
 
 // The plot area's image as a Windows bitmap, under exactly the name chosen.
-void frmPlotObservations::savePlot() {
+void PlotWindow::savePlot() {
     if (!chooser_.show(this, FileChooser::Use::SaveBitmap))
         return;
     if (const auto error = plot::WriteImageFile(picPlot->image(), chooser_.fileName(), "BMP"))
@@ -122,7 +123,7 @@ void frmPlotObservations::savePlot() {
 }
 
 // Every line of the observer list in its order, each ended by CR LF.
-void frmPlotObservations::copyObserverList() {
+void PlotWindow::copyObserverList() {
     QString text;
     for (int i = 0; i < lstObservers->count(); ++i)
         text += lstObservers->item(i)->text() + QStringLiteral("\r\n");
@@ -132,11 +133,11 @@ void frmPlotObservations::copyObserverList() {
 }
 
 // Help sends F1, as if the user had pressed it; F1 opens the program's guide.
-void frmPlotObservations::help() {
+void PlotWindow::help() {
     QCoreApplication::postEvent(this, new QKeyEvent(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier));
 }
 
-void frmPlotObservations::keyPressEvent(QKeyEvent* event) {
+void PlotWindow::keyPressEvent(QKeyEvent* event) {
     if (event->key() != Qt::Key_F1) {
         QMainWindow::keyPressEvent(event);
         return;
@@ -145,6 +146,6 @@ void frmPlotObservations::keyPressEvent(QKeyEvent* event) {
 }
 
 // Exit only hides the window: its view state, slider and boxes stay for the next Plot.
-void frmPlotObservations::exitWindow() {
+void PlotWindow::exitWindow() {
     hide();
 }

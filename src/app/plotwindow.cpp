@@ -2,8 +2,8 @@
 
 #include "app/filechooser.h"
 #include "app/fixedfont.h"
-#include "app/observationsource.h"
 #include "app/plotwidgets.h"
+#include "document/eventdocument.h"
 
 #include <QFrame>
 #include <QKeyEvent>
@@ -19,6 +19,7 @@
 #include <QScreen>
 #include <QSlider>
 #include <QStatusBar>
+#include <QTimer>
 
 namespace {
 
@@ -42,9 +43,8 @@ std::unique_ptr<QPrinter> DefaultPrinter() {
 
 } // namespace
 
-frmPlotObservations::frmPlotObservations(ObservationSource& source, FileChooser& chooser, Dialogs& dialogs,
-                                         QWidget* parent)
-    : QMainWindow(parent), source_(source), chooser_(chooser), dialogs_(dialogs),
+PlotWindow::PlotWindow(EventDocument& document, FileChooser& chooser, Dialogs& dialogs, QWidget* parent)
+    : QMainWindow(parent), document_(document), chooser_(chooser), dialogs_(dialogs),
       printerFactory_(DefaultPrinter) {
     setObjectName(QStringLiteral("frmPlotObservations"));
     setWindowTitle(QStringLiteral("Plot occultation observations"));
@@ -52,6 +52,7 @@ frmPlotObservations::frmPlotObservations(ObservationSource& source, FileChooser&
     createMenus();
     statusBar()->setSizeGripEnabled(false);
     loadDefaults();
+    connectDocument();
     // The starting size (9360 by 6615 twips) is the outer size, but the frame is not known
     // before the window is shown.
     // Centred now, for when the window that opens maximized is restored (moving a shown,
@@ -64,26 +65,26 @@ frmPlotObservations::frmPlotObservations(ObservationSource& source, FileChooser&
     }
 }
 
-frmPlotObservations::~frmPlotObservations() = default;
+PlotWindow::~PlotWindow() = default;
 
-int frmPlotObservations::twipsToPixelsX(double twips) const {
+int PlotWindow::twipsToPixelsX(double twips) const {
     return qRound(twips * logicalDpiX() / TwipsPerInch);
 }
-int frmPlotObservations::twipsToPixelsY(double twips) const {
+int PlotWindow::twipsToPixelsY(double twips) const {
     return qRound(twips * logicalDpiY() / TwipsPerInch);
 }
-double frmPlotObservations::pixelsToTwipsX(int pixels) const {
+double PlotWindow::pixelsToTwipsX(int pixels) const {
     return pixels * TwipsPerInch / logicalDpiX();
 }
-double frmPlotObservations::pixelsToTwipsY(int pixels) const {
+double PlotWindow::pixelsToTwipsY(int pixels) const {
     return pixels * TwipsPerInch / logicalDpiY();
 }
 
-void frmPlotObservations::place(QWidget* w, double x, double y, double width, double height) {
+void PlotWindow::place(QWidget* w, double x, double y, double width, double height) {
     w->setGeometry(twipsToPixelsX(x), twipsToPixelsY(y), twipsToPixelsX(width), twipsToPixelsY(height));
 }
 
-void frmPlotObservations::createControls() {
+void PlotWindow::createControls() {
     auto* central = new QWidget(this);
     setCentralWidget(central);
     picPlot = new PlotArea(central);
@@ -95,20 +96,17 @@ void frmPlotObservations::createControls() {
     Frame1->setAutoFillBackground(true); // opaque where a narrow window lets it overlap the plot
     place(Frame1, 6600, 0, 2655, 6495);
 
+    // In the order of document::EllipseBox.
     struct Box {
-        QLineEdit** box;
         const char* name;
         const char* caption;
         double y;
-        const char* text;
         int minimum, maximum;
     };
     const Box boxes[] = {
-        {&txtX, "txtX", "Center X", 360, "0", -900, 900},
-        {&txtY, "txtY", "Center Y", 780, "0", -900, 900},
-        {&txtMajor, "txtMajor", "Major Axis (km)", 1380, "150", 0, 999},
-        {&txtMinor, "txtMinor", "Minor Axis (km)", 1860, "120", 0, 999},
-        {&txtPA, "txtPA", "Orientation", 2580, "0", -90, 90},
+        {"txtX", "Center X", 360, -900, 900},          {"txtY", "Center Y", 780, -900, 900},
+        {"txtMajor", "Major Axis (km)", 1380, 0, 999}, {"txtMinor", "Minor Axis (km)", 1860, 0, 999},
+        {"txtPA", "Orientation", 2580, -90, 90},
     };
     QFont bold = font();
     bold.setBold(true);
@@ -118,15 +116,19 @@ void frmPlotObservations::createControls() {
         place(label, 0, b.y, 1500, 285);
         label->setFont(FittingFont(bold, label->text(), label->width()));
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        auto* box = new QLineEdit(QString::fromLatin1(b.text), Frame1);
+        const auto which = document::EllipseBox(i);
+        auto* box = new QLineEdit(document::EllipseText(document_.ellipseTexts(), which), Frame1);
         box->setObjectName(QString::fromLatin1(b.name));
         // Wider than a box of 375 twips, which leaves no room for "-900" in today's fonts.
         place(box, 1560, b.y, BoxWidth, 285);
-        *b.box = box;
+        ellipseBoxes_[i] = box;
         UpDown[i] = new SpinControl(box, b.minimum, b.maximum, 1, Frame1);
         UpDown[i]->setObjectName(QStringLiteral("UpDown%1").arg(i + 1));
         place(UpDown[i], 1560 + BoxWidth, b.y, 240, 285);
-        connect(box, &QLineEdit::textChanged, this, &frmPlotObservations::Plot);
+        // Typed or stepped by the spin control, each change is a document edit; the edits of one
+        // visit of the box are one command.
+        connect(box, &QLineEdit::textChanged, this,
+                [this, which](const QString& text) { document_.setEllipseText(which, text, ellipseVisit_); });
         box->installEventFilter(this);
     }
 
@@ -141,7 +143,7 @@ void frmPlotObservations::createControls() {
     lblMag->setObjectName(QStringLiteral("lblMag"));
     lblMag->setAlignment(Qt::AlignCenter);
     place(lblMag, 120, 3600, 2415, 255);
-    connect(SliderMag, &QSlider::valueChanged, this, &frmPlotObservations::sliderChanged);
+    connect(SliderMag, &QSlider::valueChanged, this, &PlotWindow::sliderChanged);
 
     lstObservers = new QListWidget(Frame1);
     lstObservers->setObjectName(QStringLiteral("lstObservers"));
@@ -149,8 +151,8 @@ void frmPlotObservations::createControls() {
     place(lstObservers, 60, 4500, 2535, 1740);
 }
 
-QAction* frmPlotObservations::item(QMenu* menu, const char* name, const QString& caption,
-                                   const QKeySequence& shortcut, void (frmPlotObservations::*handler)()) {
+QAction* PlotWindow::item(QMenu* menu, const char* name, const QString& caption, const QKeySequence& shortcut,
+                          void (PlotWindow::*handler)()) {
     QAction* action = menu ? menu->addAction(caption) : menuBar()->addAction(caption);
     action->setObjectName(QString::fromLatin1(name));
     action->setShortcut(shortcut);
@@ -158,43 +160,41 @@ QAction* frmPlotObservations::item(QMenu* menu, const char* name, const QString&
     return action;
 }
 
-void frmPlotObservations::createMenus() {
+void PlotWindow::createMenus() {
     QMenu* colour = menuBar()->addMenu(QStringLiteral("&Colour...     "));
     colour->setObjectName(QStringLiteral("mnuColour"));
     mnuPlotColour = item(colour, "mnuPlotColour", QStringLiteral("&1  Plot in Colour"), {},
-                         &frmPlotObservations::plotColourClicked);
-    mnuPlotBW = item(colour, "mnuPlotBW", QStringLiteral("&2  Plot in B&&W"), {},
-                     &frmPlotObservations::plotColourClicked);
+                         &PlotWindow::plotColourClicked);
+    mnuPlotBW =
+        item(colour, "mnuPlotBW", QStringLiteral("&2  Plot in B&&W"), {}, &PlotWindow::plotColourClicked);
     colour->addSeparator()->setObjectName(QStringLiteral("mnuSpace1"));
     mnuPrintColour = item(colour, "mnuPrintColour", QStringLiteral("&3  Print in colour"), {},
-                          &frmPlotObservations::printColourClicked);
-    mnuPrintBW = item(colour, "mnuPrintBW", QStringLiteral("&4  Print in B&&W"), {},
-                      &frmPlotObservations::printColourClicked);
+                          &PlotWindow::printColourClicked);
+    mnuPrintBW =
+        item(colour, "mnuPrintBW", QStringLiteral("&4  Print in B&&W"), {}, &PlotWindow::printColourClicked);
 
     QMenu* with = menuBar()->addMenu(QStringLiteral("&With plot...     "));
     with->setObjectName(QStringLiteral("mnuWith"));
-    mnuPlotMarkers = item(with, "mnuPlotMarkers", QStringLiteral("Show Event markers"), {},
-                          &frmPlotObservations::toggleMarkers);
+    mnuPlotMarkers =
+        item(with, "mnuPlotMarkers", QStringLiteral("Show Event markers"), {}, &PlotWindow::toggleMarkers);
     mnuShowObserver = item(with, "mnuShowObserver", QStringLiteral("Show Observer no."), {},
-                           &frmPlotObservations::toggleObserverNumbers);
-    mnuStarPath = item(with, "mnuStarPath", QStringLiteral("Show star paths"), {},
-                       &frmPlotObservations::toggleStarPaths);
-    mnuDrawInverse = item(with, "mnuDrawInverse", QStringLiteral("Show paths as Inverse"), {},
-                          &frmPlotObservations::toggleInverse);
-    mnuShowEllipse = item(with, "mnuShowEllipse", QStringLiteral("Show best-fit ellipse"), {},
-                          &frmPlotObservations::toggleEllipse);
-    item(with, "mnuCopy", QStringLiteral("&Copy"), QKeySequence(Qt::CTRL | Qt::Key_C),
-         &frmPlotObservations::copyPlot);
+                           &PlotWindow::toggleObserverNumbers);
+    mnuStarPath =
+        item(with, "mnuStarPath", QStringLiteral("Show star paths"), {}, &PlotWindow::toggleStarPaths);
+    mnuDrawInverse =
+        item(with, "mnuDrawInverse", QStringLiteral("Show paths as Inverse"), {}, &PlotWindow::toggleInverse);
+    mnuShowEllipse =
+        item(with, "mnuShowEllipse", QStringLiteral("Show best-fit ellipse"), {}, &PlotWindow::toggleEllipse);
+    item(with, "mnuCopy", QStringLiteral("&Copy"), QKeySequence(Qt::CTRL | Qt::Key_C), &PlotWindow::copyPlot);
     item(with, "mnuPrint", QStringLiteral("&Print"), QKeySequence(Qt::CTRL | Qt::Key_P),
-         &frmPlotObservations::printPlot);
-    item(with, "mnuSave", QStringLiteral("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S),
-         &frmPlotObservations::savePlot);
+         &PlotWindow::printPlot);
+    item(with, "mnuSave", QStringLiteral("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S), &PlotWindow::savePlot);
     with->addSeparator()->setObjectName(QStringLiteral("mnuSpace2"));
     item(with, "mnuCopyList", QStringLiteral("Copy Observer List"), QKeySequence(Qt::CTRL | Qt::Key_O),
-         &frmPlotObservations::copyObserverList);
+         &PlotWindow::copyObserverList);
 
-    item(nullptr, "mnuHelp", QStringLiteral("&Help    "), {}, &frmPlotObservations::help);
-    item(nullptr, "mnuExit", QStringLiteral("E&xit"), {}, &frmPlotObservations::exitWindow);
+    item(nullptr, "mnuHelp", QStringLiteral("&Help    "), {}, &PlotWindow::help);
+    item(nullptr, "mnuExit", QStringLiteral("E&xit"), {}, &PlotWindow::exitWindow);
 
     for (QAction* a : {mnuPlotColour, mnuPlotBW, mnuPrintColour, mnuPrintBW, mnuPlotMarkers, mnuShowObserver,
                        mnuStarPath, mnuDrawInverse, mnuShowEllipse})
@@ -202,7 +202,7 @@ void frmPlotObservations::createMenus() {
 }
 
 // Load: the view state and the check marks of a new window.
-void frmPlotObservations::loadDefaults() {
+void PlotWindow::loadDefaults() {
     view_ = plot::ViewState{};
     mnuPlotColour->setChecked(view_.PlotInColour);
     mnuPlotBW->setChecked(!view_.PlotInColour);
@@ -217,15 +217,66 @@ void frmPlotObservations::loadDefaults() {
     SliderMag->setValue(100);
 }
 
-plot::EllipseTexts frmPlotObservations::ellipseTexts() const {
-    return {txtX->text(), txtY->text(), txtMajor->text(), txtMinor->text(), txtPA->text()};
+plot::EllipseTexts PlotWindow::ellipseTexts() const {
+    const document::EllipseTexts& e = document_.ellipseTexts();
+    return {e.X, e.Y, e.Major, e.Minor, e.PA};
 }
 
-const QImage& frmPlotObservations::plotImage() const {
+const reduce::Reduction& PlotWindow::reduction() const {
+    return document_.reduction();
+}
+
+const reduce::Centre& PlotWindow::centre() const {
+    return document_.centre();
+}
+
+// The rows of the last reduction; the document's list may have changed since.
+int PlotWindow::rowCount() const {
+    return int(document_.reduction().ChordX.size());
+}
+
+void PlotWindow::connectDocument() {
+    connect(&document_, &EventDocument::reduced, this, &PlotWindow::showReduction);
+    connect(&document_, &EventDocument::eventTextsChanged, this, &PlotWindow::scheduleReduction);
+    connect(&document_, &EventDocument::linesChanged, this, &PlotWindow::scheduleReduction);
+    connect(&document_, &EventDocument::ellipseChanged, this, [this] {
+        for (int i = 0; i < document::EllipseBoxCount; ++i) {
+            const QString text = document::EllipseText(document_.ellipseTexts(), document::EllipseBox(i));
+            if (ellipseBoxes_[i]->text() != text)
+                ellipseBoxes_[i]->setText(text);
+        }
+        redraw();
+    });
+}
+
+// A change of the event or the lines while the plot is shown is reduced once, on the next turn
+// of the event loop, however many changes came in this one.
+void PlotWindow::scheduleReduction() {
+    if (!isVisible() || reductionPending_)
+        return;
+    reductionPending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        reductionPending_ = false;
+        if (isVisible())
+            reduceAndDraw();
+    });
+}
+
+void PlotWindow::open() {
+    if (!shown_)
+        showMaximized();
+    else
+        show();
+    shown_ = true;
+    raise();
+    activateWindow();
+}
+
+const QImage& PlotWindow::plotImage() const {
     return picPlot->image();
 }
 
-bool frmPlotObservations::event(QEvent* event) {
+bool PlotWindow::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate)
         activate();
     return QMainWindow::event(event);
@@ -233,7 +284,9 @@ bool frmPlotObservations::event(QEvent* event) {
 
 // The menu's Ctrl+C copies the plot even while an ellipse box has the focus: the box would
 // otherwise claim the key for copying its own text.
-bool frmPlotObservations::eventFilter(QObject* watched, QEvent* event) {
+bool PlotWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn && qobject_cast<QLineEdit*>(watched))
+        ++ellipseVisit_;
     if (event->type() == QEvent::ShortcutOverride && qobject_cast<QLineEdit*>(watched)) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->keyCombination() == QKeyCombination(Qt::ControlModifier, Qt::Key_C))
@@ -242,32 +295,34 @@ bool frmPlotObservations::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
-void frmPlotObservations::activate() {
+void PlotWindow::activate() {
     setWindowTitle(QStringLiteral("Plot Observations - ") + chooser_.fileTitle());
-    InitialPlot(false);
+    reduceAndDraw();
 }
 
-void frmPlotObservations::InitialPlot(bool ForSort) {
-    const QStringList lines = source_.observationLines();
-    reduction_ = reduce::Reduce(source_.eventTexts(), lines, reference_);
-    rowCount_ = int(std::min<qsizetype>(lines.size(), qsizetype(reduction_.ChordX.size())));
-    centre_ = reduce::Center(reduction_);
-    lstObservers->clear();
-    lstObservers->addItems(reduce::SortedObservers(reduction_));
-    showProblems();
-    if (ForSort) {
-        sortDistances_ = reduce::SortDistances(reduction_, centre_);
-        return;
-    }
+void PlotWindow::reduceAndDraw() {
+    reducing_ = true;
+    document_.reduce(); // fills the observer list and the status line
+    reducing_ = false;
     view_.ToPrinter = false;
     sliderChanged();
     view_.PlotSuspended = false;
-    Plot();
+    redraw();
+}
+
+// Whoever reduced the document (this window, or the distance sort), the list and the status
+// line show the new reduction.
+void PlotWindow::showReduction() {
+    lstObservers->clear();
+    lstObservers->addItems(reduce::SortedObservers(reduction()));
+    showProblems();
+    if (!reducing_)
+        redraw();
 }
 
 // The status line says what the reduction could not do; it is empty when all went well.
-void frmPlotObservations::showProblems() {
-    const reduce::Problems& p = reduction_.problems;
+void PlotWindow::showProblems() {
+    const reduce::Problems& p = reduction().problems;
     QStringList notes;
     if (p.unusableDate)
         notes << QStringLiteral("The event's year or month cannot be used: no chord was reduced.");
@@ -290,31 +345,31 @@ void frmPlotObservations::showProblems() {
         statusBar()->showMessage(notes.join(QLatin1Char(' ')));
 }
 
-void frmPlotObservations::drawOn(QPainter& painter, const QRectF& target) {
-    plot::Plot(painter, target, view_, reduction_, centre_, ellipseTexts(), rowCount_);
+void PlotWindow::drawOn(QPainter& painter, const QRectF& target) {
+    plot::Plot(painter, target, view_, reduction(), centre(), ellipseTexts(), rowCount());
 }
 
-void frmPlotObservations::Plot() {
+void PlotWindow::redraw() {
     if (view_.PlotSuspended || view_.ToPrinter)
         return;
     picPlot->redraw([this](QPainter& painter, const QRectF& target) { drawOn(painter, target); });
 }
 
-void frmPlotObservations::sliderChanged() {
+void PlotWindow::sliderChanged() {
     const int v = SliderMag->value();
     view_.PlotScale = v > 100 ? float(v / 100.0) : float(100.0 / (200 - v));
     lblMag->setText(QStringLiteral("x ") + QLocale::system().toString(view_.PlotScale, 'f', 2));
-    Plot();
+    redraw();
 }
 
-void frmPlotObservations::resizeEvent(QResizeEvent* event) {
+void PlotWindow::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     applyResizeRules();
 }
 
 // The layout follows the outer size in twips; a window smaller than 3000 by 1200 twips keeps
 // its layout and is not redrawn.
-void frmPlotObservations::applyResizeRules() {
+void PlotWindow::applyResizeRules() {
     const QSize outer = frameGeometry().size();
     const double width = pixelsToTwipsX(outer.width());
     const double height = pixelsToTwipsY(outer.height());
@@ -327,5 +382,5 @@ void frmPlotObservations::applyResizeRules() {
         Frame1->resize(Frame1->width(), twipsToPixelsY(plotHeight + 120));
         lstObservers->resize(lstObservers->width(), twipsToPixelsY(plotHeight - 4400));
     }
-    Plot();
+    redraw();
 }

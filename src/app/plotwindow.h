@@ -10,9 +10,9 @@
 #include <vector>
 
 class Dialogs;
+class EventDocument;
 class FileChooser;
 class HelpWindow;
-class ObservationSource;
 class PlotArea;
 class QAction;
 class QFrame;
@@ -24,30 +24,32 @@ class QPrinter;
 class QSlider;
 class SpinControl;
 
-// The plot window: the plot of the recording window's observations beside a panel with the
-// user's ellipse, the zoom slider and the observer list. It reduces everything afresh from
-// the recording window (ObservationSource) each time it becomes active, and is never destroyed
-// once created: Exit hides it and its view state stays.
-class frmPlotObservations : public QMainWindow {
+// The plot window (object name frmPlotObservations): the plot of the document's last reduction
+// beside a panel with the user's ellipse (the document's five ellipse texts), the zoom slider and
+// the observer list. It reduces the document afresh each time it becomes active, and whenever
+// the document's event or lines change while it is shown (at most once per turn of the event
+// loop). It keeps only its view state (flags, slider). Once created it is never destroyed: Exit
+// hides it and its view state stays.
+class PlotWindow : public QMainWindow {
     Q_OBJECT
 
 public:
-    frmPlotObservations(ObservationSource& source, FileChooser& chooser, Dialogs& dialogs,
-                        QWidget* parent = nullptr);
-    ~frmPlotObservations() override;
+    PlotWindow(EventDocument& document, FileChooser& chooser, Dialogs& dialogs, QWidget* parent = nullptr);
+    ~PlotWindow() override;
 
-    /// The reduction. ForSort: fills the sort distances and draws nothing; otherwise prepares
-    /// the view (slider handler, PlotSuspended cleared) and draws.
-    void InitialPlot(bool ForSort);
-    /// Redraws the screen plot from the reduced values (nothing while PlotSuspended).
-    void Plot();
+    /// Shows the window (maximized the first time) or brings it to the front; its activation
+    /// then reduces and draws.
+    void open();
 
-    /// Cross-track distance of every line, as the last sort-mode reduction left them.
-    const std::vector<float>& sortDistances() const { return sortDistances_; }
+    /// Reduces the document, then prepares the view (slider handler, PlotSuspended cleared)
+    /// and draws.
+    void reduceAndDraw();
+    /// Redraws the screen plot from the document's last reduction (nothing while PlotSuspended).
+    void redraw();
 
     const plot::ViewState& viewState() const { return view_; }
-    const reduce::Reduction& reduction() const { return reduction_; }
-    const reduce::Centre& centre() const { return centre_; }
+    const reduce::Reduction& reduction() const;
+    const reduce::Centre& centre() const;
     plot::EllipseTexts ellipseTexts() const;
     const QImage& plotImage() const;
 
@@ -72,9 +74,10 @@ private:
     void createControls();
     void createMenus();
     QAction* item(QMenu* menu, const char* name, const QString& caption, const QKeySequence& shortcut,
-                  void (frmPlotObservations::*handler)());
+                  void (PlotWindow::*handler)());
     void place(QWidget* w, double x, double y, double width, double height);
     void loadDefaults();
+    void connectDocument();
     void activate();
     void applyResizeRules();
     void showProblems();
@@ -97,27 +100,26 @@ private:
     void exitWindow();
     void offerPdfInstead(const QString& reason);
 
-    ObservationSource& source_;
+    EventDocument& document_;
     FileChooser& chooser_;
     Dialogs& dialogs_;
     PrinterFactory printerFactory_;
 
-    // Reduction results and view state.
-    reduce::Reference reference_;
-    reduce::Reduction reduction_;
-    reduce::Centre centre_;
-    int rowCount_ = 0;
-    std::vector<float> sortDistances_;
+    void showReduction();
+    void scheduleReduction();
+    int rowCount() const;
+
+    // View state.
     plot::ViewState view_;
+    bool shown_ = false;            ///< the first showing opens maximized
+    bool reducing_ = false;         ///< inside reduceAndDraw
+    bool reductionPending_ = false; ///< a reduction is queued for the next turn of the loop
+    int ellipseVisit_ = 1;          ///< counts the visits of the ellipse boxes (0 would not merge)
 
     // Controls.
     PlotArea* picPlot = nullptr;
     QFrame* Frame1 = nullptr;
-    QLineEdit* txtX = nullptr;
-    QLineEdit* txtY = nullptr;
-    QLineEdit* txtMajor = nullptr;
-    QLineEdit* txtMinor = nullptr;
-    QLineEdit* txtPA = nullptr;
+    QLineEdit* ellipseBoxes_[5] = {}; // txtX, txtY, txtMajor, txtMinor, txtPA
     SpinControl* UpDown[5] = {};
     QSlider* SliderMag = nullptr;
     QLabel* lblMag = nullptr;

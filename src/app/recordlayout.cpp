@@ -3,11 +3,13 @@
 #include "app/fixedfont.h"
 #include "app/recordwindow.h"
 
+#include "document/eventdocument.h"
+
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -24,8 +26,17 @@ void AddInRow(QGridLayout* g, int row, int firstColumn, std::initializer_list<QW
         g->addWidget(box, row, column++);
 }
 
-const QString DateTip = QStringLiteral("Date of the Event. Important for analysis of observations.");
-const QString PersonalEquationTip = QStringLiteral("Specify the time corrected for Personal Equation");
+using E = obsfile::EventField;
+using R = obsfile::RecordField;
+
+// The labels "Date of the event", "Disappear (UT)" and "Reappear (UT)" share the tool tips of
+// their boxes.
+QString TipOf(E field) {
+    return QString::fromLatin1(obsfile::Spec(field).toolTip);
+}
+QString TipOf(R field) {
+    return QString::fromLatin1(obsfile::Spec(field).toolTip);
+}
 
 // What a single-line box can hold of a paste. A line break becomes a blank, since a record with
 // a break inside would come back from the file as two lines; half of a surrogate pair, which no
@@ -59,22 +70,30 @@ QLabel* Label(const QString& text, const QString& toolTip = QString()) {
     return label;
 }
 
-} // namespace
-
-QLineEdit* frmRecordObservation::addBox(const char* name, int chars, const QString& toolTip) {
+// A box per field of the table: its object name, its tool tip, and a width for the field's
+// characters (the boxes take longer entries too).
+template <typename Spec> QLineEdit* NewBox(const Spec& field) {
     auto* box = new QLineEdit;
-    box->setObjectName(QString::fromLatin1(name));
-    box->setToolTip(toolTip);
+    box->setObjectName(QString::fromLatin1(field.box));
+    box->setToolTip(QString::fromLatin1(field.toolTip));
     // The boxes have no length limit (QLineEdit's own stops at 32767 characters).
     box->setMaxLength(std::numeric_limits<int>::max());
     box->setValidator(new SingleLineText(box));
-    // Wide enough for the field's characters; the boxes take longer entries too.
     const int digit = box->fontMetrics().horizontalAdvance(QLatin1Char('0'));
-    box->setFixedWidth(digit * (chars + 1) + 12);
+    box->setFixedWidth(digit * (field.width + 1) + 12);
     return box;
 }
 
-QGroupBox* frmRecordObservation::createEventDetails() {
+} // namespace
+
+void RecordWindow::createBoxes() {
+    for (size_t i = 0; i < eventBoxes_.size(); ++i)
+        eventBoxes_[i] = NewBox(obsfile::EventFields()[i]);
+    for (size_t i = 0; i < recordBoxes_.size(); ++i)
+        recordBoxes_[i] = NewBox(obsfile::RecordFields()[i]);
+}
+
+QGroupBox* RecordWindow::createEventDetails() {
     auto* group = new QGroupBox(QStringLiteral("Event details"));
     auto* g = new QGridLayout(group);
     const auto row = [g](int r, const QString& title, const QString& sub, const QString& tip = QString()) {
@@ -83,70 +102,52 @@ QGroupBox* frmRecordObservation::createEventDetails() {
             g->addWidget(Label(sub, tip), r, 1);
     };
 
-    txtYear = addBox("txtYear", 4, DateTip);
-    txtMonth = addBox("txtMonth", 2, DateTip);
-    txtDay = addBox("txtDay", 2, DateTip);
     g->addWidget(Label(QStringLiteral(" Year   Mth  Day")), 0, 2, 1, 3);
-    row(1, QStringLiteral("Date of the event"), QString(), DateTip);
-    AddInRow(g, 1, 2, {txtYear, txtMonth, txtDay});
+    row(1, QStringLiteral("Date of the event"), QString(), TipOf(E::Year));
+    AddInRow(g, 1, 2, {box(E::Year), box(E::Month), box(E::Day)});
 
-    txtAsteroid = addBox("txtAsteroid", 20, QStringLiteral("Asteroid identifier. Used only for information"));
-    txtAsteroid->setMinimumWidth(txtAsteroid->width());
-    txtAsteroid->setMaximumWidth(QWIDGETSIZE_MAX);
+    box(E::Asteroid)->setMinimumWidth(box(E::Asteroid)->width());
+    box(E::Asteroid)->setMaximumWidth(QWIDGETSIZE_MAX);
     row(2, QStringLiteral("Asteroid"), QStringLiteral("Identifier"));
-    g->addWidget(txtAsteroid, 2, 2, 1, 4);
+    g->addWidget(box(E::Asteroid), 2, 2, 1, 4);
 
-    txtDRA = addBox("txtDRA", 6,
-                    QStringLiteral("Hourly motion in RA, units - secs of time.  Value is critical for the "
-                                   "analysis of the observations"));
-    txtDDec = addBox("txtDDec", 6,
-                     QStringLiteral("Hourly motion in Dec, units - arcsecs. Value is critical for the "
-                                    "analysis of the observations"));
     row(3, QStringLiteral("Hourly motion"), QStringLiteral("RA (sec)"));
-    g->addWidget(txtDRA, 3, 2, 1, 2);
+    g->addWidget(box(E::DRA), 3, 2, 1, 2);
     row(4, QString(), QStringLiteral("Dec (\")"));
-    g->addWidget(txtDDec, 4, 2, 1, 2);
+    g->addWidget(box(E::DDec), 4, 2, 1, 2);
 
-    txtParallax = addBox("txtParallax", 6,
-                         QStringLiteral("Parallax of the asteroid, in arcsecs. Value is critical for the "
-                                        "analysis of the observations."));
     row(5, QStringLiteral("Parallax"), QString());
-    g->addWidget(txtParallax, 5, 2, 1, 2);
+    g->addWidget(box(E::Parallax), 5, 2, 1, 2);
     g->addWidget(Label(QStringLiteral("\"")), 5, 4);
 
-    txtStar = addBox("txtStar", 10, QStringLiteral("Star identifier. Used only for information"));
     row(6, QStringLiteral("Star"), QStringLiteral("Identifier"));
-    g->addWidget(txtStar, 6, 2, 1, 3);
+    g->addWidget(box(E::Star), 6, 2, 1, 3);
 
-    txtRAH = addBox("txtRAH", 2);
-    txtRAM = addBox("txtRAM", 2);
-    txtRAS = addBox("txtRAS", 6);
     g->addWidget(Label(QStringLiteral("  h     m      s")), 7, 2, 1, 3);
     row(8, QStringLiteral("RA(2000)"), QString());
-    AddInRow(g, 8, 2, {txtRAH, txtRAM, txtRAS});
+    AddInRow(g, 8, 2, {box(E::RAH), box(E::RAM), box(E::RAS)});
 
-    txtDD = addBox("txtDD", 3);
-    txtDM = addBox("txtDM", 2);
-    txtDS = addBox("txtDS", 5);
     g->addWidget(Label(QStringLiteral("  \u00b0     '      \"")), 9, 2, 1, 3);
     row(10, QStringLiteral("Dec (2000)"), QString());
-    AddInRow(g, 10, 2, {txtDD, txtDM, txtDS});
+    AddInRow(g, 10, 2, {box(E::DD), box(E::DM), box(E::DS)});
 
     g->setRowStretch(11, 1);
     g->setColumnStretch(5, 1);
     return group;
 }
 
-QWidget* frmRecordObservation::createObservationList() {
+QWidget* RecordWindow::createObservationList() {
     auto* panel = new QWidget;
     auto* v = new QVBoxLayout(panel);
     v->setContentsMargins(0, 0, 0, 0);
     v->addWidget(Label(QStringLiteral("Recorded Observations")));
 
-    lstObs = new QListWidget;
+    lstObs = new QListView;
     lstObs->setObjectName(QStringLiteral("lstObs"));
     lstObs->setToolTip(QStringLiteral("List all the records"));
+    lstObs->setModel(document_.linesModel());
     lstObs->setSelectionMode(QAbstractItemView::SingleSelection);
+    lstObs->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // A fixed-pitch font lines up the columns of the 60-character lines.
     lstObs->setFont(FixedPitchFont());
     lstObs->setUniformItemSizes(true); // a file may bring tens of thousands of lines
@@ -154,92 +155,79 @@ QWidget* frmRecordObservation::createObservationList() {
     const int frame = 2 * lstObs->frameWidth() + lstObs->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     lstObs->setMinimumWidth(digit * 62 + frame + 8);
     lstObs->setMinimumHeight(QFontMetrics(lstObs->font()).height() * 12);
-    connect(lstObs, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (row >= 0)
-            selectionChanged();
-    });
+    // The selection handler runs when the user (or a command of this window) selects a line;
+    // a sort moves the current line with its record and runs nothing.
+    connect(lstObs->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                if (current.isValid() && !editingList_)
+                    selectionChanged();
+            });
     // One line stays selected: a Ctrl+click on it must not leave a current line unselected.
-    connect(lstObs, &QListWidget::itemSelectionChanged, this, [this] {
-        if (lstObs->selectedItems().isEmpty() && lstObs->currentItem()) {
-            const QSignalBlocker block(lstObs);
-            lstObs->currentItem()->setSelected(true);
+    connect(lstObs->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        QItemSelectionModel* selection = lstObs->selectionModel();
+        if (!selection->hasSelection() && selection->currentIndex().isValid()) {
+            const QSignalBlocker block(selection);
+            selection->select(selection->currentIndex(), QItemSelectionModel::Select);
+            lstObs->viewport()->update();
         }
     });
     v->addWidget(lstObs, 1);
     return panel;
 }
 
-QGroupBox* frmRecordObservation::createObserverLocation() {
+QGroupBox* RecordWindow::createObserverLocation() {
     auto* group = new QGroupBox(QStringLiteral("Observer location"));
     auto* g = new QGridLayout(group);
-    txtName = addBox("txtName", 16);
     g->addWidget(Label(QStringLiteral("Observer Name")), 0, 0);
-    g->addWidget(txtName, 0, 1, 1, 3);
+    g->addWidget(box(R::Name), 0, 1, 1, 3);
 
-    txtLongD = addBox("txtLongD", 4);
-    txtLongM = addBox("txtLongM", 2);
-    txtLongS = addBox("txtLongS", 4);
     g->addWidget(Label(QStringLiteral("Longitude (east)")), 1, 0);
-    AddInRow(g, 1, 1, {txtLongD, txtLongM, txtLongS});
+    AddInRow(g, 1, 1, {box(R::LongD), box(R::LongM), box(R::LongS)});
 
-    txtLatD = addBox("txtLatD", 3);
-    txtLatM = addBox("txtLatM", 2);
-    txtLatS = addBox("txtLatS", 4);
     g->addWidget(Label(QStringLiteral("Latitude")), 2, 0);
-    AddInRow(g, 2, 1, {txtLatD, txtLatM, txtLatS});
+    AddInRow(g, 2, 1, {box(R::LatD), box(R::LatM), box(R::LatS)});
 
-    txtAlt = addBox("txtAlt", 4);
     g->addWidget(Label(QStringLiteral("Altitude (m)")), 3, 0);
-    g->addWidget(txtAlt, 3, 1);
+    g->addWidget(box(R::Alt), 3, 1);
     g->setColumnStretch(4, 1);
     return group;
 }
 
-QGroupBox* frmRecordObservation::createEventTimes() {
+QGroupBox* RecordWindow::createEventTimes() {
     auto* group = new QGroupBox(QStringLiteral("Event Times"));
     auto* g = new QGridLayout(group);
     g->addWidget(Label(QStringLiteral("  h     m      s")), 0, 1, 1, 3);
 
-    txtTdH = addBox("txtTdH", 2);
-    txtTdM = addBox("txtTdM", 2);
-    txtTdS = addBox("txtTdS", 5, PersonalEquationTip);
-    g->addWidget(Label(QStringLiteral("Disappear (UT)"), PersonalEquationTip), 1, 0);
-    AddInRow(g, 1, 1, {txtTdH, txtTdM, txtTdS});
+    g->addWidget(Label(QStringLiteral("Disappear (UT)"), TipOf(R::TdS)), 1, 0);
+    AddInRow(g, 1, 1, {box(R::TdH), box(R::TdM), box(R::TdS)});
 
-    txtTrH = addBox("txtTrH", 2);
-    txtTrM = addBox("txtTrM", 2);
-    txtTrS = addBox("txtTrS", 5, PersonalEquationTip);
-    g->addWidget(Label(QStringLiteral("Reappear (UT)"), PersonalEquationTip), 2, 0);
-    AddInRow(g, 2, 1, {txtTrH, txtTrM, txtTrS});
+    g->addWidget(Label(QStringLiteral("Reappear (UT)"), TipOf(R::TdS)), 2, 0);
+    AddInRow(g, 2, 1, {box(R::TrH), box(R::TrM), box(R::TrS)});
     g->setRowStretch(3, 1);
     g->setColumnStretch(4, 1);
     return group;
 }
 
-QGroupBox* frmRecordObservation::createAddEdit() {
+QGroupBox* RecordWindow::createAddEdit() {
     auto* group = new QGroupBox(QStringLiteral("Add / Edit   Observations"));
     auto* g = new QGridLayout(group);
     g->addWidget(createObserverLocation(), 0, 0);
     g->addWidget(createEventTimes(), 0, 1);
 
-    const auto button = [this](const char* name, const QString& caption,
-                               void (frmRecordObservation::*command)()) {
+    const auto button = [this](const char* name, const QString& caption, void (RecordWindow::*command)()) {
         auto* b = new QPushButton(caption);
         b->setObjectName(QString::fromLatin1(name));
         connect(b, &QPushButton::clicked, this, command);
         return b;
     };
-    cmdAdd = button("cmdAdd", QStringLiteral("Add as new record"), &frmRecordObservation::addRecord);
-    cmdEdit =
-        button("cmdEdit", QStringLiteral("Replace selected record"), &frmRecordObservation::replaceRecord);
-    cmdDelete =
-        button("cmdDelete", QStringLiteral("Delete selected record"), &frmRecordObservation::deleteRecord);
-    cmdReNumber = button("cmdReNumber", QStringLiteral("Re-Number the records"),
-                         &frmRecordObservation::renumberRecords);
-    cmdSortNumber = button("cmdSortNumber", QStringLiteral("by Number"), &frmRecordObservation::sortByNumber);
-    cmdSortName = button("cmdSortName", QStringLiteral("by Name"), &frmRecordObservation::sortByName);
-    cmdSortDistance =
-        button("cmdSortDistance", QStringLiteral("by Distance"), &frmRecordObservation::sortByDistance);
+    cmdAdd = button("cmdAdd", QStringLiteral("Add as new record"), &RecordWindow::addRecord);
+    cmdEdit = button("cmdEdit", QStringLiteral("Replace selected record"), &RecordWindow::replaceRecord);
+    cmdDelete = button("cmdDelete", QStringLiteral("Delete selected record"), &RecordWindow::deleteRecord);
+    cmdReNumber =
+        button("cmdReNumber", QStringLiteral("Re-Number the records"), &RecordWindow::renumberRecords);
+    cmdSortNumber = button("cmdSortNumber", QStringLiteral("by Number"), &RecordWindow::sortByNumber);
+    cmdSortName = button("cmdSortName", QStringLiteral("by Name"), &RecordWindow::sortByName);
+    cmdSortDistance = button("cmdSortDistance", QStringLiteral("by Distance"), &RecordWindow::sortByDistance);
 
     auto* buttons = new QVBoxLayout;
     for (QPushButton* b : {cmdAdd, cmdEdit, cmdDelete, cmdReNumber})
@@ -251,7 +239,7 @@ QGroupBox* frmRecordObservation::createAddEdit() {
     return group;
 }
 
-QGroupBox* frmRecordObservation::createSortButtons() {
+QGroupBox* RecordWindow::createSortButtons() {
     auto* group = new QGroupBox(QStringLiteral("Sort observations"));
     auto* v = new QVBoxLayout(group);
     for (QPushButton* b : {cmdSortNumber, cmdSortName, cmdSortDistance})

@@ -1,9 +1,11 @@
-// The recording window: its construction, menus, tab order and key preview, activation and
-// closing, Help, and the texts between its boxes and the records.
+// The recording window: its construction, actions and menus, tab order and key preview,
+// activation and closing, Help, the event boxes over the document, and the texts between the
+// observer boxes and the records.
 #include "app/recordwindow.h"
 
 #include "app/filechooser.h"
 #include "app/helpwindow.h"
+#include "document/eventdocument.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -13,21 +15,22 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 
-frmRecordObservation::frmRecordObservation(Dialogs& dialogs, FileChooser& chooser, QWidget* parent)
-    : QMainWindow(parent), dialogs_(dialogs), chooser_(chooser) {
+RecordWindow::RecordWindow(EventDocument& document, Dialogs& dialogs, FileChooser& chooser, QWidget* parent)
+    : QMainWindow(parent), document_(document), dialogs_(dialogs), chooser_(chooser) {
     setObjectName(QStringLiteral("frmRecordObservation"));
     setWindowTitle(QStringLiteral("Record Observations"));
     // No close, minimize or maximize button: Exit is the window's own way out. Where the desktop
     // shows a close button anyway, closeEvent runs Exit.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
+    createBoxes();
     auto* central = new QWidget;
     auto* grid = new QGridLayout(central);
     grid->addWidget(createEventDetails(), 0, 0);
@@ -37,53 +40,64 @@ frmRecordObservation::frmRecordObservation(Dialogs& dialogs, FileChooser& choose
     grid->setRowStretch(0, 1);
     setCentralWidget(central);
 
+    createActions();
     createMenus();
     setTabOrderOfControls();
     installKeyPreview();
-    txtYear->setFocus();
+    connectDocument();
+    showEventTexts();
+    box(obsfile::EventField::Year)->setFocus();
 }
 
-frmRecordObservation::~frmRecordObservation() = default;
+RecordWindow::~RecordWindow() = default;
 
-void frmRecordObservation::createMenus() {
-    QMenu* file = menuBar()->addMenu(QStringLiteral("&File...      "));
-    file->setObjectName(QStringLiteral("mnuFile"));
-    file->menuAction()->setObjectName(QStringLiteral("mnuFile"));
-    const auto item = [this](QWidget* owner, const char* name, const QString& caption,
-                             const QKeySequence& shortcut, auto command) {
-        auto* action = new QAction(caption, this);
-        action->setObjectName(QString::fromLatin1(name));
-        action->setShortcut(shortcut);
-        connect(action, &QAction::triggered, this, command);
-        owner->addAction(action);
-        return action;
+void RecordWindow::createActions() {
+    const auto action = [this](const char* name, const QString& caption, const QKeySequence& shortcut,
+                               auto command) {
+        auto* a = new QAction(caption, this);
+        a->setObjectName(QString::fromLatin1(name));
+        a->setShortcut(shortcut);
+        connect(a, &QAction::triggered, this, command);
+        return a;
     };
-    item(file, "mnuOpen", QStringLiteral("&Open"), QKeySequence(Qt::CTRL | Qt::Key_O),
-         [this] { openFile(); });
-    item(file, "mnuSave", QStringLiteral("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S),
-         [this] { saveFile(); });
-    item(file, "mnuSaveAs", QStringLiteral("Save &As"), QKeySequence(), [this] { saveFileAs(); });
-    // Plot, Help and Exit are commands on the menu bar itself.
-    item(menuBar(), "mnuPlot", QStringLiteral("&Plot        "), QKeySequence(),
-         [this] { plotObservations(); });
-    item(menuBar(), "mnuHelp", QStringLiteral("&Help     "), QKeySequence(), [this] { help(); });
-    item(menuBar(), "mnuExit", QStringLiteral("E&xit"), QKeySequence(), [this] { exitProgram(); });
+    openAction_ = action("mnuOpen", QStringLiteral("&Open"), QKeySequence(Qt::CTRL | Qt::Key_O),
+                         [this] { openFile(); });
+    saveAction_ = action("mnuSave", QStringLiteral("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S),
+                         [this] { saveFile(); });
+    saveAsAction_ = action("mnuSaveAs", QStringLiteral("Save &As"), QKeySequence(), [this] { saveFileAs(); });
+    plotAction_ =
+        action("mnuPlot", QStringLiteral("&Plot        "), QKeySequence(), [this] { plotObservations(); });
+    helpAction_ = action("mnuHelp", QStringLiteral("&Help     "), QKeySequence(), [this] { help(); });
+    exitAction_ = action("mnuExit", QStringLiteral("E&xit"), QKeySequence(), [this] { exitProgram(); });
 }
 
-void frmRecordObservation::setTabOrderOfControls() {
-    boxes_ = {txtYear, txtMonth, txtDay,   txtAsteroid, txtDRA,  txtDDec, txtParallax,
-              txtStar, txtRAH,   txtRAM,   txtRAS,      txtDD,   txtDM,   txtDS,
-              txtName, txtLongD, txtLongM, txtLongS,    txtLatD, txtLatM, txtLatS,
-              txtAlt,  txtTdH,   txtTdM,   txtTdS,      txtTrH,  txtTrM,  txtTrS};
-    QList<QWidget*> order(boxes_.begin(), boxes_.begin() + 14);
+void RecordWindow::createMenus() {
+    fileMenu_ = menuBar()->addMenu(QStringLiteral("&File...      "));
+    fileMenu_->setObjectName(QStringLiteral("mnuFile"));
+    fileMenu_->menuAction()->setObjectName(QStringLiteral("mnuFile"));
+    fileMenu_->addAction(openAction_);
+    fileMenu_->addAction(saveAction_);
+    fileMenu_->addAction(saveAsAction_);
+    // Plot, Help and Exit are commands on the menu bar itself.
+    menuBar()->addAction(plotAction_);
+    menuBar()->addAction(helpAction_);
+    menuBar()->addAction(exitAction_);
+}
+
+void RecordWindow::setTabOrderOfControls() {
+    // The tab order of the event boxes is not their column order: the date comes first.
+    using E = obsfile::EventField;
+    QList<QWidget*> order = {box(E::Year), box(E::Month),    box(E::Day),  box(E::Asteroid), box(E::DRA),
+                             box(E::DDec), box(E::Parallax), box(E::Star), box(E::RAH),      box(E::RAM),
+                             box(E::RAS),  box(E::DD),       box(E::DM),   box(E::DS)};
     order << lstObs;
-    order.append(QList<QWidget*>(boxes_.begin() + 14, boxes_.end()));
+    order.append(QList<QWidget*>(recordBoxes_.begin(), recordBoxes_.end()));
     order << cmdAdd << cmdEdit << cmdDelete << cmdReNumber << cmdSortNumber << cmdSortName << cmdSortDistance;
     for (qsizetype i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
-void frmRecordObservation::installKeyPreview() {
+void RecordWindow::installKeyPreview() {
     installEventFilter(this);
     for (QWidget* w : findChildren<QWidget*>()) {
         if (!qobject_cast<QMenu*>(w))
@@ -91,14 +105,50 @@ void frmRecordObservation::installKeyPreview() {
     }
 }
 
+// The event boxes show the document's texts; what is typed becomes a command when the box is
+// left (or a command runs), so that the box's own undo works on typing not yet handed over.
+void RecordWindow::connectDocument() {
+    connect(&document_, &EventDocument::eventTextsChanged, this, &RecordWindow::showEventTexts);
+    for (QLineEdit* b : eventBoxes_)
+        connect(b, &QLineEdit::editingFinished, this, &RecordWindow::commitTyping);
+}
+
+// A box takes the document's text only where the document changed that field (Open, undo), so
+// that typing not yet handed over in another box stays.
+void RecordWindow::showEventTexts() {
+    for (size_t i = 0; i < eventBoxes_.size(); ++i) {
+        const QString text = document_.eventText(int(i));
+        if (text == shownTexts_[i])
+            continue;
+        shownTexts_[i] = text;
+        if (eventBoxes_[i]->text() != text)
+            eventBoxes_[i]->setText(text);
+    }
+}
+
+void RecordWindow::commitTyping() {
+    for (size_t i = 0; i < eventBoxes_.size(); ++i) {
+        QLineEdit* b = eventBoxes_[i];
+        if (b->text() == shownTexts_[i])
+            continue;
+        shownTexts_[i] = b->text();
+        // Typing in the box of this visit merges with the visit's earlier command.
+        document_.setEventText(int(i), b->text(), b == visitBox_ ? typingVisit_ : 0);
+    }
+}
+
 // Key preview: the window sees each key before the control that has the focus. Enter moves on
 // by a Tab queued behind it, and the Enter itself still reaches the control. F1 opens the help.
-bool frmRecordObservation::eventFilter(QObject* watched, QEvent* event) {
+bool RecordWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusIn) {
-        if (auto* box = qobject_cast<QLineEdit*>(watched); box && boxes_.contains(box)) {
+        if (auto* b = qobject_cast<QLineEdit*>(watched)) {
+            if (std::find(eventBoxes_.begin(), eventBoxes_.end(), b) != eventBoxes_.end()) {
+                ++typingVisit_;
+                visitBox_ = b;
+            }
             // Queued, so that a mouse click into the box, which places the cursor after the focus
             // has arrived, still ends with the whole text selected.
-            QTimer::singleShot(0, box, &QLineEdit::selectAll);
+            QTimer::singleShot(0, b, &QLineEdit::selectAll);
         }
     } else if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
@@ -116,13 +166,16 @@ bool frmRecordObservation::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
-bool frmRecordObservation::event(QEvent* event) {
+bool RecordWindow::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate)
         chooser_.setInitialFolder(QDir(dataRoot_).filePath(QStringLiteral("asteroid")));
+    // Going to another window (the plot) hands the typing over, so the plot shows it.
+    if (event->type() == QEvent::WindowDeactivate)
+        commitTyping();
     return QMainWindow::event(event);
 }
 
-void frmRecordObservation::showEvent(QShowEvent* event) {
+void RecordWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (centred_)
         return;
@@ -134,7 +187,7 @@ void frmRecordObservation::showEvent(QShowEvent* event) {
     }
 }
 
-void frmRecordObservation::closeEvent(QCloseEvent* event) {
+void RecordWindow::closeEvent(QCloseEvent* event) {
     if (exiting_ || exitProgram())
         event->accept();
     else
@@ -142,61 +195,19 @@ void frmRecordObservation::closeEvent(QCloseEvent* event) {
 }
 
 // Help sends F1 to the control that has the focus, as if the user had pressed it.
-void frmRecordObservation::help() {
+void RecordWindow::help() {
     QWidget* target = focusWidget() ? focusWidget() : this;
     QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier));
 }
 
-obsfile::EventHeader frmRecordObservation::eventTexts() const {
-    return {txtAsteroid->text(), txtYear->text(), txtMonth->text(), txtDay->text(),     txtStar->text(),
-            txtRAH->text(),      txtRAM->text(),  txtRAS->text(),   txtDD->text(),      txtDM->text(),
-            txtDS->text(),       txtDRA->text(),  txtDDec->text(),  txtParallax->text()};
+obsfile::ObservationRecord RecordWindow::observerTexts() const {
+    obsfile::ObservationRecord record;
+    for (size_t i = 0; i < recordBoxes_.size(); ++i)
+        record.*(obsfile::RecordFields()[i].member) = recordBoxes_[i]->text();
+    return record;
 }
 
-void frmRecordObservation::setEventTexts(const obsfile::EventHeader& h) {
-    txtAsteroid->setText(h.Asteroid);
-    txtYear->setText(h.Year);
-    txtMonth->setText(h.Month);
-    txtDay->setText(h.Day);
-    txtStar->setText(h.Star);
-    txtRAH->setText(h.RAH);
-    txtRAM->setText(h.RAM);
-    txtRAS->setText(h.RAS);
-    txtDD->setText(h.DD);
-    txtDM->setText(h.DM);
-    txtDS->setText(h.DS);
-    txtDRA->setText(h.DRA);
-    txtDDec->setText(h.DDec);
-    txtParallax->setText(h.Parallax);
-}
-
-obsfile::ObservationRecord frmRecordObservation::observerTexts() const {
-    return {txtName->text(), txtLongD->text(), txtLongM->text(), txtLongS->text(), txtLatD->text(),
-            txtLatM->text(), txtLatS->text(),  txtAlt->text(),   txtTdH->text(),   txtTdM->text(),
-            txtTdS->text(),  txtTrH->text(),   txtTrM->text(),   txtTrS->text()};
-}
-
-void frmRecordObservation::setObserverTexts(const obsfile::ObservationRecord& r) {
-    txtName->setText(r.Name);
-    txtLongD->setText(r.LongD);
-    txtLongM->setText(r.LongM);
-    txtLongS->setText(r.LongS);
-    txtLatD->setText(r.LatD);
-    txtLatM->setText(r.LatM);
-    txtLatS->setText(r.LatS);
-    txtAlt->setText(r.Alt);
-    txtTdH->setText(r.TdH);
-    txtTdM->setText(r.TdM);
-    txtTdS->setText(r.TdS);
-    txtTrH->setText(r.TrH);
-    txtTrM->setText(r.TrM);
-    txtTrS->setText(r.TrS);
-}
-
-QStringList frmRecordObservation::observationLines() const {
-    QStringList lines;
-    lines.reserve(lstObs->count());
-    for (int i = 0; i < lstObs->count(); ++i)
-        lines << lstObs->item(i)->text();
-    return lines;
+void RecordWindow::setObserverTexts(const obsfile::ObservationRecord& record) {
+    for (size_t i = 0; i < recordBoxes_.size(); ++i)
+        recordBoxes_[i]->setText(record.*(obsfile::RecordFields()[i].member));
 }

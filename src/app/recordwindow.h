@@ -1,48 +1,50 @@
 #pragma once
 
 #include "app/dialogs.h"
-#include "app/observationsource.h"
-#include "obsfile/obsfile.h"
+#include "obsfile/fields.h"
 #include "obsfile/records.h"
 
 #include <QMainWindow>
+#include <QPersistentModelIndex>
 
+#include <array>
 #include <vector>
 
+class EventDocument;
 class FileChooser;
 class HelpWindow;
-class PlotLink;
 class QGroupBox;
 class QLineEdit;
-class QListWidget;
+class QListView;
+class QMenu;
 class QPushButton;
 
-// The start-up and main window: the event details, one observer record, the list of recorded
-// observations, the editing and sort buttons, and the File, Plot, Help and Exit commands. It
-// lives for the whole run; the plot window reads its event boxes and list through
-// ObservationSource whenever it reduces.
-class frmRecordObservation : public QMainWindow, public ObservationSource {
+// The start-up and main window (object name frmRecordObservation): the event details, one
+// observer record, the list of recorded observations, the editing and sort buttons, and the
+// File, Plot, Help and Exit commands. It edits the EventDocument that main owns; the event boxes
+// show the document's texts, the list shows its lines, and the observer boxes are this window's
+// own: the record being entered or edited. It lives for the whole run.
+class RecordWindow : public QMainWindow {
     Q_OBJECT
 
 public:
-    frmRecordObservation(Dialogs& dialogs, FileChooser& chooser, QWidget* parent = nullptr);
-    ~frmRecordObservation() override;
+    RecordWindow(EventDocument& document, Dialogs& dialogs, FileChooser& chooser, QWidget* parent = nullptr);
+    ~RecordWindow() override;
+
+    EventDocument& document() const { return document_; }
 
     /// The folder below which the data sub-folders lie; the chooser starts in its "asteroid"
     /// folder each time this window becomes active.
     void setDataRoot(const QString& root) { dataRoot_ = root; }
     QString dataRoot() const { return dataRoot_; }
 
-    /// The plot window, reached for the Plot command and the distance sort; may stay unset.
-    void setPlotLink(PlotLink* link) { plotLink_ = link; }
-    PlotLink* plotLink() const { return plotLink_; }
+    /// The box of an event or observer field.
+    QLineEdit* box(obsfile::EventField field) const { return eventBoxes_[size_t(field)]; }
+    QLineEdit* box(obsfile::RecordField field) const { return recordBoxes_[size_t(field)]; }
 
-    obsfile::EventHeader eventTexts() const override;
-    QStringList observationLines() const override;
-
-    QString obsFileName() const { return obsFileName_; }
-    QString headerLine() const { return headerLine_; }
-    bool dataChanged() const { return dataChanged_; }
+    /// Makes what was typed into the event boxes and not yet given to the document a document
+    /// command (one per box visit). Every command runs this first; so does leaving a box.
+    void commitTyping();
 
     // The commands behind the menu items and buttons.
     void openFile();
@@ -60,6 +62,8 @@ public:
     void help();
 
 signals:
+    /// The Plot command passed its checks: the plot window is to be shown.
+    void plotRequested();
     /// Exit has passed its question and hidden the window: the program ends.
     void exited();
 
@@ -71,7 +75,7 @@ protected:
 
 private:
     // Building the window (recordlayout.cpp).
-    QLineEdit* addBox(const char* name, int chars, const QString& toolTip = QString());
+    void createBoxes();
     QGroupBox* createEventDetails();
     QGroupBox* createObserverLocation();
     QGroupBox* createEventTimes();
@@ -79,49 +83,52 @@ private:
     QGroupBox* createSortButtons();
     QWidget* createObservationList();
 
-    // Menus, tab order and key preview (recordwindow.cpp).
+    // Actions, menus, tab order and key preview (recordwindow.cpp).
+    void createActions();
     void createMenus();
     void setTabOrderOfControls();
     void installKeyPreview();
+    void connectDocument();
+    void showEventTexts();
 
     // Texts between the boxes and the records.
     obsfile::ObservationRecord observerTexts() const;
     void setObserverTexts(const obsfile::ObservationRecord& record);
-    void setEventTexts(const obsfile::EventHeader& header);
 
     // List editing (listediting.cpp).
     void selectionChanged();
     void selectRow(int row);
-    void setLines(const QStringList& lines);
-    bool confirmCuts(const std::vector<obsfile::FieldCut>& cuts);
-    bool parallaxIsPositive() const;
+    int currentRow() const;
+    bool confirmCuts(const std::vector<obsfile::FieldCut>& cuts, bool header);
     Dialogs::Button ask(Dialogs::Icon icon, const QString& text, int buttons, Dialogs::Button defaultButton);
     void refuse(const QString& text);
 
     // Files (filecommands.cpp).
     bool writeFile(const QString& path);
-    bool askToSaveBeforeOpen();
+    bool askToSaveChanges();
 
+    EventDocument& document_;
     Dialogs& dialogs_;
     FileChooser& chooser_;
-    PlotLink* plotLink_ = nullptr;
     HelpWindow* helpWindow_ = nullptr;
 
     QString dataRoot_;
-    QString headerLine_;
-    QString obsFileName_;
-    bool dataChanged_ = false;
     bool exiting_ = false;
     bool centred_ = false;
-    obsfile::TextEncoding encoding_ = obsfile::TextEncoding::Utf8;
-    bool utf8Bom_ = false;
+    bool editingList_ = false;      ///< a command of this window is changing the list
+    int typingVisit_ = 0;           ///< counts the visits of the event boxes
+    QLineEdit* visitBox_ = nullptr; ///< the event box of the current visit
+    QPersistentModelIndex loaded_;  ///< the line the observer boxes were loaded from
 
-    QList<QLineEdit*> boxes_; // all 28, in tab order
-    QLineEdit *txtYear, *txtMonth, *txtDay, *txtAsteroid, *txtDRA, *txtDDec, *txtParallax, *txtStar;
-    QLineEdit *txtRAH, *txtRAM, *txtRAS, *txtDD, *txtDM, *txtDS;
-    QLineEdit *txtName, *txtLongD, *txtLongM, *txtLongS, *txtLatD, *txtLatM, *txtLatS, *txtAlt;
-    QLineEdit *txtTdH, *txtTdM, *txtTdS, *txtTrH, *txtTrM, *txtTrS;
-    QListWidget* lstObs;
-    QPushButton *cmdAdd, *cmdEdit, *cmdDelete, *cmdReNumber;
-    QPushButton *cmdSortNumber, *cmdSortName, *cmdSortDistance;
+    std::array<QLineEdit*, obsfile::EventFieldCount> eventBoxes_{};
+    std::array<QLineEdit*, obsfile::RecordFieldCount> recordBoxes_{};
+    /// Per event box, the text it last took from or gave to the document: a box whose text
+    /// differs holds typing not yet handed over.
+    std::array<QString, obsfile::EventFieldCount> shownTexts_{};
+    QListView* lstObs = nullptr;
+    QPushButton *cmdAdd = nullptr, *cmdEdit = nullptr, *cmdDelete = nullptr, *cmdReNumber = nullptr;
+    QPushButton *cmdSortNumber = nullptr, *cmdSortName = nullptr, *cmdSortDistance = nullptr;
+    QMenu* fileMenu_ = nullptr;
+    QAction *openAction_ = nullptr, *saveAction_ = nullptr, *saveAsAction_ = nullptr;
+    QAction *plotAction_ = nullptr, *helpAction_ = nullptr, *exitAction_ = nullptr;
 };

@@ -37,12 +37,24 @@ using RecordFieldSpec = FieldSpec<ObservationRecord>;
 inline constexpr int EventFieldCount = 14;
 inline constexpr int RecordFieldCount = 14;
 
+/// The event fields by their place in EventFields().
+enum class EventField { Asteroid, Year, Month, Day, Star, RAH, RAM, RAS, DD, DM, DS, DRA, DDec, Parallax };
+/// The record fields by their place in RecordFields().
+enum class RecordField { Name, LongD, LongM, LongS, LatD, LatM, LatS, Alt, TdH, TdM, TdS, TrH, TrM, TrS };
+
 /// The 14 fields of the event header line, in column order (Asteroid 1-20 ... Parallax 71-76).
 const std::array<EventFieldSpec, EventFieldCount>& EventFields();
 
 /// The 14 fields of the record text, in column order (Name 1-16 ... TrS 53-57). In a list line
 /// every column lies three further on, behind the record number field.
 const std::array<RecordFieldSpec, RecordFieldCount>& RecordFields();
+
+inline const EventFieldSpec& Spec(EventField field) {
+    return EventFields()[size_t(field)];
+}
+inline const RecordFieldSpec& Spec(RecordField field) {
+    return RecordFields()[size_t(field)];
+}
 
 /// Column of a record field in a list line (the record number field takes columns 1-3).
 inline int ListLineColumn(const RecordFieldSpec& field) {

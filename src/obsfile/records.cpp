@@ -44,14 +44,14 @@ bool numberChanged(QStringView typed, QStringView stored) {
 template <typename Fields, size_t N>
 std::vector<FieldCut> cuts(const std::array<FieldSpec<Fields>, N>& fields, const Fields& values) {
     std::vector<FieldCut> result;
-    for (const auto& f : fields) {
+    for (size_t i = 0; i < N; ++i) {
+        const FieldSpec<Fields>& f = fields[i];
         const QStringView typed = common::TrimSpaces(values.*(f.member));
         if (common::CharCount(typed) <= f.width)
             continue;
         const QString stored = common::TrimSpaces(fieldText(f, typed)).toString();
         if (f.kind == FieldKind::Text || numberChanged(typed, stored))
-            result.push_back(
-                {QString::fromLatin1(f.box), QString::fromLatin1(f.label), typed.toString(), stored});
+            result.push_back({int(i), QString::fromLatin1(f.label), typed.toString(), stored});
     }
     return result;
 }

@@ -53,8 +53,8 @@ QString RecordNumberText(int n);
 /// reads as another number or loses or gains its minus sign. A numeric entry whose cut form
 /// reads the same (".00123" for "0.00123") is not listed.
 struct FieldCut {
-    QString box;    ///< the text box's name, e.g. "txtRAS"
-    QString label;  ///< what the user reads beside the box, e.g. "RA seconds"
+    int field;      ///< its place in EventFields() or RecordFields() (obsfile/fields.h)
+    QString label;  ///< the field's label, e.g. "RA seconds"
     QString typed;  ///< the entry, trimmed of spaces
     QString stored; ///< what the field will hold, trimmed of spaces
 };

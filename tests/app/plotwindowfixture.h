@@ -1,56 +1,49 @@
 #pragma once
 
 #include "scripteddialogs.h"
+#include "support/testsupport.h"
 
 #include "app/filechooser.h"
-#include "app/observationsource.h"
 #include "app/plotwindow.h"
-#include "app/plotwindowlink.h"
-
-#include "obsfile/records.h"
+#include "document/eventdocument.h"
+#include "obsfile/fields.h"
+#include "obsfile/obsfile.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QLineEdit>
 
-// What the recording window would hand over: the event boxes and the list lines.
-class FakeSource : public ObservationSource {
-public:
-    obsfile::EventHeader event;
-    QStringList lines;
-    obsfile::EventHeader eventTexts() const override { return event; }
-    QStringList observationLines() const override { return lines; }
-};
+#include <memory>
 
 // The four-observer example of the reduction tests (one observer without a reappearance).
-inline const char* const HeaderLine =
-    "(704) Interamnia    2002 714TYC5678   182345.678 -530 12.3 2.345-12.34  4.41";
-inline const char* const Lines[] = {
-    "  1Anna Berg         113412.5 48 845.0 5202115 7.32211512.87",
-    "  2Carl Dorn         12 133.2 475510.412102115 6.95211513.40",
-    "  3Eva Falk          1050 5.0 482030.1 3002115     211512.10",
-    "  4Gus Hahn          -030 0.0 5128  38  452115 8.10211511.05",
-};
-
-inline QStringList exampleLines() {
-    QStringList l;
-    for (const char* line : Lines)
-        l << QString::fromLatin1(line);
-    return l;
+inline QString ExampleFile() {
+    return testsupport::TestData("reduce/event4.OBS");
 }
 
-// A plot window over the example event with scripted dialogs, and its controls by name.
+inline QStringList exampleLines() {
+    QString error;
+    const auto file = obsfile::ReadObservationFile(ExampleFile(), &error);
+    return file ? file->lines : QStringList{};
+}
+
+// A plot window over a document holding the example event, with scripted dialogs, and its
+// controls by name. The window is created on first use, as the Plot command creates it.
 struct PlotWindowFixture {
-    FakeSource source;
     ScriptedDialogs dialogs;
     FileChooser chooser{dialogs};
-    PlotWindowLink link{source, chooser, dialogs};
+    EventDocument document;
+    std::unique_ptr<PlotWindow> window;
 
     PlotWindowFixture() {
-        source.event = obsfile::DecodeHeader(QString::fromLatin1(HeaderLine));
-        source.lines = exampleLines();
+        QString error;
+        if (!document.open(ExampleFile(), &error))
+            qFatal("cannot read the example event: %s", qPrintable(error));
     }
-    frmPlotObservations& w() { return link.window(); }
+    PlotWindow& w() {
+        if (!window)
+            window = std::make_unique<PlotWindow>(document, chooser, dialogs);
+        return *window;
+    }
     template <class T> T* get(const char* name) { return w().findChild<T*>(QLatin1String(name)); }
     QAction* action(const char* name) { return get<QAction>(name); }
     QLineEdit* box(const char* name) { return get<QLineEdit>(name); }
@@ -60,7 +53,7 @@ struct PlotWindowFixture {
     }
     /// Opens the window as the Plot command does and makes sure it has been activated.
     void openAndActivate() {
-        link.showPlot();
+        w().open();
         activate();
     }
     QImage image() { return w().plotImage(); }
@@ -68,5 +61,16 @@ struct PlotWindowFixture {
     void resizeOuter(int widthTwips, int heightTwips) {
         const QSize frame = w().frameGeometry().size() - w().size();
         w().resize(QSize(w().twipsToPixelsX(widthTwips), w().twipsToPixelsY(heightTwips)) - frame);
+    }
+
+    /// Edits of the document, as the recording window would make them.
+    void setLines(const QStringList& lines) {
+        while (document.lineCount() > 0)
+            document.deleteLine(0);
+        for (const QString& line : lines)
+            document.addLine(line);
+    }
+    void setEventText(obsfile::EventField field, const QString& text) {
+        document.setEventText(int(field), text);
     }
 };

@@ -3,28 +3,65 @@
 #include "scripteddialogs.h"
 
 #include "app/filechooser.h"
+#include "app/plotwindow.h"
 #include "app/recordwindow.h"
+#include "document/eventdocument.h"
 #include "obsfile/obsfile.h"
 
+#include <QAbstractItemModel>
+#include <QCoreApplication>
+#include <QItemSelectionModel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QTemporaryDir>
 
 #include <memory>
 
-// A recording window with scripted dialogs, and short ways to reach its controls by name.
+// A recording window over its own document, with scripted dialogs, and short ways to reach its
+// controls by name. The Plot command's requests are counted; a test that wants the plot window
+// makes it with plotWindow().
 struct RecordWindowFixture {
     ScriptedDialogs dialogs;
     FileChooser chooser{dialogs};
-    std::unique_ptr<frmRecordObservation> window = std::make_unique<frmRecordObservation>(dialogs, chooser);
+    EventDocument document;
+    std::unique_ptr<RecordWindow> window = std::make_unique<RecordWindow>(document, dialogs, chooser);
+    int plotRequests = 0;
+    std::unique_ptr<PlotWindow> plot;
+
+    /// A plot window over the same document, made on first use as the program makes it.
+    PlotWindow& plotWindow() {
+        if (!plot)
+            plot = std::make_unique<PlotWindow>(document, chooser, dialogs);
+        return *plot;
+    }
+    /// Goes from the recording window to the plot window, as a click into it does.
+    void activatePlot() {
+        QEvent leave(QEvent::WindowDeactivate);
+        QCoreApplication::sendEvent(window.get(), &leave);
+        QEvent e(QEvent::WindowActivate);
+        QCoreApplication::sendEvent(&plotWindow(), &e);
+    }
+
+    RecordWindowFixture() {
+        QObject::connect(window.get(), &RecordWindow::plotRequested, [this] { ++plotRequests; });
+    }
 
     QLineEdit* box(const char* name) const { return window->findChild<QLineEdit*>(QLatin1String(name)); }
-    QListWidget* list() const { return window->findChild<QListWidget*>(QStringLiteral("lstObs")); }
+    QListView* list() const { return window->findChild<QListView*>(QStringLiteral("lstObs")); }
     QPushButton* button(const char* name) const {
         return window->findChild<QPushButton*>(QLatin1String(name));
     }
     void type(const char* name, const QString& text) const { box(name)->setText(text); }
+
+    int rowCount() const { return list()->model()->rowCount(); }
+    int currentRow() const { return list()->currentIndex().isValid() ? list()->currentIndex().row() : -1; }
+    bool isSelected(int row) const { return list()->selectionModel()->isRowSelected(row, QModelIndex()); }
+    /// Selects a line as a click would: the selection handler runs.
+    void selectRow(int row) const {
+        list()->selectionModel()->setCurrentIndex(list()->model()->index(row, 0),
+                                                  QItemSelectionModel::ClearAndSelect);
+    }
 
     /// Shows the window and waits until it has the focus, so that focus events arrive.
     bool showActive() const {
@@ -39,13 +76,13 @@ struct RecordWindowFixture {
         window->addRecord();
     }
 
-    QStringList lines() const { return window->observationLines(); }
+    QStringList lines() const { return document.lines(); }
 
     /// A file in a scratch folder of this fixture.
     QString path(const QString& name) const { return scratch.filePath(name); }
 
     /// Writes a file with these lines and opens it in the window, as the user would: afterwards
-    /// DataChanged is False and the first line is selected.
+    /// the document is unchanged and the first line is selected.
     void open(const QStringList& lines, const QString& header = QString(),
               const QString& name = "event.OBS") {
         obsfile::ObservationFile file;
@@ -55,7 +92,7 @@ struct RecordWindowFixture {
         QVERIFY2(obsfile::WriteObservationFile(path(name), file, &error), qPrintable(error));
         dialogs.choose(path(name));
         window->openFile();
-        QCOMPARE(window->obsFileName(), path(name));
+        QCOMPARE(document.filePath(), path(name));
     }
 
     /// A list line: number field and a record with this name (and longitude degrees).

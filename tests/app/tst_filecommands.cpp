@@ -69,6 +69,7 @@ private slots:
     void saveWarnsBeforeStoringACutHeader();
     void exit_data();
     void exit();
+    void typingInAnEventBoxIsAChange();
     void activationKeepsDataChanged();
 };
 
@@ -114,18 +115,18 @@ void TestFileCommands::openShowsTheFile() {
     // numbered by its position.
     QCOMPARE(f.lines(),
              (QStringList{L::line("  7", "First", "-8"), "  2" + record57, L::line("  9", "Third")}));
-    QCOMPARE(f.window->headerLine(), Header());
+    QCOMPARE(f.document.data().headerLine(), Header());
     QCOMPARE(f.box("txtAsteroid")->text(), QString("(1204) Renzia       "));
     QCOMPARE(f.box("txtDD")->text(), QString("+18"));
     QCOMPARE(f.box("txtParallax")->text(), QString(" 4.812"));
-    QCOMPARE(f.list()->currentRow(), 0);
+    QCOMPARE(f.currentRow(), 0);
     QCOMPARE(f.box("txtName")->text(), QString("First           "));
     QCOMPARE(f.box("txtLongD")->text(), QString("  -8"));
     QCOMPARE(f.button("cmdAdd")->text(), QString("Add as Record #4"));
     QCOMPARE(QApplication::focusWidget(), f.list());
-    QVERIFY(!f.window->dataChanged());
+    QVERIFY(!f.document.isModified());
     QCOMPARE(f.window->windowTitle(), QString("Record Observations - Renzia 2023.obs"));
-    QCOMPARE(f.window->obsFileName(), path);
+    QCOMPARE(f.document.filePath(), path);
     QCOMPARE(f.dialogs.fileRequests.first().title, QString("Specify file to read asteroid observations"));
 }
 
@@ -135,7 +136,7 @@ void TestFileCommands::saveAsThenSaveWritesWithoutAsking() {
     f.dialogs.choose(f.path("new.OBS"));
     QVERIFY(f.window->saveFileAs());
     QCOMPARE(f.window->windowTitle(), QString("Record Observations - new.OBS"));
-    QVERIFY(!f.window->dataChanged());
+    QVERIFY(!f.document.isModified());
     f.addObserver("Jones");
     QVERIFY(f.window->saveFile());
     QCOMPARE(f.dialogs.fileRequests.size(), 1);
@@ -150,7 +151,7 @@ void TestFileCommands::saveWithoutANameRunsSaveAs() {
     QVERIFY(f.window->saveFile());
     QCOMPARE(f.dialogs.fileRequests.size(), 1);
     QCOMPARE(f.dialogs.fileRequests.first().title, QString("Specify file to write asteroid observations"));
-    QCOMPARE(f.window->obsFileName(), f.path("first.OBS"));
+    QCOMPARE(f.document.filePath(), f.path("first.OBS"));
     QVERIFY(QFile::exists(f.path("first.OBS")));
 }
 
@@ -161,8 +162,8 @@ void TestFileCommands::cancelledSaveAsChangesNothing() {
     f.dialogs.cancelChooser();
     QVERIFY(!f.window->saveFileAs());
     QCOMPARE(f.window->windowTitle(), QString("Record Observations - event.OBS"));
-    QCOMPARE(f.window->obsFileName(), f.path("event.OBS"));
-    QVERIFY(f.window->dataChanged());
+    QCOMPARE(f.document.filePath(), f.path("event.OBS"));
+    QVERIFY(f.document.isModified());
 }
 
 // A save that cannot be written says which file and why, and keeps everything as it was.
@@ -178,9 +179,9 @@ void TestFileCommands::failedSaveKeepsTheData() {
     const auto m = f.dialogs.messages.last();
     QCOMPARE(m.icon, Dialogs::Icon::Stop);
     QVERIFY2(m.text.contains(bad), qPrintable(m.text));
-    QVERIFY(f.window->dataChanged());
+    QVERIFY(f.document.isModified());
     QCOMPARE(f.lines().size(), 2);
-    QCOMPARE(f.window->obsFileName(), f.path("event.OBS"));
+    QCOMPARE(f.document.filePath(), f.path("event.OBS"));
     QCOMPARE(f.window->windowTitle(), QString("Record Observations - event.OBS"));
     QCOMPARE(ReadAll(f.path("event.OBS")), before);
 }
@@ -231,7 +232,7 @@ void TestFileCommands::openAsksBeforeDroppingChanges() {
     QCOMPARE(q.defaultButton, Dialogs::Yes);
     QCOMPARE(f.lines().first(), opened ? L::line("  1", "Other") : f.lines().first());
     QCOMPARE(f.lines().size(), opened ? 1 : (named ? 2 : 1));
-    QCOMPARE(f.window->dataChanged(), !opened);
+    QCOMPARE(f.document.isModified(), !opened);
     QCOMPARE(ReadAll(target).contains("Typed"), saved);
 }
 
@@ -255,6 +256,7 @@ void TestFileCommands::failedOpenLeavesTheWindowAsItWas() {
     f.open({L::line("  1", "A")}, Header());
     f.type("txtStar", "typed");
 
+    f.dialogs.answer(Dialogs::No); // the typing is a change: Open asks first
     f.dialogs.choose(f.path(name));
     f.dialogs.answer(Dialogs::Ok);
     f.window->openFile();
@@ -264,7 +266,7 @@ void TestFileCommands::failedOpenLeavesTheWindowAsItWas() {
              qPrintable(m.text));
     QCOMPARE(f.lines(), QStringList{L::line("  1", "A")});
     QCOMPARE(f.box("txtStar")->text(), QString("typed"));
-    QCOMPARE(f.window->obsFileName(), f.path("event.OBS"));
+    QCOMPARE(f.document.filePath(), f.path("event.OBS"));
     QCOMPARE(f.window->windowTitle(), QString("Record Observations - event.OBS"));
 }
 
@@ -297,7 +299,7 @@ void TestFileCommands::strangeLinesAreKeptAsTheyAre() {
     QCOMPARE(f.lines().size(), 3);
     QCOMPARE(f.lines()[0], QString(longLine));
     QCOMPARE(f.lines()[1], QString::fromLatin1("ab\0cd", 5));
-    f.list()->setCurrentRow(2);
+    f.selectRow(2);
     f.window->sortByName();
     f.window->sortByNumber();
     QVERIFY(f.window->saveFile());
@@ -313,13 +315,13 @@ void TestFileCommands::saveWarnsBeforeStoringACutHeader() {
     QVERIFY(!f.window->saveFile());
     QVERIFY(f.dialogs.messages.last().text.contains("RA seconds: typed \"52.7641\", stored \"2.7641\""));
     QVERIFY(!QFile::exists(f.path("cut.OBS")));
-    QVERIFY(f.window->dataChanged());
-    QVERIFY(f.window->obsFileName().isEmpty());
+    QVERIFY(f.document.isModified());
+    QVERIFY(f.document.filePath().isEmpty());
 
     f.dialogs.choose(f.path("cut.OBS"));
     f.dialogs.answer(Dialogs::Yes);
     QVERIFY(f.window->saveFile());
-    QCOMPARE(obsfile::DecodeHeader(f.window->headerLine()).RAS, QString("2.7641"));
+    QCOMPARE(obsfile::DecodeHeader(f.document.data().headerLine()).RAS, QString("2.7641"));
 }
 
 void TestFileCommands::exit_data() {
@@ -342,7 +344,7 @@ void TestFileCommands::exit() {
     QFETCH(bool, gone);
     RecordWindowFixture f;
     QVERIFY(f.showActive());
-    QSignalSpy exited(f.window.get(), &frmRecordObservation::exited);
+    QSignalSpy exited(f.window.get(), &RecordWindow::exited);
     f.open({L::line("  1", "A")});
     if (changed)
         f.addObserver("B");
@@ -369,6 +371,23 @@ void TestFileCommands::exit() {
     }
 }
 
+// Typing in an event box is a change: Exit asks (the first build dropped a corrected parallax
+// at Exit without a question).
+void TestFileCommands::typingInAnEventBoxIsAChange() {
+    RecordWindowFixture f;
+    QVERIFY(f.showActive());
+    f.open({L::line("  1", "A")}, Header());
+    f.box("txtParallax")->setFocus();
+    QCoreApplication::processEvents(); // the box selects its text on entry
+    QTest::keyClicks(f.box("txtParallax"), "5.1");
+    f.dialogs.answer(Dialogs::Cancel);
+    QVERIFY(!f.window->exitProgram());
+    QCOMPARE(f.dialogs.messages.size(), 1);
+    QCOMPARE(f.dialogs.messages.first().text, QString("Do you want to save the data"));
+    QCOMPARE(f.document.eventTexts().Parallax, QString("5.1"));
+    QVERIFY(f.window->isVisible());
+}
+
 // DataChanged is cleared at start only: coming back from another window still prompts at Exit.
 void TestFileCommands::activationKeepsDataChanged() {
     RecordWindowFixture f;
@@ -380,7 +399,7 @@ void TestFileCommands::activationKeepsDataChanged() {
     QVERIFY(QTest::qWaitForWindowActive(&other));
     f.window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
-    QVERIFY(f.window->dataChanged());
+    QVERIFY(f.document.isModified());
 }
 
 QTEST_MAIN(TestFileCommands)

@@ -4,8 +4,9 @@
 // its data and stays usable. Big files are made at run time in the fixture's scratch folder.
 #include "recordwindowfixture.h"
 
+#include "obsfile/details.h"
+
 #include "app/plotwindow.h"
-#include "app/plotwindowlink.h"
 
 #include "astro/astro.h"
 #include "obsfile/records.h"
@@ -105,23 +106,25 @@ WindowState StateOf(const RecordWindowFixture& f) {
     QStringList boxes;
     for (QLineEdit* box : f.window->findChildren<QLineEdit*>())
         boxes << box->objectName() + '=' + box->text();
-    return {f.lines(), boxes, f.window->dataChanged(), f.window->obsFileName(), f.window->windowTitle()};
+    return {f.lines(), boxes, f.document.isModified(), f.document.filePath(), f.window->windowTitle()};
 }
 
 // Adds a record, saves under a new name and reads the file back: the window works with what it
 // holds.
 void CheckStillUsable(RecordWindowFixture& f) {
-    const QString header = obsfile::EncodeHeader(f.window->eventTexts());
+    // Save keeps what follows the header's fixed columns.
+    const QString header = obsfile::WithTail(obsfile::EncodeHeader(f.document.eventTexts()),
+                                             f.document.data().headerLine(), obsfile::HeaderDetailColumn);
     f.addObserver("After", "12");
-    QVERIFY(f.window->dataChanged());
+    QVERIFY(f.document.isModified());
     const QStringList lines = f.lines();
     f.dialogs.choose(f.path("again.OBS"));
     QVERIFY(f.window->saveFileAs());
-    QVERIFY(!f.window->dataChanged());
+    QVERIFY(!f.document.isModified());
     f.dialogs.choose(f.path("again.OBS"));
     f.window->openFile();
     QCOMPARE(f.lines(), lines);
-    QCOMPARE(f.window->headerLine(), header);
+    QCOMPARE(f.document.data().headerLine(), header);
 }
 
 // Mounts a small tmpfs on a folder and unmounts it when it goes.
@@ -204,10 +207,10 @@ void TestHostileFiles::openHostileFile() {
     QTest::qWait(50); // the list paints its lines
     QVERIFY(f.dialogs.allAnswersUsed());
     QVERIFY2(f.dialogs.messages.isEmpty(), qPrintable(f.dialogs.messages.value(0).text.left(200)));
-    QCOMPARE(f.window->headerLine().size(), headerChars);
+    QCOMPARE(f.document.data().headerLine().size(), headerChars);
     QCOMPARE(f.lines().size(), lineCount);
-    QCOMPARE(f.box("txtAsteroid")->text(), f.window->headerLine().left(20));
-    QVERIFY(!f.window->dataChanged());
+    QCOMPARE(f.box("txtAsteroid")->text(), f.document.data().headerLine().left(20));
+    QVERIFY(!f.document.isModified());
     QCOMPARE(f.window->windowTitle(), QString("Record Observations - hostile.OBS"));
     if (lineCount == 0) // no line to select: the observer boxes keep what they held
         QCOMPARE(f.box("txtName")->text(), QString("typed"));
@@ -260,8 +263,6 @@ void TestHostileFiles::missingSeriesFolder() {
     QFETCH(QString, kept);
     QFETCH(QString, missing);
     RecordWindowFixture f;
-    PlotWindowLink link(*f.window, f.chooser, f.dialogs);
-    f.window->setPlotLink(&link);
     const QDir root(f.path("root"));
     QVERIFY(root.mkpath(QFileInfo(kept).path()));
     QVERIFY(QFile::copy(qEnvironmentVariable("TESSARC_BIN_DIR") + '/' + kept, root.filePath(kept)));
@@ -273,9 +274,9 @@ void TestHostileFiles::missingSeriesFolder() {
     f.addObserver("Typed");
     const WindowState before = StateOf(f);
     f.window->plotObservations();
-    frmPlotObservations& w = link.window();
-    QEvent activate(QEvent::WindowActivate);
-    QCoreApplication::sendEvent(&w, &activate);
+    QCOMPARE(f.plotRequests, 1);
+    PlotWindow& w = f.plotWindow();
+    f.activatePlot();
     const QString status = w.statusBar()->currentMessage();
     astro::DataRoot = savedRoot;
     astro::ApparentPlaceCache = {};
@@ -353,7 +354,7 @@ void TestHostileFiles::saveUnderFaults() {
     QVERIFY2(m.text.contains(QDir::toNativeSeparators(path)) && m.text.contains(reason), qPrintable(m.text));
     QCOMPARE(ReadAll(path), old);
     QVERIFY(StateOf(f) == before);
-    QVERIFY(f.window->dataChanged());
+    QVERIFY(f.document.isModified());
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), entries); // no temporary file left
 
     if (fault == "read-only folder")
@@ -364,8 +365,9 @@ void TestHostileFiles::saveUnderFaults() {
     else
         QVERIFY(QFile::remove(filler));
     QVERIFY(f.window->saveFile());
-    QVERIFY(!f.window->dataChanged());
-    QCOMPARE(ReadAll(path), (f.window->headerLine() + CrLf + before.lines.join(CrLf) + CrLf).toLatin1());
+    QVERIFY(!f.document.isModified());
+    QCOMPARE(ReadAll(path),
+             (f.document.data().headerLine() + CrLf + before.lines.join(CrLf) + CrLf).toLatin1());
 }
 
 QTEST_MAIN(TestHostileFiles)

@@ -7,7 +7,6 @@
 
 #include "app/plotwidgets.h"
 #include "app/plotwindow.h"
-#include "app/plotwindowlink.h"
 
 #include "astro/astro.h"
 #include "common/columns.h"
@@ -133,17 +132,10 @@ protected:
 // A recording window over the example event, with a real plot window behind its Plot command.
 struct Session {
     RecordWindowFixture f;
-    PlotWindowLink link{*f.window, f.chooser, f.dialogs};
 
-    Session() {
-        f.window->setPlotLink(&link);
-        f.open(Lines, HeaderLine);
-    }
-    frmPlotObservations& plot() { return link.window(); }
-    void activatePlot() {
-        QEvent e(QEvent::WindowActivate);
-        QCoreApplication::sendEvent(&link.window(), &e);
-    }
+    Session() { f.open(Lines, HeaderLine); }
+    PlotWindow& plot() { return f.plotWindow(); }
+    void activatePlot() { f.activatePlot(); }
     /// Runs `command`, answering `answer` if it asks something; returns the question or "".
     template <class Command> QString answerIfAsked(Dialogs::Button answer, Command command) {
         const qsizetype asked = f.dialogs.messages.size();
@@ -164,7 +156,7 @@ void Paste(QLineEdit* box, const QString& text) {
 // The end points the plot window holds are finite, and so is everything its drawing hands to
 // the painter.
 void CheckPlot(Session& s) {
-    frmPlotObservations& w = s.plot();
+    PlotWindow& w = s.plot();
     const reduce::Reduction& r = w.reduction();
     for (size_t k = 0; k < r.ChordX.size(); ++k)
         for (int j = 0; j < 4; ++j)
@@ -194,7 +186,7 @@ QStringList Sorted(QStringList lines) {
 // The three sorts only move lines, ask nothing (the distance sort may refuse a hostile
 // parallax) and leave DataChanged.
 void CheckSorts(Session& s) {
-    const bool changed = s.f.window->dataChanged();
+    const bool changed = s.f.document.isModified();
     const QStringList lines = s.f.lines();
     s.f.window->sortByNumber();
     s.f.window->sortByName();
@@ -203,7 +195,7 @@ void CheckSorts(Session& s) {
     QVERIFY2(refused.isEmpty() || refused.startsWith("A sort by distance is not possible"),
              qPrintable(refused));
     QCOMPARE(Sorted(s.f.lines()), Sorted(lines));
-    QCOMPARE(s.f.window->dataChanged(), changed);
+    QCOMPARE(s.f.document.isModified(), changed);
 }
 
 // Saves under a new name (the cut question answered No, then Yes) and opens the file again:
@@ -222,14 +214,14 @@ void SaveAndReopen(Session& s, const QString& name) {
         s.f.dialogs.choose(path); // the chooser is asked again below
     }
     QVERIFY(s.f.window->saveFileAs());
-    QVERIFY(!s.f.window->dataChanged());
-    const QString header = s.f.window->headerLine();
+    QVERIFY(!s.f.document.isModified());
+    const QString header = s.f.document.data().headerLine();
     QCOMPARE(common::CharCount(header), obsfile::HeaderLength);
     s.f.dialogs.choose(path);
     s.f.window->openFile();
-    QCOMPARE(s.f.window->headerLine(), header);
+    QCOMPARE(s.f.document.data().headerLine(), header);
     QCOMPARE(s.f.lines(), lines);
-    QCOMPARE(s.f.window->eventTexts(), obsfile::DecodeHeader(header));
+    QCOMPARE(s.f.document.eventTexts(), obsfile::DecodeHeader(header));
     QVERIFY(s.f.dialogs.allAnswersUsed());
 }
 
@@ -271,18 +263,18 @@ void CheckCli(const Session& s, const QString& name) {
 // Yes stores it. Without the question, the entry in `box` is stored whole (or, in a numeric
 // field, as a text that reads as the same number).
 void AddBothWays(Session& s, const char* box) {
-    const int before = s.f.list()->count();
+    const int before = s.f.rowCount();
     const QString entered = common::TrimSpaces(s.f.box(box)->text()).toString();
     const QString asked = s.answerIfAsked(Dialogs::No, [&] { s.f.window->addRecord(); });
     if (!asked.isEmpty()) {
         QVERIFY2(asked.startsWith("These entries do not fit"), qPrintable(asked.left(200)));
-        QCOMPARE(s.f.list()->count(), before);
+        QCOMPARE(s.f.rowCount(), before);
         s.f.dialogs.answer(Dialogs::Yes);
         s.f.window->addRecord();
         QVERIFY(s.f.dialogs.allAnswersUsed());
     }
-    QCOMPARE(s.f.list()->count(), before + 1);
-    QVERIFY(s.f.window->dataChanged());
+    QCOMPARE(s.f.rowCount(), before + 1);
+    QVERIFY(s.f.document.isModified());
     const QString line = s.f.lines().last();
     QCOMPARE(common::CharCount(line), obsfile::ListLineLength);
     if (asked.isEmpty()) {
@@ -354,7 +346,7 @@ void TestHostileInput::observerBoxes() {
     QFETCH(QString, entered);
     Session s;
     for (const char* name : ObserverBoxes) {
-        s.f.list()->setCurrentRow(0); // the first record in the observer boxes
+        s.f.selectRow(0); // the first record in the observer boxes
         Paste(s.f.box(name), typed);
         QCOMPARE(s.f.box(name)->text(), entered);
         AddBothWays(s, name);
@@ -382,6 +374,8 @@ void TestHostileInput::eventBoxes() {
     s.f.window->plotObservations();
     s.activatePlot();
     for (const char* name : EventBoxes) {
+        if (s.f.document.isModified())
+            s.f.dialogs.answer(Dialogs::No); // the typing of the box before is not to be saved
         s.f.open(Lines, HeaderLine);
         Paste(s.f.box(name), typed);
         QCOMPARE(s.f.box(name)->text(), entered);

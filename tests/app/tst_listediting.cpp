@@ -31,10 +31,10 @@ private slots:
 void TestListEditing::selectionLoadsTheRecord() {
     RecordWindowFixture f;
     f.open({L::line("  5", "Brown", "-70"), L::line("  9", "Adams"), "", "  7", "  8", "  1", " 12"});
-    f.list()->setCurrentRow(0);
-    f.list()->setCurrentRow(1);
+    f.selectRow(0);
+    f.selectRow(1);
     QCOMPARE(f.box("txtName")->text(), QString("Adams           "));
-    f.list()->setCurrentRow(0);
+    f.selectRow(0);
     // Decoding gives the raw columns, blanks included.
     QCOMPARE(f.box("txtName")->text(), QString("Brown           "));
     QCOMPARE(f.box("txtLongD")->text(), QString(" -70"));
@@ -42,7 +42,7 @@ void TestListEditing::selectionLoadsTheRecord() {
     QCOMPARE(f.button("cmdDelete")->text(), QString("Delete Record #5"));
     QCOMPARE(f.button("cmdAdd")->text(), QString("Add as Record #8"));
     // A line too short for any field empties the boxes.
-    f.list()->setCurrentRow(2);
+    f.selectRow(2);
     QCOMPARE(f.box("txtName")->text(), QString());
     QCOMPARE(f.button("cmdEdit")->text(), QString("Replace Record #"));
 }
@@ -57,7 +57,7 @@ void TestListEditing::addToEmptyList() {
     r.Name = "Smith";
     r.TdS = "12.5";
     QCOMPARE(f.lines(), QStringList{"  1" + obsfile::EncodeObservation(r)});
-    QCOMPARE(f.list()->currentRow(), 0);
+    QCOMPARE(f.currentRow(), 0);
     // The boxes show what the record holds now.
     QCOMPARE(f.box("txtName")->text(), QString("Smith           "));
     QCOMPARE(f.box("txtTdS")->text(), QString(" 12.5"));
@@ -66,7 +66,7 @@ void TestListEditing::addToEmptyList() {
     QCOMPARE(f.button("cmdAdd")->text(), QString("Add as Record #2"));
     QCOMPARE(QApplication::focusWidget(), f.box("txtName"));
     QCOMPARE(f.box("txtName")->selectedText(), f.box("txtName")->text());
-    QVERIFY(f.window->dataChanged());
+    QVERIFY(f.document.isModified());
     QVERIFY(f.dialogs.messages.isEmpty());
 }
 
@@ -114,7 +114,7 @@ void TestListEditing::outcomes() {
     RecordWindowFixture f;
     QVERIFY(f.showActive());
     f.open({L::line("  1", "Anders"), L::line("  2", "Brandt"), L::line("  3", "Coelho")});
-    f.list()->setCurrentRow(1);
+    f.selectRow(1);
     f.type("txtName", "Zeller");
     f.box("txtYear")->setFocus();
     if (answer)
@@ -132,13 +132,13 @@ void TestListEditing::outcomes() {
     QVERIFY(f.dialogs.allAnswersUsed());
     QCOMPARE(f.dialogs.messages.size(), answer ? 1 : 0);
     QCOMPARE(f.lines(), lines);
-    QCOMPARE(f.list()->currentRow(), selected);
-    QVERIFY(f.list()->item(selected)->isSelected());
+    QCOMPARE(f.currentRow(), selected);
+    QVERIFY(f.isSelected(selected));
     QCOMPARE(
         (QStringList{f.button("cmdEdit")->text(), f.button("cmdDelete")->text(), f.button("cmdAdd")->text()}),
         captions);
     QCOMPARE(QApplication::focusWidget()->objectName(), focus);
-    QCOMPARE(f.window->dataChanged(), changed);
+    QCOMPARE(f.document.isModified(), changed);
 
     // Each question exactly as asked.
     if (command == "replace") {
@@ -184,12 +184,12 @@ void TestListEditing::deleteChoosesTheNextSelection() {
     for (int i = 1; i <= lineCount; ++i)
         lines << L::line(obsfile::RecordNumberText(i), QString("Observer %1").arg(i));
     f.open(lines);
-    f.list()->setCurrentRow(deleted);
+    f.selectRow(deleted);
     f.dialogs.answer(Dialogs::Ok);
     f.window->deleteRecord();
     lines.removeAt(deleted);
     QCOMPARE(f.lines(), lines);
-    QCOMPARE(f.list()->currentRow(), selected);
+    QCOMPARE(f.currentRow(), selected);
     QCOMPARE(f.button("cmdEdit")->text(), editCaption);
 }
 
@@ -199,7 +199,7 @@ void TestListEditing::deleteOnEmptyListAsksNothing() {
     f.window->deleteRecord();
     QVERIFY(f.dialogs.messages.isEmpty());
     QCOMPARE(QApplication::focusWidget(), f.list());
-    QVERIFY(f.window->dataChanged());
+    QVERIFY(!f.document.isModified()); // nothing was deleted, so nothing is to be saved
 }
 
 // A 20 MB line from a file would take minutes to lay out in a message box.
@@ -207,7 +207,7 @@ void TestListEditing::deleteOfAHugeLineShowsItsBeginning() {
     RecordWindowFixture f;
     const QString huge = "  1" + QString(1000000, u'x');
     f.open({huge});
-    f.list()->setCurrentRow(0);
+    f.selectRow(0);
     f.dialogs.answer(Dialogs::Ok);
     f.window->deleteRecord();
     const QString text = f.dialogs.messages.first().text;
@@ -220,7 +220,7 @@ void TestListEditing::deleteOfAHugeLineShowsItsBeginning() {
 void TestListEditing::addAfterDeleteRepeatsANumber() {
     RecordWindowFixture f;
     f.open({L::line("  1", "A"), L::line("  2", "B"), L::line("  3", "C")});
-    f.list()->setCurrentRow(1);
+    f.selectRow(1);
     f.dialogs.answer(Dialogs::Ok);
     f.window->deleteRecord();
     f.addObserver("D");
@@ -230,13 +230,13 @@ void TestListEditing::addAfterDeleteRepeatsANumber() {
 void TestListEditing::renumber() {
     RecordWindowFixture f;
     f.open({L::line("  4", "A"), L::line("  9", "B"), L::line("  2", "C"), "x", ""});
-    f.list()->setCurrentRow(1);
+    f.selectRow(1);
     f.dialogs.answer(Dialogs::Yes);
     f.window->renumberRecords();
     // The rest of each line stays as it was, whatever its length.
     QCOMPARE(f.lines(),
              (QStringList{L::line("  1", "A"), L::line("  2", "B"), L::line("  3", "C"), "  4", "  5"}));
-    QCOMPARE(f.list()->currentRow(), 1);
+    QCOMPARE(f.currentRow(), 1);
     QCOMPARE(f.button("cmdEdit")->text(), QString("Replace Record #9"));
 }
 
@@ -246,7 +246,7 @@ void TestListEditing::renumberEmptyListAsksAndChangesNothing() {
     f.window->renumberRecords();
     QCOMPARE(f.dialogs.messages.size(), 1);
     QVERIFY(f.lines().isEmpty());
-    QVERIFY(!f.window->dataChanged());
+    QVERIFY(!f.document.isModified());
 }
 
 void TestListEditing::thousandthLineIsNumberedWithZeros() {
@@ -267,13 +267,13 @@ void TestListEditing::thousandthLineIsNumberedWithZeros() {
 void TestListEditing::replaceKeepsTheNumberFieldItFinds() {
     RecordWindowFixture f;
     f.open({L::line("  4", "A"), L::line("  9", "B"), "xy"});
-    f.list()->setCurrentRow(1);
+    f.selectRow(1);
     f.type("txtName", "New");
     f.dialogs.answer(Dialogs::Yes);
     f.window->replaceRecord();
     QCOMPARE(f.lines()[1], L::line("  9", "New"));
     // A line shorter than its number field keeps what it has of it.
-    f.list()->setCurrentRow(2);
+    f.selectRow(2);
     f.type("txtName", "Short");
     f.dialogs.answer(Dialogs::Yes);
     f.window->replaceRecord();
@@ -287,7 +287,7 @@ void TestListEditing::replaceWithNoLineDoesNothing() {
     f.window->replaceRecord();
     QVERIFY(f.dialogs.messages.isEmpty());
     QVERIFY(f.lines().isEmpty());
-    QVERIFY(!f.window->dataChanged());
+    QVERIFY(!f.document.isModified());
 }
 
 // "52.7641" as a 5-column second would be stored as ".7641": the user is asked first and goes
@@ -301,7 +301,7 @@ void TestListEditing::cutEntryIsStoredOnlyWhenConfirmed() {
     f.dialogs.answer(Dialogs::No);
     f.window->addRecord();
     QVERIFY(f.lines().isEmpty());
-    QVERIFY(!f.window->dataChanged());
+    QVERIFY(!f.document.isModified());
     QCOMPARE(QApplication::focusWidget(), f.box("txtTdS"));
     QCOMPARE(f.box("txtTdS")->text(), QString("52.7641"));
     const auto m = f.dialogs.messages.first();

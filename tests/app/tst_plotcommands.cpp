@@ -149,7 +149,7 @@ void TestPlotCommands::copyShortcutFromEllipseBox() {
 
 void TestPlotCommands::copyObserverList() {
     PlotWindowFixture f;
-    f.source.lines = QStringList{exampleLines()[2], exampleLines()[0], QStringLiteral("  7Zed")};
+    f.setLines({exampleLines()[2], exampleLines()[0], QStringLiteral("  7Zed")});
     f.openAndActivate();
     f.action("mnuCopyList")->trigger();
     QCOMPARE(QGuiApplication::clipboard()->text(),
@@ -158,7 +158,7 @@ void TestPlotCommands::copyObserverList() {
 
 void TestPlotCommands::copyEmptyObserverList() {
     PlotWindowFixture f;
-    f.source.lines.clear();
+    f.setLines({});
     f.openAndActivate();
     QGuiApplication::clipboard()->setText(QStringLiteral("old"));
     f.action("mnuCopyList")->trigger();

@@ -12,6 +12,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSignalSpy>
 #include <QSlider>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -42,7 +43,7 @@ private slots:
     void toggles();
     void exitAndPlotAgainKeepState();
     void statusLine();
-    void sortDistancesWithoutShowing();
+    void documentChangesReduceOncePerTurn();
 
 private:
     QTemporaryDir dir_;
@@ -56,7 +57,7 @@ void TestPlotWindow::initTestCase() {
 
 void TestPlotWindow::loadState() {
     PlotWindowFixture f;
-    frmPlotObservations& w = f.w();
+    PlotWindow& w = f.w();
     QCOMPARE(w.objectName(), QStringLiteral("frmPlotObservations"));
     QCOMPARE(w.windowTitle(), QStringLiteral("Plot occultation observations"));
     const plot::ViewState& v = w.viewState();
@@ -155,7 +156,7 @@ void TestPlotWindow::menuCaptions() {
 void TestPlotWindow::activationReducesAndDraws() {
     PlotWindowFixture f;
     f.openAndActivate();
-    frmPlotObservations& w = f.w();
+    PlotWindow& w = f.w();
     QCOMPARE(w.windowTitle(), QStringLiteral("Plot Observations - "));
     QVERIFY(!w.viewState().PlotSuspended);
     QCOMPARE(f.get<QLabel>("lblMag")->text(), QStringLiteral("x ") + QLocale::system().toString(1.0, 'f', 2));
@@ -307,7 +308,7 @@ void TestPlotWindow::resize() {
     QFETCH(int, frameHeight);
     QFETCH(int, listHeight);
     PlotWindowFixture f;
-    frmPlotObservations& w = f.w();
+    PlotWindow& w = f.w();
     w.show();
     f.resizeOuter(width, height);
     QCOMPARE(w.frameGeometry().size(), QSize(w.twipsToPixelsX(width), w.twipsToPixelsY(height)));
@@ -417,9 +418,9 @@ void TestPlotWindow::exitAndPlotAgainKeepState() {
     f.box("txtMajor")->setText(QStringLiteral("80"));
     f.action("mnuExit")->trigger();
     QVERIFY(!f.w().isVisible());
-    QVERIFY(f.link.hasWindow());
+    QVERIFY(f.window);
 
-    f.source.lines.removeLast(); // the recording window's list changed meanwhile
+    f.document.deleteLine(3); // the recording window's list changed meanwhile
     f.openAndActivate();
     QVERIFY(f.w().isVisible());
     QCOMPARE(f.get<QSlider>("SliderMag")->value(), 150);
@@ -436,18 +437,17 @@ void TestPlotWindow::statusLine() {
     PlotWindowFixture f;
     f.openAndActivate();
     QCOMPARE(f.w().statusBar()->currentMessage(), QString());
-    f.source.event.Parallax = QStringLiteral("0");
+    f.setEventText(obsfile::EventField::Parallax, QStringLiteral("0"));
     f.activate();
     QVERIFY(f.w().statusBar()->currentMessage().contains(QStringLiteral("parallax")));
-    f.source.event.Parallax = QStringLiteral("4.41");
-    f.source.lines[0].replace(46, 5, QStringLiteral(" 9e99"));
+    f.setEventText(obsfile::EventField::Parallax, QStringLiteral("4.41"));
+    f.document.replaceLine(0, QString(exampleLines()[0]).replace(46, 5, QStringLiteral(" 9e99")));
     f.activate();
     QVERIFY(f.w().statusBar()->currentMessage().contains(QStringLiteral("left out")));
-    f.source.lines = exampleLines();
+    f.setLines(exampleLines());
     const std::string root = astro::DataRoot;
     astro::DataRoot = dir_.filePath("empty").toStdString();
     astro::ApparentPlaceCache = {};
-    f.source.event.Parallax = QStringLiteral("4.41");
     f.activate();
     const QString message = f.w().statusBar()->currentMessage();
     astro::DataRoot = root;
@@ -457,19 +457,31 @@ void TestPlotWindow::statusLine() {
     QVERIFY(f.dialogs.messages.isEmpty());
 }
 
-// The distance sort runs the reduction on a hidden window and draws nothing.
-void TestPlotWindow::sortDistancesWithoutShowing() {
+// While the window is shown, changes of the document are reduced on the next turn of the event
+// loop, once however many came; a hidden window reduces nothing until it is activated.
+void TestPlotWindow::documentChangesReduceOncePerTurn() {
     PlotWindowFixture f;
-    const std::vector<float> d = f.link.sortDistances();
-    QCOMPARE(d.size(), size_t(4));
-    QVERIFY(!f.w().isVisible());
-    QVERIFY(f.w().viewState().PlotSuspended);
-    const auto expected = reduce::SortDistances(f.w().reduction(), f.w().centre());
-    QCOMPARE(d, expected);
-    QCOMPARE(f.get<QListWidget>("lstObservers")->count(), 4);
-    // The first Plot afterwards still opens maximized.
-    f.link.showPlot();
-    QVERIFY(f.w().isMaximized());
+    f.openAndActivate();
+    QVERIFY(QTest::qWaitForWindowActive(&f.w()));
+    QTest::qWait(20);
+    QSignalSpy reduced(&f.document, &EventDocument::reduced);
+    f.setEventText(obsfile::EventField::Parallax, QStringLiteral("4.5"));
+    f.document.addLine(exampleLines()[0]);
+    QCOMPARE(reduced.count(), 0);
+    QTRY_COMPARE(reduced.count(), 1);
+    QTest::qWait(20);
+    QCOMPARE(reduced.count(), 1);
+    QCOMPARE(f.get<QListWidget>("lstObservers")->count(), 5);
+    QCOMPARE(f.w().reduction().ChordX.size(), size_t(5));
+
+    f.action("mnuExit")->trigger();
+    f.document.deleteLine(4);
+    QTest::qWait(20);
+    QCOMPARE(reduced.count(), 1);
+    // The first Plot of a window still opens it maximized.
+    PlotWindowFixture g;
+    g.w().open();
+    QVERIFY(g.w().isMaximized());
 }
 
 QTEST_MAIN(TestPlotWindow)

@@ -203,9 +203,9 @@ void TestRecordWindow::startState() {
     QVERIFY(f.showActive());
     QCOMPARE(f.window->windowTitle(), QString("Record Observations"));
     QCOMPARE(QApplication::focusWidget(), f.box("txtYear"));
-    QCOMPARE(f.list()->count(), 0);
-    QVERIFY(!f.window->dataChanged());
-    QVERIFY(f.window->obsFileName().isEmpty());
+    QCOMPARE(f.rowCount(), 0);
+    QVERIFY(!f.document.isModified());
+    QVERIFY(f.document.filePath().isEmpty());
     QVERIFY(!(f.window->windowFlags() & Qt::WindowCloseButtonHint));
 }
 
@@ -294,7 +294,7 @@ void TestRecordWindow::activationPointsTheChooserAtTheDataRoot() {
 void TestRecordWindow::closeButtonActsAsExit() {
     RecordWindowFixture f;
     QVERIFY(f.showActive());
-    QSignalSpy exited(f.window.get(), &frmRecordObservation::exited);
+    QSignalSpy exited(f.window.get(), &RecordWindow::exited);
     f.addObserver("Smith");
 
     f.dialogs.answer(Dialogs::Cancel);

@@ -1,27 +1,15 @@
-// The three sorts of the observation list and the Plot command's checks, with a plot link that
-// records what the window asks of it.
+// The three sorts of the observation list and the Plot command's checks.
 #include "recordwindowfixture.h"
+#include "support/testsupport.h"
 
-#include "app/plotlink.h"
+#include "astro/astro.h"
 
 #include <QTest>
+#include <QUndoStack>
+
+#include <algorithm>
 
 using L = RecordWindowFixture;
-
-namespace {
-
-struct FakePlotLink : PlotLink {
-    int shown = 0;
-    int sorted = 0;
-    std::vector<float> distances;
-    void showPlot() override { ++shown; }
-    std::vector<float> sortDistances() override {
-        ++sorted;
-        return distances;
-    }
-};
-
-} // namespace
 
 class TestSorting : public QObject {
     Q_OBJECT
@@ -30,13 +18,20 @@ private slots:
     void byNumber_data();
     void byNumber();
     void byName();
+    void initTestCase();
     void sortsChangeNothingElse();
+    void replaceAfterASortActsOnTheLoadedRecord();
+    void undoOfASortRestoresTheOrder();
     void byDistance();
     void byDistanceNeedsAParallax_data();
     void byDistanceNeedsAParallax();
     void plotRefusals_data();
     void plotRefusals();
 };
+
+void TestSorting::initTestCase() {
+    astro::DataRoot = testsupport::BinDir().toStdString();
+}
 
 // Number fields in, number fields out (each line's name names its place in the input).
 void TestSorting::byNumber_data() {
@@ -81,75 +76,116 @@ void TestSorting::byName() {
                           L::line("  2", "Brown", "20"), L::line("  1", "adams")}));
 }
 
-// A sort moves lines only: the selected position, the boxes, the captions, the focus and
-// DataChanged stay as they were.
+// A sort moves lines only: the selection follows the record it held, and the boxes, the
+// captions and the focus stay as they were. It is a change of the document.
 void TestSorting::sortsChangeNothingElse() {
     RecordWindowFixture f;
     QVERIFY(f.showActive());
     f.open({L::line("  3", "C"), L::line("  1", "A"), L::line("  2", "B")});
-    f.list()->setCurrentRow(1);
+    f.selectRow(1);
     f.type("txtName", "typed");
     f.box("txtYear")->setFocus();
     f.window->sortByNumber();
     QCOMPARE(f.lines(), (QStringList{L::line("  1", "A"), L::line("  2", "B"), L::line("  3", "C")}));
-    QCOMPARE(f.list()->currentRow(), 1);
-    QVERIFY(f.list()->currentItem()->isSelected());
+    QCOMPARE(f.currentRow(), 0); // record 1, "A", wherever it went
+    QVERIFY(f.isSelected(f.currentRow()));
     QCOMPARE(f.box("txtName")->text(), QString("typed"));
     QCOMPARE(f.button("cmdEdit")->text(), QString("Replace Record #1"));
     QCOMPARE(QApplication::focusWidget(), f.box("txtYear"));
-    QVERIFY(!f.window->dataChanged());
+    QVERIFY(f.document.isModified());
     QVERIFY(f.dialogs.messages.isEmpty());
 }
 
+// The first build replaced the line at the selected position, which after a sort held another
+// record.
+void TestSorting::replaceAfterASortActsOnTheLoadedRecord() {
+    RecordWindowFixture f;
+    f.open({L::line("  1", "Zoe"), L::line("  2", "Anna"), L::line("  3", "Mia")});
+    QCOMPARE(f.box("txtName")->text().trimmed(), QString("Zoe"));
+    f.window->sortByName();
+    f.type("txtName", "Zoe Quist");
+    f.dialogs.answer(Dialogs::Yes);
+    f.window->replaceRecord();
+    QCOMPARE(f.dialogs.messages.first().text, QString("Do you want to replace observation #  1"));
+    QCOMPARE(f.lines(),
+             (QStringList{L::line("  2", "Anna"), L::line("  3", "Mia"), L::line("  1", "Zoe Quist")}));
+}
+
+void TestSorting::undoOfASortRestoresTheOrder() {
+    RecordWindowFixture f;
+    const QStringList before{L::line("  3", "C"), L::line("  1", "A"), L::line("  2", "B")};
+    f.open(before);
+    f.window->sortByName();
+    QVERIFY(f.document.isModified());
+    f.document.undoStack()->undo();
+    QCOMPARE(f.lines(), before);
+    QCOMPARE(f.currentRow(), 0);
+    QVERIFY(!f.document.isModified());
+}
+
+// The distance sort reduces the document (no plot window is made or shown) and orders the
+// lines from one side of the track to the other.
 void TestSorting::byDistance() {
     RecordWindowFixture f;
-    f.open({L::line("  1", "Ten"), L::line("  2", "MinusTen"), L::line("  3", "Zero")});
-    f.type("txtParallax", "4.8");
-    f.window->sortByDistance(); // no plot link: nothing happens
-    QCOMPARE(f.lines().first(), L::line("  1", "Ten"));
-
-    FakePlotLink link;
-    link.distances = {10.0f, -10.0f, 0.0f};
-    f.window->setPlotLink(&link);
+    QString error;
+    const auto file = obsfile::ReadObservationFile(testsupport::TestData("reduce/event4.OBS"), &error);
+    QVERIFY2(file, qPrintable(error));
+    QStringList shuffled = file->lines;
+    std::reverse(shuffled.begin(), shuffled.end());
+    f.open(shuffled, file->headerLine);
     f.window->sortByDistance();
-    QCOMPARE(link.sorted, 1);
-    QCOMPARE(f.lines(),
-             (QStringList{L::line("  2", "MinusTen"), L::line("  3", "Zero"), L::line("  1", "Ten")}));
-    QCOMPARE(link.shown, 0);
-    QVERIFY(!f.window->dataChanged());
+    QCOMPARE(f.plotRequests, 0);
+    QVERIFY(f.dialogs.messages.isEmpty());
+    QStringList sorted = f.lines();
+    QVERIFY(sorted != shuffled);
+    f.document.reduce();
+    const std::vector<float> d = f.document.sortDistances();
+    QVERIFY(std::is_sorted(d.begin(), d.end()));
+    std::sort(sorted.begin(), sorted.end());
+    QCOMPARE(sorted, file->lines);
 }
 
 void TestSorting::byDistanceNeedsAParallax_data() {
     QTest::addColumn<QString>("parallax");
-    QTest::addColumn<bool>("refused");
-    QTest::newRow("empty") << "" << true;
-    QTest::newRow("0") << "0" << true;
-    QTest::newRow("-1") << "-1" << true;
-    QTest::newRow("abc") << "abc" << true;
-    QTest::newRow("5abc") << "5abc" << false;
+    QTest::addColumn<QString>("year");
+    QTest::addColumn<QString>("refusal"); // empty: the sort runs
+    const QString noSort = "A sort by distance is not possible\r\n";
+    const QString parallax = noSort + "The asteroid must have a parallax >0.0\" ";
+    QTest::newRow("empty") << ""
+                           << "2002" << parallax;
+    QTest::newRow("0") << "0"
+                       << "2002" << parallax;
+    QTest::newRow("-1") << "-1"
+                        << "2002" << parallax;
+    QTest::newRow("abc") << "abc"
+                         << "2002" << parallax;
+    QTest::newRow("5abc") << "5abc"
+                          << "2002"
+                          << "";
+    QTest::newRow("year beyond 16 bits") << "5"
+                                         << "40000" << noSort + "The event date cannot be used.";
 }
 
 void TestSorting::byDistanceNeedsAParallax() {
     QFETCH(QString, parallax);
-    QFETCH(bool, refused);
+    QFETCH(QString, year);
+    QFETCH(QString, refusal);
     RecordWindowFixture f;
-    FakePlotLink link;
-    link.distances = {1.0f, 0.0f};
-    f.window->setPlotLink(&link);
     f.open({L::line("  1", "A"), L::line("  2", "B")});
     f.type("txtParallax", parallax);
-    if (refused)
+    f.type("txtYear", year);
+    if (!refusal.isEmpty())
         f.dialogs.answer(Dialogs::Ok);
     f.window->sortByDistance();
-    QCOMPARE(link.sorted, refused ? 0 : 1);
-    if (refused) {
+    QVERIFY(f.dialogs.allAnswersUsed());
+    if (!refusal.isEmpty()) {
         const auto m = f.dialogs.messages.first();
         QCOMPARE(m.icon, Dialogs::Icon::Stop);
         QCOMPARE(m.buttons, int(Dialogs::Ok));
-        QCOMPARE(m.text,
-                 QString("A sort by distance is not possible\r\nThe asteroid must have a parallax >0.0\" "));
+        QCOMPARE(m.text, refusal);
+    } else {
+        QVERIFY(f.dialogs.messages.isEmpty());
     }
-    QCOMPARE(f.lines().first(), refused ? L::line("  1", "A") : L::line("  2", "B"));
 }
 
 void TestSorting::plotRefusals_data() {
@@ -177,8 +213,6 @@ void TestSorting::plotRefusals() {
     QFETCH(QString, parallax);
     QFETCH(QString, message);
     RecordWindowFixture f;
-    FakePlotLink link;
-    f.window->setPlotLink(&link);
     if (withLines)
         f.addObserver("A");
     f.type("txtParallax", parallax);
@@ -186,7 +220,7 @@ void TestSorting::plotRefusals() {
         f.dialogs.answer(Dialogs::Ok);
     f.window->plotObservations();
     QVERIFY(f.dialogs.allAnswersUsed());
-    QCOMPARE(link.shown, message.isEmpty() ? 1 : 0);
+    QCOMPARE(f.plotRequests, message.isEmpty() ? 1 : 0);
     if (!message.isEmpty()) {
         const auto m = f.dialogs.messages.first();
         QCOMPARE(m.text, message);

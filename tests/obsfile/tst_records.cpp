@@ -1,3 +1,4 @@
+#include "obsfile/fields.h"
 #include "obsfile/records.h"
 
 #include "common/columns.h"
@@ -307,7 +308,9 @@ void TestRecords::cuts() {
         return;
     }
     QCOMPARE(list.size(), size_t(1));
-    QCOMPARE(list[0].box, box);
+    const char* named =
+        isHeader ? EventFields()[size_t(list[0].field)].box : RecordFields()[size_t(list[0].field)].box;
+    QCOMPARE(QString::fromLatin1(named), box);
     QVERIFY(!list[0].label.isEmpty());
     QCOMPARE(list[0].typed, common::TrimSpaces(typed).toString());
     QCOMPARE(list[0].stored, stored);
@@ -317,10 +320,10 @@ void TestRecords::cutsInFieldOrder() {
     const auto list = RecordCuts(
         makeRecord({"Abcdefghijklmnopqrst", "", "", "", "-123", "", "", "", "", "", "", "", "", "123.45"}));
     QCOMPARE(list.size(), size_t(3));
-    QCOMPARE(list[0].box, "txtName");
-    QCOMPARE(list[1].box, "txtLatD");
+    QCOMPARE(list[0].field, int(RecordField::Name));
+    QCOMPARE(list[1].field, int(RecordField::LatD));
     QCOMPARE(list[1].label, "Latitude degrees");
-    QCOMPARE(list[2].box, "txtTrS");
+    QCOMPARE(list[2].field, int(RecordField::TrS));
     QCOMPARE(list[2].stored, "23.45");
 }
 
