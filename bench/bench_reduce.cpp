@@ -58,7 +58,7 @@ struct Reduced {
 Reduced ReduceAll(const obsfile::EventHeader& event, const QStringList& lines) {
     reduce::Reference ref;
     Reduced r{reduce::Reduce(event, lines, ref), {}, {}};
-    r.centre = reduce::Center(r.reduction);
+    r.centre = reduce::centreOf(r.reduction);
     r.distances = reduce::SortDistances(r.reduction, r.centre);
     return r;
 }

@@ -53,7 +53,7 @@ void checkFinite(const reduce::Reduction& r, qsizetype n) {
     for (qsizetype k = 0; k < n; ++k)
         for (int j = 0; j < 4; ++j)
             check(std::isfinite(r.ChordX[k][j]) && std::isfinite(r.ChordY[k][j]));
-    const reduce::Centre c = reduce::Center(r);
+    const reduce::Centre c = reduce::centreOf(r);
     check(std::isfinite(c.CentreX) && std::isfinite(c.CentreY) && std::isfinite(c.HalfExtent));
     const std::vector<float> d = reduce::SortDistances(r, c);
     check(d.size() == size_t(n));

@@ -133,7 +133,7 @@ std::vector<int> DistanceOrder(const std::vector<float>& distances) {
 
 void EventData::reduce() {
     reduction_ = reduce::Reduce(event_, lines_, reference_);
-    centre_ = reduce::Center(reduction_);
+    centre_ = reduce::centreOf(reduction_);
 }
 
 std::vector<float> EventData::sortDistances() const {

@@ -6,7 +6,7 @@ namespace reduce {
 
 // The box of all disappearance and reappearance points. The start values take part in the
 // comparisons, so the box always reaches at least to ±10000 km where no point lies beyond.
-Centre Center(const Reduction& reduction) {
+Centre centreOf(const Reduction& reduction) {
     float minX = 10000.0f, maxX = -10000.0f, minY = 10000.0f, maxY = -10000.0f;
     const size_t n = std::min(reduction.ChordX.size(), reduction.ChordY.size());
     for (size_t k = 0; k < n; ++k) {

@@ -1,4 +1,5 @@
 #include "reduce/reduce.h"
+
 #include "common/constants.h"
 #include "reduce/plane.h"
 #include "reduce/tracks.h"
@@ -6,6 +7,7 @@
 #include "astro/astro.h"
 #include "common/columns.h"
 #include "common/number.h"
+#include "obsfile/fields.h"
 
 #include <algorithm>
 #include <cmath>
@@ -79,9 +81,17 @@ private:
 struct RecordFields {
     QStringView LongD, LongM, LongS, LatD, LatM, LatS, Alt, TdH, TdM, TdS, TrH, TrM, TrS;
     explicit RecordFields(const LineColumns& c)
-        : LongD(c(20, 4)), LongM(c(24, 2)), LongS(c(26, 4)), LatD(c(30, 3)), LatM(c(33, 2)), LatS(c(35, 4)),
-          Alt(c(39, 4)), TdH(c(43, 2)), TdM(c(45, 2)), TdS(c(47, 5)), TrH(c(52, 2)), TrM(c(54, 2)),
-          TrS(c(56, 5)) {}
+        : LongD(Field(c, R::LongD)), LongM(Field(c, R::LongM)), LongS(Field(c, R::LongS)),
+          LatD(Field(c, R::LatD)), LatM(Field(c, R::LatM)), LatS(Field(c, R::LatS)), Alt(Field(c, R::Alt)),
+          TdH(Field(c, R::TdH)), TdM(Field(c, R::TdM)), TdS(Field(c, R::TdS)), TrH(Field(c, R::TrH)),
+          TrM(Field(c, R::TrM)), TrS(Field(c, R::TrS)) {}
+
+private:
+    using R = obsfile::RecordField;
+    static QStringView Field(const LineColumns& c, R field) {
+        const obsfile::RecordFieldSpec& spec = obsfile::Spec(field);
+        return c(obsfile::ListLineColumn(spec), spec.width);
+    }
 };
 
 // The four instants of one record, indexed like the columns of ChordX.
@@ -195,7 +205,8 @@ void ListColumns(const QStringList& lines, Reduction& out) {
         LineColumns c(line, NameEnd);
         const QStringView number = c(1, 3);
         out.ChordLabel.append(common::TrimSpaces(number).toString());
-        const QStringView name = c(4, 16);
+        const obsfile::RecordFieldSpec& nameField = obsfile::Spec(obsfile::RecordField::Name);
+        const QStringView name = c(obsfile::ListLineColumn(nameField), nameField.width);
         QString observer(number.size() + 1 + name.size(), Qt::Uninitialized);
         QChar* to = std::copy(number.begin(), number.end(), observer.data());
         *to++ = u' ';

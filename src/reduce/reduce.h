@@ -150,7 +150,7 @@ struct Centre {
     float CentreX = 0.0f, CentreY = 0.0f;
     float HalfRangeX = 0.0f, HalfRangeY = 0.0f, HalfExtent = 0.0f;
 };
-Centre Center(const Reduction& reduction);
+Centre centreOf(const Reduction& reduction);
 
 /// Signed distance of every row's chord from the centre, across the direction of the first
 /// complete chord, km; one entry per row, in list order.

@@ -80,7 +80,7 @@ void TestReduceCli::jsonParsesAndReadsBack() {
     QVERIFY(file);
     reduce::Reference ref;
     const reduce::Reduction red = reduce::Reduce(obsfile::DecodeHeader(file->headerLine), file->lines, ref);
-    const std::vector<float> d = reduce::SortDistances(red, reduce::Center(red));
+    const std::vector<float> d = reduce::SortDistances(red, reduce::centreOf(red));
     QCOMPARE(std::bit_cast<uint64_t>(o["StarRA"].toDouble()), std::bit_cast<uint64_t>(red.StarRA));
     QCOMPARE(float(o["MotionX"].toDouble()), red.MotionX);
     const QJsonArray rows = o["rows"].toArray();
@@ -235,7 +235,7 @@ void TestReduceCli::sortWritesLikeSave() {
         astro::ApparentPlaceCache = {};
         reduce::Reference ref;
         const reduce::Reduction red = reduce::Reduce(header, file->lines, ref);
-        std::vector<float> d = reduce::SortDistances(red, reduce::Center(red));
+        std::vector<float> d = reduce::SortDistances(red, reduce::centreOf(red));
         listsort::SortByDistance(file->lines, d);
     }
     file->headerLine = obsfile::EncodeHeader(header);

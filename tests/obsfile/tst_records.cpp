@@ -67,6 +67,7 @@ private slots:
     void cuts_data();
     void cuts();
     void cutsInFieldOrder();
+    void fieldTableCoversTheLines();
 };
 
 // One field set at a time: it must land in its own columns, justified and cut as the formats
@@ -325,6 +326,28 @@ void TestRecords::cutsInFieldOrder() {
     QCOMPARE(list[1].label, "Latitude degrees");
     QCOMPARE(list[2].field, int(RecordField::TrS));
     QCOMPARE(list[2].stored, "23.45");
+}
+
+// Every user iterates the field table, so a gap, an overlap or a wrong total there would move
+// columns everywhere at once; the boxes are found by the names it gives.
+template <typename Spec, size_t N> void CheckTable(const std::array<Spec, N>& table, int length) {
+    int next = 1;
+    for (const Spec& f : table) {
+        QCOMPARE(f.firstColumn, next);
+        QVERIFY(f.width > 0);
+        next = f.lastColumn() + 1;
+        QCOMPARE(QString::fromLatin1(f.box), "txt" + QString::fromLatin1(f.name));
+        QVERIFY(*f.label);
+    }
+    QCOMPARE(next - 1, length);
+}
+
+void TestRecords::fieldTableCoversTheLines() {
+    CheckTable(EventFields(), HeaderLength);
+    CheckTable(RecordFields(), RecordLength);
+    QCOMPARE(Spec(EventField::Parallax).member, &EventHeader::Parallax);
+    QCOMPARE(Spec(RecordField::TrS).member, &ObservationRecord::TrS);
+    QCOMPARE(ListLineColumn(Spec(RecordField::TdH)), 43);
 }
 
 QTEST_APPLESS_MAIN(TestRecords)

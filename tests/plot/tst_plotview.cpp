@@ -143,7 +143,7 @@ void TestPlotView::fitViewLeavesOutExcludedRows() {
     const float ys[] = {46, 50, 54, 700};
     for (size_t k = 0; k < 4; ++k)
         r.ChordY[k] = row(ys[k], ys[k], 0, 0);
-    const reduce::Centre centre = reduce::Center(r);
+    const reduce::Centre centre = reduce::centreOf(r);
     const plot::Frame frame(QRectF(0, 0, 400, 400), centre.HalfExtent, 1.0f, {});
     const std::vector<bool> excluded{false, false, false, true};
     const auto fitted = plot::FitView(frame, {}, r, centre, 4, excluded);

@@ -43,7 +43,7 @@ void TestCentre::center_data() {
 
 void TestCentre::center() {
     QFETCH(reduce::Reduction, reduction);
-    const reduce::Centre c = reduce::Center(reduction);
+    const reduce::Centre c = reduce::centreOf(reduction);
     QTEST(c.CentreX, "centreX");
     QTEST(c.CentreY, "centreY");
     QTEST(c.HalfRangeX, "halfX");

@@ -102,7 +102,7 @@ void TestReduction::matchesIndependentReduction() {
     COMPARE_BITS(r.MotionY, e.Float("MotionY"));
     COMPARE_BITS(r.RefX, e.Float("RefX"));
     COMPARE_BITS(r.RefY, e.Float("RefY"));
-    const reduce::Centre c = reduce::Center(r);
+    const reduce::Centre c = reduce::centreOf(r);
     COMPARE_BITS(c.CentreX, e.Float("CentreX"));
     COMPARE_BITS(c.CentreY, e.Float("CentreY"));
     COMPARE_BITS(c.HalfRangeX, e.Float("HalfRangeX"));
@@ -147,7 +147,7 @@ void TestReduction::firstLineWithoutTimeChangesNothing() {
         QCOMPARE(with.ChordX[k + 1], without.ChordX[k]);
         QCOMPARE(with.ChordY[k + 1], without.ChordY[k]);
     }
-    const reduce::Centre a = reduce::Center(with), b = reduce::Center(without);
+    const reduce::Centre a = reduce::centreOf(with), b = reduce::centreOf(without);
     QCOMPARE(a.CentreX, b.CentreX);
     QCOMPARE(a.CentreY, b.CentreY);
     QCOMPARE(a.HalfExtent, b.HalfExtent);
@@ -227,7 +227,7 @@ void TestReduction::emptyList() {
     const reduce::Reduction r = reduce::Reduce(Event4(), {}, ref);
     QVERIFY(r.ChordX.empty() && r.ChordY.empty() && r.ChordLabel.isEmpty() && r.Observers.isEmpty());
     QCOMPARE(ref.RefX, 0.5f);
-    const reduce::Centre c = reduce::Center(r);
+    const reduce::Centre c = reduce::centreOf(r);
     QCOMPARE(c.CentreX, 0.0f);
     QCOMPARE(c.CentreY, 0.0f);
     QCOMPARE(c.HalfExtent, -10000.0f);
@@ -305,7 +305,7 @@ void TestReduction::unusableParallax() {
     QCOMPARE(r.MotionX, 0.0f);
     QCOMPARE(r.MotionY, 0.0f);
     QVERIFY(AllFinite(r));
-    const reduce::Centre c = reduce::Center(r);
+    const reduce::Centre c = reduce::centreOf(r);
     for (float d : reduce::SortDistances(r, c))
         QVERIFY(std::isfinite(d));
 }
@@ -411,7 +411,7 @@ void TestReduction::numbersBeyondAnyRealValue() {
     const reduce::Reduction r = reduce::Reduce(h, lines, ref);
     QVERIFY(AllFinite(r));
     QVERIFY(std::isfinite(ref.RefX) && std::isfinite(ref.RefY));
-    const reduce::Centre c = reduce::Center(r);
+    const reduce::Centre c = reduce::centreOf(r);
     QVERIFY(std::isfinite(c.CentreX) && std::isfinite(c.CentreY) && std::isfinite(c.HalfExtent));
     for (float d : reduce::SortDistances(r, c))
         QVERIFY(std::isfinite(d));

@@ -70,7 +70,7 @@ void TestSortDistance::distances() {
 
 void TestSortDistance::singleChordLiesOnItsCentre() {
     const reduce::Reduction r = chords::Make({{-30.3f, 5.7f, 40.1f, 5.9f}});
-    const std::vector<float> d = reduce::SortDistances(r, reduce::Center(r));
+    const std::vector<float> d = reduce::SortDistances(r, reduce::centreOf(r));
     QVERIFY(std::fabs(d[0]) < 1e-5f);
 }
 
