@@ -380,7 +380,8 @@ void TestPlot::pathsOnImagesAsThePainterDrawsThem_data() {
     const std::pair<const char*, QImage::Format> formats[] = {
         {"RGB32", QImage::Format_RGB32}, {"ARGB32 premultiplied", QImage::Format_ARGB32_Premultiplied}};
     for (const auto& [name, format] : formats) {
-        QTest::newRow(QByteArray(name).append(", colour").constData()) << int(format) << QColor(Qt::black) << 1;
+        QTest::newRow(QByteArray(name).append(", colour").constData())
+            << int(format) << QColor(Qt::black) << 1;
         QTest::newRow(QByteArray(name).append(", black and white").constData())
             << int(format) << QColor(Qt::white) << 1;
     }
