@@ -41,10 +41,14 @@ constexpr DatumEntry Datums[] = {
 };
 constexpr int16_t LastDatum = 20;
 
+const DatumEntry& EntryOf(int16_t Datum) {
+    return (Datum >= 0 && Datum <= LastDatum) ? Datums[Datum] : Datums[LastDatum + 1];
+}
+
 } // namespace
 
 void DatumParameters(int16_t Datum, float& dX, float& dY, float& dZ, float& f, float& a, std::string& Name) {
-    const DatumEntry& d = (Datum >= 0 && Datum <= LastDatum) ? Datums[Datum] : Datums[LastDatum + 1];
+    const DatumEntry& d = EntryOf(Datum);
     dX = d.dX;
     dY = d.dY;
     dZ = d.dZ;
@@ -55,9 +59,10 @@ void DatumParameters(int16_t Datum, float& dX, float& dY, float& dZ, float& f, f
 
 void MolodenskyShift(int16_t Datum, double Longitude, double Latitude, float& LongitudeShift,
                      float& LatitudeShift) {
-    float dX, dY, dZ, f, a;
-    std::string name;
-    DatumParameters(Datum, dX, dY, dZ, f, a, name);
+    // The parameters as DatumParameters gives them, without copying the name for every record.
+    const DatumEntry& d = EntryOf(Datum);
+    const float dX = d.dX, dY = d.dY, dZ = d.dZ, a = d.a;
+    const float f = static_cast<float>(1.0 / d.InverseFlattening);
     // Differences to WGS84 (flattening 1/298.257) and the local eccentricity.
     const float df = static_cast<float>(0.00335281317789691 - f);
     const float e = static_cast<float>(std::sqrt(2.0 * f - static_cast<double>(f) * f));

@@ -23,18 +23,18 @@ qsizetype offsetOf(QStringView text, qsizetype chars) {
 } // namespace
 
 bool HasSurrogates(QStringView text) {
-    // Four UTF-16 units at a time: a unit is a surrogate when its top five bits are 11011, so
-    // its lane of x below is zero; the test for a zero lane is exact for "any lane".
+    // Four UTF-16 units in each 64-bit word: a unit is a surrogate when its top five bits are
+    // 11011, so its lane of x below is zero; the test for a zero lane is exact for "any lane".
     constexpr uint64_t Top = 0xF800F800F800F800u, Surrogate = 0xD800D800D800D800u;
     constexpr uint64_t Ones = 0x0001000100010001u, Highs = 0x8000800080008000u;
+    auto zeroLane = [](uint64_t x) { return (x - Ones) & ~x & Highs; };
     const char16_t* p = text.utf16();
     const qsizetype n = text.size();
     qsizetype i = 0;
-    for (; i + 4 <= n; i += 4) {
-        uint64_t units;
-        std::memcpy(&units, p + i, sizeof units);
-        const uint64_t x = (units & Top) ^ Surrogate;
-        if ((x - Ones) & ~x & Highs)
+    for (; i + 8 <= n; i += 8) { // two words a step
+        uint64_t units[2];
+        std::memcpy(units, p + i, sizeof units);
+        if (zeroLane((units[0] & Top) ^ Surrogate) | zeroLane((units[1] & Top) ^ Surrogate))
             return true;
     }
     for (; i < n; ++i)

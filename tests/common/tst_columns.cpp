@@ -8,6 +8,7 @@ private slots:
     void fields_data();
     void fields();
     void columnsCountCharacters();
+    void surrogatesFoundAtEveryPlace();
     void compareByCode_data();
     void compareByCode();
 };
@@ -57,6 +58,22 @@ void TestColumns::columnsCountCharacters() {
     // The views are slices of the line itself.
     QCOMPARE(common::ColumnsView(line, 8, 2).data(), line.constData() + 7);
     QCOMPARE(common::FromColumnView(line, 9).data(), line.constData() + 9);
+}
+
+// HasSurrogates tests several units at once: a surrogate (either end of its range) is found at
+// every place of texts of every length up to five words, and the units just
+// outside the range are not taken for one.
+void TestColumns::surrogatesFoundAtEveryPlace() {
+    for (qsizetype n = 1; n <= 20; ++n)
+        for (qsizetype at = 0; at < n; ++at)
+            for (const char16_t unit : {u'\xD800', u'\xDBFF', u'\xDC00', u'\xDFFF', u'\xD7FF', u'\xE000'}) {
+                QString text(n, u'x');
+                text[at] = QChar(unit);
+                const bool surrogate = unit >= 0xD800 && unit <= 0xDFFF;
+                if (common::HasSurrogates(text) != surrogate)
+                    QFAIL(qPrintable(QString("U+%1 at %2 of %3").arg(uint(unit), 0, 16).arg(at).arg(n)));
+            }
+    QVERIFY(!common::HasSurrogates(u""));
 }
 
 void TestColumns::compareByCode_data() {
