@@ -161,13 +161,19 @@ QString DetailControls::currentText(RecordKey key) const {
     }
 }
 
-std::optional<std::vector<obsfile::DetailEdit>> DetailControls::edits(QString* refusal,
-                                                                      QWidget** control) const {
+std::optional<std::vector<obsfile::DetailEdit>> DetailControls::edits(QString* refusal, QWidget** control,
+                                                                      bool fresh) const {
     std::vector<obsfile::DetailEdit> out;
     for (const Shown& s : shown_) {
         const QString text = currentText(s.key);
-        // Still as shown: the line keeps the key as it stands (a value that did not read too).
-        if (text == s.atLoad)
+        // Still as shown: the line keeps the key as it stands (a value that did not read too),
+        // and a new line takes it as it was loaded.
+        if (text == s.atLoad) {
+            if (fresh && !text.isEmpty())
+                out.push_back({obsfile::KeyName(s.key), s.loaded});
+            continue;
+        }
+        if (text.isEmpty() && fresh)
             continue;
         if (text.isEmpty()) {
             out.push_back({obsfile::KeyName(s.key), std::nullopt});

@@ -28,9 +28,11 @@ public:
     void showLine(const QString& line);
 
     /// The edits the controls make to the line they were shown from (see
-    /// obsfile::EditRecordDetails). Nothing when a value typed does not read: *refusal is the
-    /// message naming the control, *control the control.
-    std::optional<std::vector<obsfile::DetailEdit>> edits(QString* refusal, QWidget** control) const;
+    /// obsfile::EditRecordDetails), or with `fresh` to a line without details (Add): then every
+    /// control not at its default is set. Nothing when a value typed does not read: *refusal is
+    /// the message naming the control, *control the control.
+    std::optional<std::vector<obsfile::DetailEdit>> edits(QString* refusal, QWidget** control,
+                                                          bool fresh = false) const;
 
     /// The controls in the order of the Enter/Tab walk.
     QList<QWidget*> walk() const;

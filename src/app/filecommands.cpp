@@ -2,6 +2,8 @@
 #include "app/filechooser.h"
 #include "app/recordwindow.h"
 
+#include "app/detailview.h"
+
 #include "document/eventdocument.h"
 
 #include <QDir>
@@ -59,6 +61,9 @@ void RecordWindow::openFile() {
     lstObs->setFocus();
     setWindowTitle(CaptionPrefix + title);
 
+    if (const QString problems = DetailProblemsMessage(document_.data().detailProblems());
+        !problems.isEmpty())
+        ask(Dialogs::Icon::Exclamation, problems, Dialogs::Ok, Dialogs::Ok);
     if (truncated) {
         ask(Dialogs::Icon::Exclamation,
             QStringLiteral("The file %1 holds more than %2 observations.")

@@ -2,6 +2,8 @@
 // lines, and the Plot command's checks.
 #include "app/recordwindow.h"
 
+#include "app/detailcontrols.h"
+
 #include "common/columns.h"
 #include "document/eventdocument.h"
 #include "document/precondition.h"
@@ -64,6 +66,7 @@ void RecordWindow::selectionChanged() {
     const QString line = document_.lines()[row];
     loaded_ = QPersistentModelIndex(lstObs->currentIndex());
     setObserverTexts(obsfile::DecodeObservation(line));
+    details_->showLine(line);
     const QString number = common::TrimSpaces(RecordNumberField(line)).toString();
     cmdEdit->setText(QStringLiteral("Replace Record #") + number);
     cmdDelete->setText(QStringLiteral("Delete Record #") + number);
@@ -101,6 +104,29 @@ bool RecordWindow::confirmCuts(const std::vector<obsfile::FieldCut>& cuts, bool 
     return false;
 }
 
+// The line of the fixed columns with the details of the controls: `previous` is the line they
+// replace, whose tail stays (details or other text); `fresh` (Add) writes every control that is
+// not at its default. Nothing, after a message, when a detail does not read or the line cannot
+// take details.
+std::optional<QString> RecordWindow::withDetails(const QString& fixedColumns, const QString& previous,
+                                                 bool fresh) {
+    QString refusal;
+    QWidget* control = nullptr;
+    const auto edits = details_->edits(&refusal, &control, fresh);
+    if (!edits) {
+        refuse(refusal);
+        if (control)
+            control->setFocus();
+        return std::nullopt;
+    }
+    QString error;
+    std::optional<QString> line = obsfile::EditRecordDetails(
+        obsfile::WithTail(fixedColumns, previous, obsfile::RecordDetailColumn), *edits, &error);
+    if (!line)
+        refuse(error);
+    return line;
+}
+
 void RecordWindow::addRecord() {
     commitTyping();
     const obsfile::ObservationRecord record = observerTexts();
@@ -108,11 +134,15 @@ void RecordWindow::addRecord() {
         return;
     // The count of a list read from a file can reach 32767 and more after adding; int holds it,
     // and the record number field keeps only the last three digits anyway.
+    const std::optional<QString> line =
+        withDetails(obsfile::RecordNumberText(document_.lineCount() + 1) + obsfile::EncodeObservation(record),
+                    QString(), true);
+    if (!line)
+        return;
     int row = 0;
     {
         const ListEdit edit(editingList_);
-        row = document_.addLine(obsfile::RecordNumberText(document_.lineCount() + 1) +
-                                obsfile::EncodeObservation(record));
+        row = document_.addLine(*line);
     }
     selectRow(row);
     QLineEdit* name = box(obsfile::RecordField::Name);
@@ -133,7 +163,11 @@ void RecordWindow::replaceRecord() {
     const obsfile::ObservationRecord record = observerTexts();
     if (!confirmCuts(obsfile::RecordCuts(record), false) || !loaded_.isValid())
         return;
-    document_.replaceLine(loaded_.row(), number + obsfile::EncodeObservation(record));
+    const std::optional<QString> line =
+        withDetails(number + obsfile::EncodeObservation(record), document_.lines()[loaded_.row()], false);
+    if (!line || !loaded_.isValid())
+        return;
+    document_.replaceLine(loaded_.row(), *line);
     lstObs->setFocus();
 }
 

@@ -1,5 +1,7 @@
 #include "app/plotwindow.h"
 
+#include "app/detailview.h"
+
 #include "app/filechooser.h"
 #include "app/fixedfont.h"
 #include "app/plotwidgets.h"
@@ -185,6 +187,8 @@ void PlotWindow::createMenus() {
         item(with, "mnuDrawInverse", QStringLiteral("Show paths as Inverse"), {}, &PlotWindow::toggleInverse);
     mnuShowEllipse =
         item(with, "mnuShowEllipse", QStringLiteral("Show best-fit ellipse"), {}, &PlotWindow::toggleEllipse);
+    // What the record details add: the tracks and the error bars.
+    with->addActions(DetailViewActions(this, view_, [this] { redraw(); }));
     item(with, "mnuCopy", QStringLiteral("&Copy"), QKeySequence(Qt::CTRL | Qt::Key_C), &PlotWindow::copyPlot);
     item(with, "mnuPrint", QStringLiteral("&Print"), QKeySequence(Qt::CTRL | Qt::Key_P),
          &PlotWindow::printPlot);

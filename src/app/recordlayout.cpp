@@ -1,5 +1,6 @@
 // Building the recording window: its text boxes, group boxes, the observation list and the
 // editing and sort buttons.
+#include "app/detailcontrols.h"
 #include "app/fixedfont.h"
 #include "app/recordwindow.h"
 
@@ -213,6 +214,9 @@ QGroupBox* RecordWindow::createAddEdit() {
     auto* g = new QGridLayout(group);
     g->addWidget(createObserverLocation(), 0, 0);
     g->addWidget(createEventTimes(), 0, 1);
+    // The record's details: one compact row under the location and the times.
+    details_ = new DetailControls;
+    g->addWidget(details_, 1, 0, 1, 4);
 
     const auto button = [this](const char* name, const QString& caption, void (RecordWindow::*command)()) {
         auto* b = new QPushButton(caption);

@@ -3,6 +3,7 @@
 // observer boxes and the records.
 #include "app/recordwindow.h"
 
+#include "app/detailcontrols.h"
 #include "app/filechooser.h"
 #include "app/helpwindow.h"
 #include "document/eventdocument.h"
@@ -92,6 +93,7 @@ void RecordWindow::setTabOrderOfControls() {
                              box(E::RAS),  box(E::DD),       box(E::DM),   box(E::DS)};
     order << lstObs;
     order.append(QList<QWidget*>(recordBoxes_.begin(), recordBoxes_.end()));
+    order.append(details_->walk());
     order << cmdAdd << cmdEdit << cmdDelete << cmdReNumber << cmdSortNumber << cmdSortName << cmdSortDistance;
     for (qsizetype i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);

@@ -8,8 +8,10 @@
 #include <QPersistentModelIndex>
 
 #include <array>
+#include <optional>
 #include <vector>
 
+class DetailControls;
 class EventDocument;
 class FileChooser;
 class HelpWindow;
@@ -41,6 +43,8 @@ public:
     /// The box of an event or observer field.
     QLineEdit* box(obsfile::EventField field) const { return eventBoxes_[size_t(field)]; }
     QLineEdit* box(obsfile::RecordField field) const { return recordBoxes_[size_t(field)]; }
+    /// The row of the record's detail controls.
+    DetailControls* detailControls() const { return details_; }
 
     /// Makes what was typed into the event boxes and not yet given to the document a document
     /// command (one per box visit). Every command runs this first; so does leaving a box.
@@ -100,6 +104,7 @@ private:
     void selectRow(int row);
     int currentRow() const;
     bool confirmCuts(const std::vector<obsfile::FieldCut>& cuts, bool header);
+    std::optional<QString> withDetails(const QString& fixedColumns, const QString& previous, bool fresh);
     Dialogs::Button ask(Dialogs::Icon icon, const QString& text, int buttons, Dialogs::Button defaultButton);
     void refuse(const QString& text);
 
@@ -122,6 +127,7 @@ private:
 
     std::array<QLineEdit*, obsfile::EventFieldCount> eventBoxes_{};
     std::array<QLineEdit*, obsfile::RecordFieldCount> recordBoxes_{};
+    DetailControls* details_ = nullptr;
     /// Per event box, the text it last took from or gave to the document: a box whose text
     /// differs holds typing not yet handed over.
     std::array<QString, obsfile::EventFieldCount> shownTexts_{};

@@ -213,13 +213,15 @@ void TestRecordWindow::startState() {
 void TestRecordWindow::enterWalksTheTabOrder() {
     RecordWindowFixture f;
     QVERIFY(f.showActive());
-    const QStringList order = {
-        "txtYear",     "txtMonth",  "txtDay",      "txtAsteroid",   "txtDRA",      "txtDDec",
-        "txtParallax", "txtStar",   "txtRAH",      "txtRAM",        "txtRAS",      "txtDD",
-        "txtDM",       "txtDS",     "lstObs",      "txtName",       "txtLongD",    "txtLongM",
-        "txtLongS",    "txtLatD",   "txtLatM",     "txtLatS",       "txtAlt",      "txtTdH",
-        "txtTdM",      "txtTdS",    "txtTrH",      "txtTrM",        "txtTrS",      "cmdAdd",
-        "cmdEdit",     "cmdDelete", "cmdReNumber", "cmdSortNumber", "cmdSortName", "cmdSortDistance"};
+    const QStringList order = {"txtYear", "txtMonth", "txtDay", "txtAsteroid", "txtDRA", "txtDDec",
+                               "txtParallax", "txtStar", "txtRAH", "txtRAM", "txtRAS", "txtDD", "txtDM",
+                               "txtDS", "lstObs", "txtName", "txtLongD", "txtLongM", "txtLongS", "txtLatD",
+                               "txtLatM", "txtLatS", "txtAlt", "txtTdH", "txtTdM", "txtTdS", "txtTrH",
+                               "txtTrM", "txtTrS",
+                               // the detail controls continue the walk
+                               "cboResult", "txtSigmaD", "txtSigmaR", "txtStart", "txtEnd", "txtExposure",
+                               "cboDatum", "txtClock", "chkUseInFit", "cmdAdd", "cmdEdit", "cmdDelete",
+                               "cmdReNumber", "cmdSortNumber", "cmdSortName", "cmdSortDistance"};
     QCOMPARE(QApplication::focusWidget()->objectName(), order.first());
     for (qsizetype i = 1; i < order.size(); ++i) {
         QWidget* from = QApplication::focusWidget();
