@@ -1,6 +1,7 @@
 #include "recordwindowfixture.h"
 
 #include "app/detailcontrols.h"
+#include "support/testsupport.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -19,6 +20,7 @@ private slots:
     void otherTextCannotTakeDetails();
     void openTellsTheProblemsInOneMessage();
     void plotWindowHasTheToggles();
+    void ellipseBoxesLiveInTheHeader();
 };
 
 namespace {
@@ -141,6 +143,23 @@ void TestRecordDetails::plotWindowHasTheToggles() {
     }
     plot.findChild<QAction*>("mnuShowTracks")->trigger();
     QVERIFY(!plot.viewState().ShowTracks);
+}
+
+// Open puts the header's ellipse= into the plot window's boxes; Save writes a changed box back,
+// the other numbers as they were read.
+void TestRecordDetails::ellipseBoxesLiveInTheHeader() {
+    RecordWindowFixture f;
+    const QString header = QString(76, u' ');
+    f.open({head}, header + "|ellipse=10,-5,150.0,120,30");
+    PlotWindow& plot = f.plotWindow();
+    QCOMPARE(plot.findChild<QLineEdit*>("txtMajor")->text(), QStringLiteral("150.0"));
+    f.window->saveFile();
+    QCOMPARE(testsupport::ReadAll(f.path("event.OBS")),
+             (header + "|ellipse=10,-5,150.0,120,30\r\n" + head + "\r\n").toUtf8());
+    plot.findChild<QLineEdit*>("txtPA")->setText("35");
+    f.window->saveFile();
+    QCOMPARE(testsupport::ReadAll(f.path("event.OBS")),
+             (header + "|ellipse=10,-5,150.0,120,35\r\n" + head + "\r\n").toUtf8());
 }
 
 QTEST_MAIN(TestRecordDetails)
