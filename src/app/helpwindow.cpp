@@ -65,6 +65,15 @@ the number of lines.</li>
 observer's distance across the asteroid's track.</li>
 </ul>
 
+<h3>Details of a record</h3>
+<p>The row under the times holds what the fixed columns have no room for: the <b>Result</b>
+(positive, a miss or unsure; left at &ldquo;(from the times)&rdquo; a record with a time is positive and one
+with only an observing interval a miss), the 1-sigma accuracy <b>&plusmn;D</b> and
+<b>&plusmn;R</b> of the times in seconds, the observing interval <b>Start</b> and <b>End</b> (UT,
+H:M:S), the <b>Exposure</b>, the <b>Datum</b> of the position, a <b>Clock correction</b> in seconds
+added to every time before the reduction, and <b>Use in fit</b>. A control left at its default
+writes nothing. Add and Replace refuse a value that does not read and name its box.</p>
+
 <h3>The file</h3>
 <p><b>File, Open</b> (Ctrl+O) reads an observation file; <b>Save</b> (Ctrl+S) writes the event and
 the list back to it, and <b>Save As</b> asks for a new name. The file is plain text: the event on
@@ -80,6 +89,10 @@ Each time the plot window comes to the front it reduces the current list again, 
 back, correct a record and look again. Set the centre, the axes and the orientation of the
 ellipse to fit the chords; the slider zooms. The plot window can print the plot, copy it or the
 list of observers to the clipboard, and save it as a bitmap.</p>
+<p>A record with an observing interval is drawn with its track: a miss dashed with its number at
+the start, an unsure record dotted, a positive record thin and dotted outside its chord. An end
+with an accuracy gets an error bar, and a record not used in the fit is drawn dimmed; the menu
+switches tracks and error bars off.</p>
 )")
         .arg(QLatin1String(common::Version));
 }
