@@ -80,6 +80,12 @@ the list back to it, and <b>Save As</b> asks for a new name. The file is plain t
 the first line, then one line per observer. Files in UTF-8 and in the older Windows-1252 code
 page are both read, and each is saved back in its own encoding. The file chooser starts in the
 <tt>asteroid</tt> folder of the data root, where example files are kept.</p>
+<p><b>File, Import reports&hellip;</b> reads observers' report forms (several files at once, or
+every report of a folder with <b>Import report folder&hellip;</b>), and <b>Import table&hellip;</b>
+a CSV table of records; <b>Export table&hellip;</b> writes the list as such a table. An import
+first reads everything and lists what it will add and every problem by file and line; you then
+add all, add those without problems, or cancel. An empty date, star or asteroid of the event is
+taken from the reports.</p>
 <p>Tessarc asks before unsaved changes would be lost: when you open another file and when you
 leave with <b>Exit</b>.</p>
 
@@ -88,7 +94,9 @@ leave with <b>Exit</b>.</p>
 Each time the plot window comes to the front it reduces the current list again, so you can go
 back, correct a record and look again. Set the centre, the axes and the orientation of the
 ellipse to fit the chords; the slider zooms. The plot window can print the plot, copy it or the
-list of observers to the clipboard, and save it as a bitmap.</p>
+list of observers to the clipboard, and save it as a bitmap. Its <b>File, Export plot&hellip;</b>
+writes the plot as PNG, SVG, PDF or BMP, and <b>Export results&hellip;</b> the observers and their
+chord ends as JSON or as a plain text report to paste into an e-mail.</p>
 <p>A record with an observing interval is drawn with its track: a miss dashed with its number at
 the start, an unsure record dotted, a positive record thin and dotted outside its chord. An end
 with an accuracy gets an error bar, and a record not used in the fit is drawn dimmed; the menu

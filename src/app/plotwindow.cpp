@@ -163,6 +163,7 @@ QAction* PlotWindow::item(QMenu* menu, const char* name, const QString& caption,
 }
 
 void PlotWindow::createMenus() {
+    createFileMenu();
     QMenu* colour = menuBar()->addMenu(QStringLiteral("&Colour...     "));
     colour->setObjectName(QStringLiteral("mnuColour"));
     mnuPlotColour = item(colour, "mnuPlotColour", QStringLiteral("&1  Plot in Colour"), {},

@@ -99,6 +99,10 @@ private:
     void help();
     void exitWindow();
     void offerPdfInstead(const QString& reason);
+    // File: Export plot..., Export results... (plotexportmenu.cpp).
+    void createFileMenu();
+    void exportPlot();
+    void exportResults();
 
     EventDocument& document_;
     FileChooser& chooser_;

@@ -79,6 +79,7 @@ void RecordWindow::createMenus() {
     fileMenu_->addAction(openAction_);
     fileMenu_->addAction(saveAction_);
     fileMenu_->addAction(saveAsAction_);
+    addImportItems();
     // Plot, Help and Exit are commands on the menu bar itself.
     menuBar()->addAction(plotAction_);
     menuBar()->addAction(helpAction_);

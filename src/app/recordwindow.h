@@ -90,6 +90,7 @@ private:
     // Actions, menus, tab order and key preview (recordwindow.cpp).
     void createActions();
     void createMenus();
+    void addImportItems(); // importmenu.cpp
     void setTabOrderOfControls();
     void installKeyPreview();
     void connectDocument();

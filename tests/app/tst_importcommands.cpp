@@ -1,3 +1,4 @@
+#include "recordwindowfixture.h"
 #include "scripteddialogs.h"
 #include "support/testsupport.h"
 
@@ -6,6 +7,7 @@
 #include "document/eventdocument.h"
 #include "obsfile/fields.h"
 
+#include <QAction>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
@@ -28,6 +30,7 @@ private slots:
     void plotInEachFormat_data();
     void plotInEachFormat();
     void results();
+    void windowMenus();
 
 private:
     QString report(const char* name) const { return TestData(QString("import/") + name); }
@@ -174,6 +177,30 @@ void TestImportCommands::results() {
     dialogs_.choose(temp_.filePath("r.txt"));
     plotexport::ExportResults(nullptr, dialogs_, {}, input);
     QVERIFY(QString::fromUtf8(ReadAll(temp_.filePath("r.txt"))).contains("Observers\n"));
+}
+
+// The recording window's File items and the plot window's File menu reach the commands; typing
+// not yet handed to the document counts (a star typed stays, the empty date is filled).
+void TestImportCommands::windowMenus() {
+    RecordWindowFixture f;
+    f.type("txtStar", "TYC 1234-0");
+    f.dialogs.choose(report("positive.txt"));
+    f.dialogs.answer(Dialogs::Yes);
+    f.window->findChild<QAction*>("mnuImportReports")->trigger();
+    QCOMPARE(f.rowCount(), 1);
+    QCOMPARE(f.document.eventTexts().Star, QString("TYC 1234-0"));
+    QCOMPARE(f.box("txtYear")->text(), QString("2022"));
+    f.dialogs.choose(temp_.filePath("w.csv"));
+    f.window->findChild<QAction*>("mnuExportTable")->trigger();
+    QVERIFY(ReadAll(temp_.filePath("w.csv")).contains("Ivo Brandt & Lea"));
+    PlotWindow& plot = f.plotWindow();
+    f.dialogs.choose(temp_.filePath("w.bmp"));
+    plot.findChild<QAction*>("mnuExportPlot")->trigger();
+    QVERIFY(ReadAll(temp_.filePath("w.bmp")).startsWith("BM"));
+    f.dialogs.choose(temp_.filePath("w.txt"));
+    plot.findChild<QAction*>("mnuExportResults")->trigger();
+    QVERIFY(ReadAll(temp_.filePath("w.txt")).contains("Ivo Brandt & Lea"));
+    QVERIFY(f.dialogs.allAnswersUsed());
 }
 
 QTEST_MAIN(TestImportCommands)
