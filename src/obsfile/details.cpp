@@ -2,6 +2,9 @@
 
 #include "common/columns.h"
 
+#include <QHash>
+#include <QSet>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -144,41 +147,38 @@ template <int N> int keyIndex(const char* const (&names)[N], QStringView key) {
 // occurrence first clears what an earlier one set. Shared by the record and the header.
 template <int N, class Details, class Apply>
 void readItems(const char* const (&names)[N], Details& d, Apply apply) {
-    std::vector<int> seen;
+    // Keys seen so far: a known key by its index, another by its place in d.unknown. Hashed, so
+    // that a line of many thousands of items reads in linear time.
+    QHash<QString, qsizetype> unknownAt;
+    QSet<QString> reportedTwice;
+    bool knownSeen[N] = {};
+    auto twice = [&](const QString& key) {
+        if (!reportedTwice.contains(key)) {
+            reportedTwice.insert(key);
+            d.problems.push_back({DetailProblem::Kind::Duplicate, key, {}});
+        }
+    };
     for (const DetailItem& item : d.items) {
         if (item.key.isEmpty())
             continue;
         const int known = keyIndex(names, item.key);
-        const bool again = std::find(seen.begin(), seen.end(), known) != seen.end();
         if (known < 0) {
-            auto it = std::find_if(d.unknown.begin(), d.unknown.end(),
-                                   [&](const auto& kv) { return kv.first == item.key; });
-            if (it != d.unknown.end()) {
-                it->second = item.value;
-                d.problems.push_back({DetailProblem::Kind::Duplicate, item.key, {}});
+            const auto it = unknownAt.constFind(item.key);
+            if (it != unknownAt.cend()) {
+                d.unknown[size_t(*it)].second = item.value;
+                twice(item.key);
             } else {
+                unknownAt.insert(item.key, qsizetype(d.unknown.size()));
                 d.unknown.emplace_back(item.key, item.value);
             }
             continue;
         }
-        if (again)
-            d.problems.push_back({DetailProblem::Kind::Duplicate, item.key, {}});
-        else
-            seen.push_back(known);
+        if (knownSeen[known])
+            twice(item.key);
+        knownSeen[known] = true;
         if (!apply(known, item.value, d))
             d.problems.push_back({DetailProblem::Kind::BadValue, item.key, item.value});
     }
-    // One report per duplicated key is enough.
-    std::vector<DetailProblem> kept;
-    for (const DetailProblem& p : d.problems) {
-        const bool repeated = p.kind == DetailProblem::Kind::Duplicate &&
-                              std::any_of(kept.begin(), kept.end(), [&](const DetailProblem& q) {
-                                  return q.kind == p.kind && q.key == p.key;
-                              });
-        if (!repeated)
-            kept.push_back(p);
-    }
-    d.problems = std::move(kept);
 }
 
 } // namespace
