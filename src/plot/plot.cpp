@@ -221,7 +221,7 @@ void drawTitle(QPainter& painter, const Frame& frame, const ViewState& view, con
 // away from its end (in the colour at half strength), into `result`.
 void drawPlacedNumbers(QPainter& painter, const QRectF& target, const std::vector<NumberAnchor>& anchors,
                        const std::vector<QRectF>& blocked, double radius, const QPen& pen,
-                       const reduce::Reduction& reduction, PlotResult& result) {
+                       const QColor& background, const reduce::Reduction& reduction, PlotResult& result) {
     QFont font = painter.font();
     font.setPointSizeF(8.0);
     font.setBold(false);
@@ -252,7 +252,11 @@ void drawPlacedNumbers(QPainter& painter, const QRectF& target, const std::vecto
             painter.setPen(leaderPen);
             painter.drawLine(leader);
         }
-        painter.setPen(pen);
+        // The number of a record left out of the fit is dimmed as its markers are.
+        QPen numberPen = pen;
+        if (!reduce::DetailsOf(reduction, a.row).useInFit)
+            numberPen.setColor(Dimmed(pen.color(), background));
+        painter.setPen(numberPen);
         labels.setText(text);
         labels.draw(cell->topLeft(), target);
     }
@@ -374,7 +378,7 @@ PlotResult Plot(QPainter& painter, const QRectF& target, const ViewState& view,
         blocked.push_back(DrawArrows(painter, target, frame, foreground, small));
     if (placing)
         drawPlacedNumbers(painter, target, anchors, blocked, markerRadius(painter, frame, view), foreground,
-                          reduction, result);
+                          colours.background, reduction, result);
     drawTitle(painter, frame, view, colours, title);
     painter.restore();
     return result;

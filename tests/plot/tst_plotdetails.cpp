@@ -159,6 +159,18 @@ void TestPlotDetails::notInFitIsDimmed() {
                 brightest = std::max(brightest, image.pixelColor(x, y).red());
         QVERIFY2(tail[1] == 'f' ? brightest <= 102 && brightest > 50 : brightest > 200, tail);
     }
+    // Its numbers too, also where they are placed clear of each other.
+    for (bool placed : {false, true}) {
+        plot::ViewState numbers = detailsOnly();
+        numbers.ShowObserverNumbers = true;
+        numbers.PlaceNumbers = placed;
+        const QImage image = draw(numbers, withDetails("|fit=no"));
+        int brightest = 0;
+        for (int y = 170; y < 230; ++y)
+            for (int x = 140; x < 260; ++x)
+                brightest = std::max(brightest, image.pixelColor(x, y).green());
+        QVERIFY2(brightest <= 102 && brightest > 50, placed ? "placed" : "at the ends");
+    }
 }
 
 void TestPlotDetails::togglesLeaveThemOut() {
