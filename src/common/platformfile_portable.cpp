@@ -1,0 +1,120 @@
+// The platform layer where no POSIX calls exist: what Qt alone can do. Identities have no
+// inode (the file's name stands in for it), metadata beyond what the save itself keeps is not
+// copied, and a name too long for a temporary beside it cannot be saved.
+#include "common/platformfile.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <cerrno>
+#include <cstring>
+
+namespace common::platform {
+
+namespace {
+
+FileStatus StatusOf(const QFileInfo& info) {
+    FileStatus s;
+    if (!info.exists()) {
+        s.error = ENOENT;
+        return s;
+    }
+    s.kind = info.isDir() ? FileKind::Folder : info.isFile() ? FileKind::Regular : FileKind::Other;
+    s.identity.known = true;
+    s.identity.inode = qHash(info.canonicalFilePath());
+    s.identity.size = info.size();
+    s.identity.mtimeNs = info.lastModified().toMSecsSinceEpoch() * 1000000;
+    s.permissions = std::uint32_t(info.permissions());
+    return s;
+}
+
+} // namespace
+
+QString ErrorText(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+FileStatus Stat(const FilePath& path) {
+    return StatusOf(QFileInfo(path.qtName()));
+}
+
+FilePath ResolveLinks(const FilePath& path) {
+    const QFileInfo info(path.qtName());
+    return info.isSymLink() ? FilePath(info.symLinkTarget()) : path;
+}
+
+int FolderWriteError(const FilePath& folder) {
+    return QFileInfo(folder.qtName()).isWritable() ? 0 : EACCES;
+}
+
+int FileWriteError(const FilePath& path) {
+    return QFileInfo(path.qtName()).isWritable() ? 0 : EACCES;
+}
+
+ReadResult ReadRegularFile(const FilePath& path, std::int64_t maxBytes) {
+    ReadResult r;
+    r.status = Stat(path);
+    if (r.status.error) {
+        r.outcome = ReadOutcome::Missing;
+        return r;
+    }
+    if (r.status.kind != FileKind::Regular) {
+        r.outcome = ReadOutcome::NotRegular;
+        return r;
+    }
+    if (r.status.identity.size > maxBytes) {
+        r.outcome = ReadOutcome::TooLarge;
+        return r;
+    }
+    QFile f(path.qtName());
+    if (!f.open(QIODevice::ReadOnly)) {
+        r.error = EACCES;
+        return r;
+    }
+    r.bytes = f.read(maxBytes + 1);
+    if (f.error() != QFileDevice::NoError) {
+        r.error = EIO;
+        r.bytes.clear();
+    } else if (r.bytes.size() > maxBytes) {
+        r.outcome = ReadOutcome::TooLarge;
+        r.bytes.clear();
+    } else {
+        r.outcome = ReadOutcome::Read;
+    }
+    return r;
+}
+
+QStringList KeepMetadata(int, const FileStatus&, const FilePath&) {
+    return {};
+}
+
+int ReplaceThroughShortName(const FilePath& target, const QByteArray& bytes, const FileStatus*,
+                            QStringList*) {
+    QSaveFile f(target.qtName());
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+        return EIO;
+    return 0;
+}
+
+FilePath WriteBeside(const FilePath& near, const QByteArray& bytes, int* error) {
+    const QString name = near.qtName() + QStringLiteral(".tessarc-backup");
+    QFile f(name);
+    *error = f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.flush() ? 0 : EIO;
+    return *error ? FilePath() : FilePath(name);
+}
+
+int OverwriteInPlace(const FilePath& path, const QByteArray& bytes, std::uint64_t) {
+    QFile f(path.qtName());
+    if (!f.open(QIODevice::ReadWrite) || f.write(bytes) != bytes.size() || !f.resize(bytes.size()) ||
+        !f.flush())
+        return EIO;
+    return 0;
+}
+
+bool RemoveFile(const FilePath& path) {
+    return QFile::remove(path.qtName()) || !QFile::exists(path.qtName());
+}
+
+} // namespace common::platform
