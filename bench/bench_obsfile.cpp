@@ -24,14 +24,14 @@ void BM_Parse(benchmark::State& state) {
         benchmark::DoNotOptimize(obsfile::ParseObservationFile(bytes, nullptr));
     state.SetBytesProcessed(state.iterations() * bytes.size());
 }
-BENCHMARK(BM_Parse)->Arg(901)->Arg(obsfile::MaxRecordLines);
+BENCHMARK(BM_Parse)->Arg(901)->Arg(32767);
 
 void BM_Serialize(benchmark::State& state) {
     const auto file = obsfile::ParseObservationFile(makeFile(int(state.range(0))), nullptr);
     for (auto _ : state)
         benchmark::DoNotOptimize(obsfile::SerializeObservationFile(*file));
 }
-BENCHMARK(BM_Serialize)->Arg(901)->Arg(obsfile::MaxRecordLines);
+BENCHMARK(BM_Serialize)->Arg(901)->Arg(32767);
 
 void BM_EncodeDecodeRecord(benchmark::State& state) {
     const QString line =

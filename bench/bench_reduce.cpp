@@ -97,7 +97,7 @@ QString WriteFile(const QTemporaryDir& dir, int n) {
 void ReadAndReduce32767(benchmark::State& state) {
     UseBuildDataRoot();
     QTemporaryDir dir;
-    const QString path = WriteFile(dir, obsfile::MaxRecordLines);
+    const QString path = WriteFile(dir, 32767);
     for (auto _ : state) {
         QString error;
         const auto file = obsfile::ReadObservationFile(path, &error);
@@ -110,7 +110,7 @@ void Reduce32767FromFile(benchmark::State& state) {
     UseBuildDataRoot();
     QTemporaryDir dir;
     QString error;
-    const auto file = obsfile::ReadObservationFile(WriteFile(dir, obsfile::MaxRecordLines), &error);
+    const auto file = obsfile::ReadObservationFile(WriteFile(dir, 32767), &error);
     const obsfile::EventHeader event = obsfile::DecodeHeader(file->headerLine);
     for (auto _ : state)
         benchmark::DoNotOptimize(ReduceAll(event, file->lines));

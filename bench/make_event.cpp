@@ -8,8 +8,8 @@
 
 int main(int argc, char* argv[]) {
     const int n = argc == 3 ? std::atoi(argv[1]) : 0;
-    if (n < 0 || n > obsfile::MaxRecordLines || argc != 3) {
-        std::fprintf(stderr, "usage: make_event N OUT.OBS (N from 0 to %d)\n", obsfile::MaxRecordLines);
+    if (n < 0 || argc != 3) {
+        std::fprintf(stderr, "usage: make_event N OUT.OBS (N from 0)\n");
         return 2;
     }
     const obsfile::ObservationFile file = benchevent::EventFile(n);

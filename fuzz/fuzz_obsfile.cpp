@@ -32,7 +32,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         check(!error.isEmpty());
         return 0;
     }
-    check(file->lines.size() <= MaxRecordLines);
 
     // What the window holds after Open: the event boxes and, for the selected first line, the
     // observer boxes. A 57-character record line is never left without its number.
@@ -42,19 +41,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!file->lines.isEmpty())
         DecodeObservation(file->lines.first());
 
-    // Save, then Open again. The encoding Save picks must be the one the saved bytes read as,
-    // unless lines were left out (a byte that was not UTF-8 may have been among them).
+    // Save, then Open again: every line comes back, in the encoding Save picked.
     const QByteArray saved = SerializeObservationFile(*file);
     const std::optional<ObservationFile> again = ParseObservationFile(saved, nullptr);
     check(again.has_value());
-    check(again->encoding == EncodingForSave(*file) || file->truncated);
-    if (again->encoding == EncodingForSave(*file)) {
-        check(again->headerLine == file->headerLine);
-        check(DecodeHeader(again->headerLine) == header);
-        check(again->lines == file->lines);
-        check(again->utf8Bom == (file->utf8Bom && again->encoding == TextEncoding::Utf8));
-        check(!again->truncated);
-        check(SerializeObservationFile(*again) == saved);
-    }
+    check(again->encoding == EncodingForSave(*file));
+    check(again->headerLine == file->headerLine);
+    check(DecodeHeader(again->headerLine) == header);
+    check(again->lines == file->lines);
+    check(again->utf8Bom == (file->utf8Bom && again->encoding == TextEncoding::Utf8));
+    check(SerializeObservationFile(*again) == saved);
     return 0;
 }

@@ -46,10 +46,9 @@ void RecordWindow::openFile() {
 
     // The document changes only once the whole file has been read.
     QString error;
-    bool truncated = false;
     bool opened = false;
     editingList_ = true; // the list is replaced as a whole: no selection handler on the way
-    opened = document_.open(path, &error, &truncated);
+    opened = document_.open(path, &error);
     editingList_ = false;
     if (!opened) {
         refuse(QStringLiteral("Cannot open the file") + CrLf + Shown(path) + CrLf + CrLf + error);
@@ -64,14 +63,6 @@ void RecordWindow::openFile() {
     if (const QString problems = DetailProblemsMessage(document_.data().detailProblems());
         !problems.isEmpty())
         ask(Dialogs::Icon::Exclamation, problems, Dialogs::Ok, Dialogs::Ok);
-    if (truncated) {
-        ask(Dialogs::Icon::Exclamation,
-            QStringLiteral("The file %1 holds more than %2 observations.")
-                    .arg(Shown(path))
-                    .arg(obsfile::MaxRecordLines) +
-                CrLf + QStringLiteral("Only the first %1 have been read.").arg(obsfile::MaxRecordLines),
-            Dialogs::Ok, Dialogs::Ok);
-    }
 }
 
 // With no file named yet there is nowhere to write: Save then asks for a name.

@@ -3,16 +3,18 @@
 #include "cli/plotoptions.h"
 #include "cli/reducedevent.h"
 #include "cli/report.h"
+#include "cli/safeoutput.h"
 #include "cli/sortcommand.h"
 
 #include "astro/astro.h"
 #include "common/dataroot.h"
+#include "common/platformfile.h"
 #include "common/version.h"
 
 #include <QCoreApplication>
-#include <QFile>
 
 #include <cstdio>
+#include <new>
 
 namespace {
 
@@ -23,19 +25,18 @@ int Fail(const QString& message, int status) {
     return status;
 }
 
-void Print(const QByteArray& bytes) {
-    QFile out;
-    if (out.open(stdout, QIODevice::WriteOnly))
-        out.write(bytes);
+int Print(const QByteArray& bytes) {
+    if (const auto error = cli::WriteStandardOutput(bytes))
+        return Fail(*error, Failure);
+    return Success;
 }
 
-} // namespace
-
-int main(int argc, char* argv[]) {
+int Run(int argc, char* argv[]) {
     // The options are read before the application exists: only plot files need a QGuiApplication.
+    // Each argument keeps its bytes, so a file name that is not valid UTF-8 still names its file.
     QStringList args;
     for (int i = 1; i < argc; ++i)
-        args << QString::fromLocal8Bit(argv[i]);
+        args << common::ArgumentText(argv[i]);
     cli::Settings settings;
     cli::PlotSettings plots;
     cli::ImportSettings imports;
@@ -46,14 +47,10 @@ int main(int argc, char* argv[]) {
     table.insert(table.end() - 2, importTable.begin(), importTable.end());
     if (const auto error = cli::ParseArguments(args, table, settings.files))
         return Fail(*error, Usage);
-    if (settings.help) {
-        Print(cli::HelpText(table).toUtf8());
-        return Success;
-    }
-    if (settings.version) {
-        Print(QByteArray("tessarc-reduce ") + common::Version + '\n' + common::VersionNotice);
-        return Success;
-    }
+    if (settings.help)
+        return Print(cli::HelpText(table).toUtf8());
+    if (settings.version)
+        return Print(QByteArray("tessarc-reduce ") + common::Version + '\n' + common::VersionNotice);
     if (const auto error = cli::CheckImportSettings(settings, imports))
         return Fail(*error, Usage);
     if (imports.importing()) {
@@ -64,16 +61,20 @@ int main(int argc, char* argv[]) {
         return Fail(*error, Usage);
     if (const auto error = cli::CheckPlotSettings(settings, plots))
         return Fail(*error, Usage);
+    if (const auto error = cli::CheckOutputsAreNotInputs(settings, plots))
+        return Fail(*error, Usage);
     const std::unique_ptr<QCoreApplication> app = cli::MakeApplication(argc, argv, plots);
     if (const std::optional<int> status = cli::HandOverPlots(plots, args))
         return *status;
 
-    astro::DataRoot =
-        (settings.dataRoot.isEmpty() ? common::ProgramDataRoot() : settings.dataRoot).toStdString();
+    const common::FilePath root(settings.dataRoot.isEmpty() ? common::ProgramDataRoot() : settings.dataRoot);
+    astro::DataRoot = root.native().toStdString();
     QString error;
     std::optional<cli::ReducedEvent> event = cli::LoadAndReduce(settings.files.first(), &error);
     if (!event)
-        return Fail(QString("cannot read %1: %2").arg(settings.files.first(), error), Failure);
+        return Fail(
+            QString("cannot read %1: %2").arg(common::FilePath(settings.files.first()).shown(), error),
+            Failure);
     for (const QString& warning : cli::Warnings(*event))
         std::fprintf(stderr, "tessarc-reduce: warning: %s\n", qUtf8Printable(warning));
 
@@ -88,6 +89,15 @@ int main(int argc, char* argv[]) {
         return Fail(*failed, Failure);
     if (auto failed = cli::WriteExports(imports, *event))
         return Fail(*failed, Failure);
-    Print(settings.json ? cli::JsonReport(*event) : cli::TableReport(*event).toUtf8());
-    return Success;
+    return Print(settings.json ? cli::JsonReport(*event) : cli::TableReport(*event).toUtf8());
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    try {
+        return Run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        return Fail(QStringLiteral("not enough memory for this file"), Failure);
+    }
 }

@@ -41,9 +41,11 @@ std::vector<Option> ReduceOptions(Settings& s) {
         {"--output", "OUT.OBS",
          "With --sort: write the sorted file to OUT.OBS (replaced atomically)\n"
          "instead of standard output. With an import: the file written.",
-         [&s](const QString& v) {
+         [&s](const QString& v) -> std::optional<QString> {
+             if (v.isEmpty())
+                 return QString("--output needs a file name");
              s.output = v;
-             return std::optional<QString>();
+             return std::nullopt;
          }},
         {"--version", "", "Show the version and exit.", [&s](const QString&) { return SetFlag(s.version); }},
         {"--help", "", "Show this help and exit (also -h).",

@@ -28,8 +28,6 @@ QStringList Warnings(const ReducedEvent& e) {
     const reduce::Problems& p = e.reduction.problems;
     const QString root = QString::fromStdString(astro::DataRoot);
     QStringList w;
-    if (e.file.truncated)
-        w << QString("only the first %1 record lines of the file were read").arg(obsfile::MaxRecordLines);
     if (p.unusableDate)
         w << QString("the event date cannot be used (year or month beyond the 16-bit range, or day out of "
                      "range): nothing was reduced");

@@ -29,7 +29,7 @@ struct ReducedEvent {
 /// with the current astro::DataRoot and a fresh reference.
 std::optional<ReducedEvent> LoadAndReduce(const QString& path, QString* error);
 
-/// One line per problem of the reduction, and for a file cut at the most lines Open reads.
+/// One line per problem of the reduction.
 QStringList Warnings(const ReducedEvent& event);
 
 } // namespace cli

@@ -1,10 +1,8 @@
 #include "cli/sortcommand.h"
 
+#include "cli/safeoutput.h"
+
 #include "document/precondition.h"
-
-#include <QFile>
-
-#include <cstdio>
 
 namespace cli {
 
@@ -43,14 +41,10 @@ std::optional<QString> WriteSorted(const ReducedEvent& e, const QString& output)
     QString error;
     if (!output.isEmpty()) {
         if (!obsfile::WriteObservationFile(output, e.file, &error))
-            return QString("cannot write %1: %2").arg(output, error);
+            return QString("cannot write %1: %2").arg(common::FilePath(output).shown(), error);
         return std::nullopt;
     }
-    QFile out;
-    const QByteArray bytes = obsfile::SerializeObservationFile(e.file);
-    if (!out.open(stdout, QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.flush())
-        return QString("cannot write to standard output");
-    return std::nullopt;
+    return WriteStandardOutput(obsfile::SerializeObservationFile(e.file));
 }
 
 } // namespace cli

@@ -4,9 +4,6 @@
 
 #include "common/columns.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -46,13 +43,11 @@ std::optional<DecodedText> decodeBytes(const QByteArray& bytes) {
     return d;
 }
 
-// Splits at CR LF, LF or a lone CR; a final line end does not start another line. Stops after
-// `maxLines` lines and tells in *more whether text remained, so a huge file costs no more than
-// the lines that are kept.
-QStringList splitLines(QStringView text, qsizetype maxLines, bool* more) {
+// Splits at CR LF, LF or a lone CR; a final line end does not start another line.
+QStringList splitLines(QStringView text) {
     QStringList lines;
     qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size() && lines.size() < maxLines; ++i) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
         if (c != u'\r' && c != u'\n')
             continue;
@@ -61,13 +56,8 @@ QStringList splitLines(QStringView text, qsizetype maxLines, bool* more) {
             ++i;
         start = i + 1;
     }
-    *more = false;
-    if (start < text.size()) {
-        if (lines.size() < maxLines)
-            lines.append(text.sliced(start).toString());
-        else
-            *more = true;
-    }
+    if (start < text.size())
+        lines.append(text.sliced(start).toString());
     return lines;
 }
 
@@ -134,8 +124,7 @@ std::optional<ObservationFile> ParseObservationFile(const QByteArray& bytes, QSt
                  QStringLiteral("The text is not UTF-8 and the Windows-1252 code page is not available."));
         return std::nullopt;
     }
-    bool more = false;
-    QStringList lines = splitLines(decoded->text, 1 + qsizetype(MaxRecordLines), &more);
+    QStringList lines = splitLines(decoded->text);
     if (lines.isEmpty()) {
         setError(error, QStringLiteral("The file is empty: it has no header line."));
         return std::nullopt;
@@ -144,9 +133,8 @@ std::optional<ObservationFile> ParseObservationFile(const QByteArray& bytes, QSt
     file.encoding = decoded->encoding;
     file.utf8Bom = decoded->bom;
     file.headerLine = lines.takeFirst();
-    file.truncated = more;
-    // The record number of a bare record text is its position among the record lines, so it
-    // always fits the 16-bit counter of the format.
+    // The record number of a bare record text is its position among the record lines; past
+    // 999 only its last three digits show.
     for (qsizetype i = 0; i < lines.size(); ++i)
         if (common::CharCount(lines[i]) == RecordLength)
             lines[i].prepend(RecordNumberText(int(i + 1)));
@@ -154,24 +142,14 @@ std::optional<ObservationFile> ParseObservationFile(const QByteArray& bytes, QSt
     return file;
 }
 
-std::optional<ObservationFile> ReadObservationFile(const QString& path, QString* error) {
-    const QFileInfo info(path);
-    if (!info.exists() || info.isDir()) {
-        setError(error, info.isDir() ? QStringLiteral("It is a folder, not a file.")
-                                     : QStringLiteral("The file does not exist."));
+std::optional<ObservationFile> ReadObservationFile(const common::FilePath& path, QString* error) {
+    std::optional<common::WholeFile> read = common::ReadWholeFile(path, common::LargestReadableFile, error);
+    if (!read)
         return std::nullopt;
-    }
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        setError(error, f.errorString());
-        return std::nullopt;
-    }
-    const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError) {
-        setError(error, f.errorString());
-        return std::nullopt;
-    }
-    return ParseObservationFile(bytes, error);
+    std::optional<ObservationFile> file = ParseObservationFile(read->bytes, error);
+    if (file)
+        file->identity = read->identity;
+    return file;
 }
 
 TextEncoding EncodingForSave(const ObservationFile& file) {
@@ -185,38 +163,29 @@ QByteArray SerializeObservationFile(const ObservationFile& file) {
     return serialize(file, &used);
 }
 
-bool WriteObservationFile(const QString& path, const ObservationFile& file, QString* error,
-                          TextEncoding* written) {
+common::SaveResult SaveObservationFile(const common::FilePath& path, const ObservationFile& file,
+                                       const common::SaveOptions& options, TextEncoding* written) {
     TextEncoding used;
     const QByteArray bytes = serialize(file, &used);
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) {
-        setError(error, f.errorString());
-        return false;
+    if (bytes.size() > common::LargestReadableFile) {
+        common::SaveResult refused;
+        refused.error = QStringLiteral("The file would be larger than %1 MiB, which Open does not read: "
+                                       "it is not written.")
+                            .arg(common::LargestReadableFile >> 20);
+        return refused;
     }
-    // On a full disk a write can take only part of the bytes and give no reason; the reason
-    // comes with the next write or the flush, which commit() would do without telling it.
-    for (qint64 done = 0; done < bytes.size();) {
-        const qint64 n = f.write(bytes.constData() + done, bytes.size() - done);
-        if (n <= 0) {
-            setError(error, f.errorString());
-            f.cancelWriting();
-            return false;
-        }
-        done += n;
-    }
-    if (!f.flush()) {
-        setError(error, f.errorString());
-        f.cancelWriting();
-        return false;
-    }
-    if (!f.commit()) {
-        setError(error, f.errorString());
-        return false;
-    }
-    if (written)
+    common::SaveResult result = common::SaveWholeFile(path, bytes, options);
+    if (result.saved() && written)
         *written = used;
-    return true;
+    return result;
+}
+
+bool WriteObservationFile(const common::FilePath& path, const ObservationFile& file, QString* error,
+                          TextEncoding* written) {
+    const common::SaveResult result = SaveObservationFile(path, file, {}, written);
+    if (!result.saved())
+        setError(error, result.error);
+    return result.saved();
 }
 
 } // namespace obsfile

@@ -1,14 +1,15 @@
 #include "plot/plotfile.h"
 
 #include "common/version.h"
+#include "common/wholefile.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QSvgGenerator>
 
 namespace plot {
@@ -22,30 +23,33 @@ constexpr double InchesPerMetre = 1.0 / 0.0254;
 // pixels are the same at every level.
 constexpr int PngQuality = 40;
 
-QString cannotWrite(const QString& fileName, const QString& reason) {
-    return QStringLiteral("Cannot write %1: %2").arg(fileName, reason);
+QString cannotWrite(const common::FilePath& fileName, const QString& reason) {
+    return QStringLiteral("Cannot write %1: %2").arg(fileName.shown(), reason);
 }
 
-// Opens the file for an atomic write; an empty optional means it is open.
-std::optional<QString> openForWriting(QSaveFile& file) {
-    if (file.fileName().isEmpty())
-        return QStringLiteral("No file name given for the plot");
-    if (!file.open(QIODevice::WriteOnly))
-        return cannotWrite(file.fileName(), file.errorString());
+// Saves the drawn file whole; an empty optional means it is saved.
+std::optional<QString> save(const common::FilePath& fileName, const QByteArray& bytes, QString* notes) {
+    const common::SaveResult result = common::SaveWholeFile(fileName, bytes);
+    if (!result.saved())
+        return cannotWrite(fileName, result.error);
+    if (notes)
+        *notes = result.notes();
     return std::nullopt;
 }
 
-std::optional<QString> commit(QSaveFile& file) {
-    if (!file.commit())
-        return cannotWrite(file.fileName(), file.errorString());
+// The drawing goes into memory first, so that a failed save leaves the old file whole.
+std::optional<QString> openBuffer(const common::FilePath& fileName, QBuffer& buffer) {
+    if (fileName.isEmpty())
+        return QStringLiteral("No file name given for the plot");
+    buffer.open(QIODevice::WriteOnly);
     return std::nullopt;
 }
 
 std::optional<QString> writeSvg(const PlotFileRequest& request, const ViewState& view,
                                 const reduce::Reduction& reduction, const reduce::Centre& centre,
-                                int rowCount) {
-    QSaveFile file(request.fileName);
-    if (auto error = openForWriting(file))
+                                int rowCount, QString* notes) {
+    QBuffer file;
+    if (auto error = openBuffer(request.fileName, file))
         return error;
     QSvgGenerator svg;
     svg.setOutputDevice(&file);
@@ -55,14 +59,13 @@ std::optional<QString> writeSvg(const PlotFileRequest& request, const ViewState&
     svg.setTitle(reduction.EventTitle.trimmed());
     svg.setDescription(QStringLiteral("Drawn by %1").arg(QLatin1String(common::ProducerName)));
     QPainter painter;
-    if (!painter.begin(&svg)) {
-        file.cancelWriting();
+    if (!painter.begin(&svg))
         return cannotWrite(request.fileName, QStringLiteral("the SVG drawing could not be started"));
-    }
     Plot(painter, QRectF(0, 0, request.size, request.size), view, reduction, centre, request.ellipse,
          rowCount);
-    painter.end();
-    return commit(file);
+    if (!painter.end())
+        return cannotWrite(request.fileName, QStringLiteral("the SVG drawing could not be finished"));
+    return save(request.fileName, file.data(), notes);
 }
 
 } // namespace
@@ -92,28 +95,26 @@ QImage RenderImage(int size, double dpi, const ViewState& view, const reduce::Re
     return image;
 }
 
-std::optional<QString> WriteImageFile(const QImage& image, const QString& fileName, const char* format) {
-    QSaveFile file(fileName);
-    if (auto error = openForWriting(file))
+std::optional<QString> WriteImageFile(const QImage& image, const common::FilePath& fileName,
+                                      const char* format, QString* notes) {
+    QBuffer file;
+    if (auto error = openBuffer(fileName, file))
         return error;
     QImageWriter writer(&file, format);
     if (qstrcmp(format, "PNG") == 0)
         writer.setQuality(PngQuality);
     writer.setText(QStringLiteral("Software"), QLatin1String(common::ProducerName)); // PNG: a text chunk
-    if (!writer.write(image)) {
-        file.cancelWriting();
-        return cannotWrite(
-            fileName,
-            QStringLiteral("the image could not be encoded as %1").arg(QString::fromLatin1(format)));
-    }
-    return commit(file);
+    if (!writer.write(image))
+        return cannotWrite(fileName, QStringLiteral("the image could not be encoded as %1 (%2)")
+                                         .arg(QString::fromLatin1(format), writer.errorString()));
+    return save(fileName, file.data(), notes);
 }
 
-std::optional<QString> WritePdfPage(const QString& fileName, const ViewState& view,
+std::optional<QString> WritePdfPage(const common::FilePath& fileName, const ViewState& view,
                                     const reduce::Reduction& reduction, const reduce::Centre& centre,
-                                    const EllipseTexts& ellipse, int rowCount) {
-    QSaveFile file(fileName);
-    if (auto error = openForWriting(file))
+                                    const EllipseTexts& ellipse, int rowCount, QString* notes) {
+    QBuffer file;
+    if (auto error = openBuffer(fileName, file))
         return error;
     QPdfWriter pdf(&file);
     pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10),
@@ -122,25 +123,22 @@ std::optional<QString> WritePdfPage(const QString& fileName, const ViewState& vi
     pdf.setTitle(reduction.EventTitle.trimmed());
     pdf.setCreator(QLatin1String(common::ProducerName));
     QPainter painter;
-    if (!painter.begin(&pdf)) {
-        file.cancelWriting();
+    if (!painter.begin(&pdf))
         return cannotWrite(fileName, QStringLiteral("the PDF page could not be started"));
-    }
     ViewState paper = view;
     paper.ToPrinter = true;
     paper.PlotSuspended = false;
     Plot(painter, QRectF(0, 0, pdf.width(), pdf.height()), paper, reduction, centre, ellipse, rowCount);
-    if (!painter.end()) {
-        file.cancelWriting();
+    if (!painter.end())
         return cannotWrite(fileName, QStringLiteral("the PDF page could not be finished"));
-    }
-    return commit(file);
+    return save(fileName, file.data(), notes);
 }
 
 std::optional<QString> WritePlotFile(const PlotFileRequest& request, const reduce::Reduction& reduction,
-                                     const reduce::Centre& centre, int rowCount) {
+                                     const reduce::Centre& centre, int rowCount, QString* notes) {
     if (request.format == FileFormat::Pdf)
-        return WritePdfPage(request.fileName, request.view, reduction, centre, request.ellipse, rowCount);
+        return WritePdfPage(request.fileName, request.view, reduction, centre, request.ellipse, rowCount,
+                            notes);
     if (request.size < 1 || request.size > LargestImage)
         return cannotWrite(
             request.fileName,
@@ -149,12 +147,12 @@ std::optional<QString> WritePlotFile(const PlotFileRequest& request, const reduc
     screen.ToPrinter = false;
     screen.PlotSuspended = false;
     if (request.format == FileFormat::Svg)
-        return writeSvg(request, screen, reduction, centre, rowCount);
+        return writeSvg(request, screen, reduction, centre, rowCount, notes);
     const QImage image =
         RenderImage(request.size, 96.0, screen, reduction, centre, request.ellipse, rowCount);
     if (image.isNull())
         return cannotWrite(request.fileName, QStringLiteral("not enough memory for the image"));
-    return WriteImageFile(image, request.fileName, request.format == FileFormat::Png ? "PNG" : "BMP");
+    return WriteImageFile(image, request.fileName, request.format == FileFormat::Png ? "PNG" : "BMP", notes);
 }
 
 } // namespace plot

@@ -64,7 +64,7 @@ private slots:
     void openAsksBeforeDroppingChanges();
     void failedOpenLeavesTheWindowAsItWas_data();
     void failedOpenLeavesTheWindowAsItWas();
-    void openReadsAtMost32767Lines();
+    void openAndSaveKeepEveryLine();
     void strangeLinesAreKeptAsTheyAre();
     void saveWarnsBeforeStoringACutHeader();
     void exit_data();
@@ -270,7 +270,8 @@ void TestFileCommands::failedOpenLeavesTheWindowAsItWas() {
     QCOMPARE(f.window->windowTitle(), QString("Record Observations - event.OBS"));
 }
 
-void TestFileCommands::openReadsAtMost32767Lines() {
+// More lines than a 16-bit count holds are all read and all written back.
+void TestFileCommands::openAndSaveKeepEveryLine() {
     RecordWindowFixture f;
     QByteArray bytes = Bytes(Header() + "\r\n");
     const QByteArray record = Bytes(L::line("  1", "Many") + "\r\n");
@@ -278,14 +279,14 @@ void TestFileCommands::openReadsAtMost32767Lines() {
         bytes += record;
     QVERIFY(WriteAll(f.path("big.OBS"), bytes));
     f.dialogs.choose(f.path("big.OBS"));
-    f.dialogs.answer(Dialogs::Ok);
     f.window->openFile();
-    QCOMPARE(f.lines().size(), 32767);
-    QVERIFY(f.dialogs.messages.last().text.contains("32767"));
-    // Adding beyond the 16-bit count keeps counting.
+    QCOMPARE(f.lines().size(), 32770);
+    QVERIFY(f.dialogs.messages.isEmpty());
+    QVERIFY(f.window->saveFile());
+    QCOMPARE(ReadAll(f.path("big.OBS")), bytes);
     f.addObserver("One more");
-    QCOMPARE(f.button("cmdAdd")->text(), QString("Add as Record #32769"));
-    QCOMPARE(f.lines().last().left(3), QString("768"));
+    QCOMPARE(f.button("cmdAdd")->text(), QString("Add as Record #32772"));
+    QCOMPARE(f.lines().last().left(3), QString("771"));
 }
 
 void TestFileCommands::strangeLinesAreKeptAsTheyAre() {

@@ -300,9 +300,9 @@ void TestHostileFiles::saveUnderFaults_data() {
     QTest::addColumn<QString>("fault");
     QTest::addColumn<QString>("reason");
     QTest::newRow("read-only folder") << "read-only folder"
-                                      << "Permission denied";
+                                      << "The folder FOLDER cannot be written to: Permission denied";
     QTest::newRow("read-only file system") << "read-only file system"
-                                           << "not writable";
+                                           << "The folder FOLDER cannot be written to: Read-only file system";
     QTest::newRow("full file system") << "full file system"
                                       << "No space left on device";
 }
@@ -312,6 +312,7 @@ void TestHostileFiles::saveUnderFaults() {
     QFETCH(QString, reason);
     RecordWindowFixture f;
     const QString folder = f.path("target");
+    reason.replace("FOLDER", QDir::toNativeSeparators(folder));
     std::optional<SmallFileSystem> fs;
     if (fault == "read-only folder") {
         QVERIFY(QDir().mkpath(folder));

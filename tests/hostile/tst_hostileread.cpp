@@ -67,9 +67,7 @@ void TestHostileRead::observationFile_data() {
     QByteArray many = header_ + crlf;
     for (int i = 0; i < 40000; ++i)
         many += record_ + crlf;
-    QTest::newRow("40000 lines") << many << true << qsizetype(76) << MaxRecordLines
-                                 << QByteArray(
-                                        "warning: only the first 32767 record lines of the file were read");
+    QTest::newRow("40000 lines") << many << true << qsizetype(76) << 40000 << QByteArray();
 }
 
 void TestHostileRead::observationFile() {
@@ -89,7 +87,6 @@ void TestHostileRead::observationFile() {
     if (file) {
         QCOMPARE(common::CharCount(file->headerLine), headerChars);
         QCOMPARE(file->lines.size(), lines);
-        QCOMPARE(file->truncated, lines == MaxRecordLines);
     } else {
         QCOMPARE(error.toUtf8(), message);
     }

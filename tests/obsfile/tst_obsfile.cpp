@@ -39,7 +39,7 @@ private slots:
     void everyCp1252Byte();
     void cp1252CannotHoldCharacter();
     void newFileIsUtf8();
-    void tooManyRecordLines();
+    void manyRecordLines();
     void anyContent_data();
     void anyContent();
     void readErrors();
@@ -75,7 +75,6 @@ void TestObsFile::lines() {
     QVERIFY2(file, qPrintable(error));
     QCOMPARE(file->headerLine, header);
     QCOMPARE(file->lines, lines);
-    QVERIFY(!file->truncated);
 }
 
 // A line of exactly 57 characters (not bytes) is a bare record text and gets the number of its
@@ -221,19 +220,22 @@ void TestObsFile::newFileIsUtf8() {
     QCOMPARE(SerializeObservationFile(file), expected);
 }
 
-void TestObsFile::tooManyRecordLines() {
-    // The record counter is 16 bits: 32767 record lines are read, the rest left out.
-    for (int extra : {0, 1, 5}) {
-        QByteArray bytes = "H\r\n";
-        for (int i = 0; i < MaxRecordLines + extra; ++i)
-            bytes += rec57 + "\r\n";
-        const auto file = ParseObservationFile(bytes, nullptr);
-        QVERIFY(file);
-        QCOMPARE(file->lines.size(), MaxRecordLines);
-        QCOMPARE(file->truncated, extra > 0);
-        QCOMPARE(file->lines.last(), "767" + QString::fromLatin1(rec57));
-        QCOMPARE(file->lines.at(999), "000" + QString::fromLatin1(rec57));
-    }
+// Every line is read, beyond any 16-bit count; the numbers of bare record texts keep their last
+// three digits, and the file writes back whole.
+void TestObsFile::manyRecordLines() {
+    QByteArray bytes = "H\r\n";
+    for (int i = 0; i < 40000; ++i)
+        bytes += rec57 + "\r\n";
+    const auto file = ParseObservationFile(bytes, nullptr);
+    QVERIFY(file);
+    QCOMPARE(file->lines.size(), 40000);
+    QCOMPARE(file->lines.at(32767), "768" + QString::fromLatin1(rec57));
+    QCOMPARE(file->lines.at(999), "000" + QString::fromLatin1(rec57));
+    QCOMPARE(file->lines.last(), "000" + QString::fromLatin1(rec57));
+    QByteArray numbered = "H\r\n";
+    for (int i = 0; i < 40000; ++i)
+        numbered += RecordNumberText(i + 1).toLatin1() + rec57 + "\r\n";
+    QCOMPARE(SerializeObservationFile(*file), numbered);
 }
 
 // NUL bytes, bytes that are not UTF-8 and very long lines are read and written back as they are.
@@ -295,15 +297,13 @@ void TestObsFile::writeFailureKeepsOldFile() {
     QVERIFY(!WriteObservationFile(inMissing, file, &error));
     QVERIFY(!error.isEmpty());
     QVERIFY(!QFile::exists(inMissing));
-    // A name so long that no temporary file can be made beside it (this fails for every user,
-    // root included): the old file stays whole.
+    QVERIFY2(error.contains(dir.filePath("no such folder")), qPrintable(error));
+    // A name too long for a temporary file named after it is saved through a short one.
     const QString old = dir.filePath(QString(250, u'o'));
     QVERIFY(testsupport::WriteAll(old, "old header\r\n"));
-    error.clear();
-    QVERIFY(!WriteObservationFile(old, file, &error));
-    QVERIFY(!error.isEmpty());
-    QCOMPARE(testsupport::ReadAll(old), "old header\r\n");
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 1);
+    QVERIFY(WriteObservationFile(old, file, &error));
+    QCOMPARE(testsupport::ReadAll(old), "new header\r\n");
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
 
 void TestObsFile::writeIntoReadOnlyFolder() {
@@ -319,7 +319,7 @@ void TestObsFile::writeIntoReadOnlyFolder() {
     const bool written = WriteObservationFile(old, file, &error);
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QVERIFY(!written);
-    QVERIFY(!error.isEmpty());
+    QCOMPARE(error, "The folder " + dir.path() + " cannot be written to: Permission denied");
     QCOMPARE(testsupport::ReadAll(old), "old header\r\n");
 }
 
