@@ -35,7 +35,9 @@ SaveResult Failure(const QString& error) {
 SaveResult ThroughQSaveFile(const FilePath& target, const QByteArray& bytes, const FileStatus* old) {
     SaveResult r;
     QSaveFile f(target.qtName());
-    if (!f.open(QIODevice::WriteOnly))
+    // Unbuffered: each write reaches the system at once, so its failure comes with the system's
+    // reason ("No space left on device") rather than a later flush's "Unknown error".
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return Failure(f.errorString());
     if (old)
         r.notKept = platform::KeepMetadata(f.handle(), *old, target);
