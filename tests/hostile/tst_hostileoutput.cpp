@@ -3,7 +3,7 @@
 // full tmpfs (mounted here as root), names that are not UTF-8, and inputs that are no regular
 // file or too large. Nothing may be lost, nothing may hang, and every failure exits 1 (2 for a
 // wrong command line) with its reason.
-#include "../common/scratchfilesystem.h"
+#include "common/scratchfilesystem.h"
 #include "reducecli.h"
 
 #include <QDir>
