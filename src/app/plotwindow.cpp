@@ -25,6 +25,16 @@
 
 namespace {
 
+// The status note for a series file that was not used: what was wrong with it, and what the
+// plot therefore lacks.
+QString DataFileNote(const char* file, astro::DataFileState state, const char* correction) {
+    const QString what = state == astro::DataFileState::Missing
+                             ? QStringLiteral("is missing")
+                             : QString::fromLatin1(astro::DataFileStateText(state));
+    return QStringLiteral("The data file %1 %2: no %3 was applied.")
+        .arg(QLatin1String(file), what, QLatin1String(correction));
+}
+
 constexpr double TwipsPerInch = 1440.0;
 constexpr double BoxWidth = 660.0; // twips
 
@@ -334,16 +344,18 @@ void PlotWindow::showProblems() {
     if (p.unusableStarPlace)
         notes << QStringLiteral("The star's position and the event date give no usable apparent place: no "
                                 "chord was reduced.");
-    if (p.unusableParallax)
+    if (p.parallaxTooSmall)
+        notes << QStringLiteral("The parallax is too small: the asteroid's motion cannot be computed.");
+    else if (p.unusableParallax)
         notes << QStringLiteral("The parallax does not read above 0: the chords are drawn without the "
                                 "asteroid's motion.");
     if (p.unusableEndPoints)
         notes << QStringLiteral("Some times, heights or motions are far beyond any real value: those ends "
                                 "are left out.");
     if (p.missingNutationFile)
-        notes << QStringLiteral("The data file moon/nutation.dat is missing: no nutation was applied.");
+        notes << DataFileNote("moon/nutation.dat", p.nutationFile, "nutation");
     if (p.missingEarthFile)
-        notes << QStringLiteral("The data file planets/earth.dat is missing: no aberration was applied.");
+        notes << DataFileNote("planets/earth.dat", p.earthFile, "aberration");
     if (notes.isEmpty())
         statusBar()->clearMessage();
     else

@@ -30,11 +30,28 @@ struct ApparentPlaceCacheState {
 };
 extern ApparentPlaceCacheState ApparentPlaceCache;
 
-/// Whether the last read of each series file found it missing or unreadable (it then reads as
-/// empty). Set by every read, so the program can tell the user after a reduction.
+/// What the last read of a series file found. Anything but Found means the series was not
+/// applied (it read as empty).
+enum class DataFileState {
+    Found,
+    Missing,    ///< no such file (or folder on its path)
+    NotRegular, ///< a folder, a FIFO, a device...: never opened, so a FIFO cannot block
+    Unreadable, ///< it exists but could not be opened or read (no permission, an I/O error)
+    BadData,    ///< its records hold values no series of its kind has (random bytes, another file)
+};
+
+/// The words for a state after "data file NAME ": "not found", "is not a regular file",
+/// "cannot be read", "is not a valid series file (bad data)"; empty for Found.
+const char* DataFileStateText(DataFileState state);
+
+/// Whether the last read of each series file found it usable. Set by every read, so the
+/// program can tell the user after a reduction. The *Missing flags are true whenever the state
+/// is not Found: the series then reads as empty.
 struct SeriesFileStatus {
     bool NutationFileMissing = false;
     bool EarthFileMissing = false;
+    DataFileState NutationFile = DataFileState::Found;
+    DataFileState EarthFile = DataFileState::Found;
 };
 extern SeriesFileStatus DataFileStatus;
 
@@ -84,9 +101,11 @@ void ObserverGeocentric(double& Latitude, float Height, double& RhoCos, double& 
 /// minute changes the nutation by far less than a milliarcsecond).
 /// Returned: DeltaPsi, DeltaEpsilon (arcseconds); Epsilon, the mean obliquity (IAU 1976) plus
 /// DeltaEpsilon, in radians.
-/// Notes: 1. The file is read on every call, never written or created. A missing (or
-///    unreadable) file reads as empty, giving 0, 0 and the mean obliquity, and sets
-///    DataFileStatus.NutationFileMissing; a found file clears it.
+/// Notes: 1. The file is read on every call, never written or created. A file that is missing,
+///    not a regular file (never opened), unreadable, or bad (a record read with a multiple
+///    beyond +-100, or a coefficient not finite or beyond 1e7, a rate beyond 1e5) reads as
+///    empty, giving 0, 0 and the mean obliquity, and sets DataFileStatus.NutationFile (and
+///    NutationFileMissing); a usable file clears them.
 /// 2. Only whole 32-byte records count, at most 63; a shorter file sums the records it has.
 void Nutation(double JD, float& DeltaPsi, float& DeltaEpsilon, double& Epsilon);
 
@@ -101,8 +120,9 @@ void Nutation(double JD, float& DeltaPsi, float& DeltaEpsilon, double& Epsilon);
 /// 2. At most 32767 records are read. A record with a coordinate digit outside '1'..'3', a power
 ///    digit outside '0'..'5', or a non-finite amplitude, phase or frequency is skipped, and does
 ///    not end the reading either.
-/// 3. A missing (or unreadable) file reads as empty, giving C = D = 0, and sets
-///    DataFileStatus.EarthFileMissing; it is never created.
+/// 3. A file that is missing, not a regular file, unreadable, or bad (see SumEarthFile) reads
+///    as empty, giving C = D = 0, and sets DataFileStatus.EarthFile (and EarthFileMissing); it
+///    is never created.
 void AberrationDayNumbers(double JD, float& C, float& D);
 
 /// Mean place of date: proper motion and IAU 1976 precession (Meeus Equ. 21.4) from J2000.0,

@@ -47,6 +47,21 @@ private:
     double V_[3] = {0.0, 0.0, 0.0};
 };
 
+// Values no term of the 1980 nutation series comes near: a record beyond them means the file
+// holds something else (random bytes give such values almost surely).
+bool IsPlausibleNutationTerm(const NutationTerm& t) {
+    for (const int multiple : {t.D, t.M, t.MPrime, t.F, t.Omega})
+        if (multiple < -100 || multiple > 100)
+            return false;
+    return std::abs(t.S) <= 1e7 && std::abs(t.K) <= 1e7 && std::abs(t.SRate) <= 1e5f;
+}
+
+// The same for a usable term of the Earth series (the largest VSOP87 values are about 1 AU,
+// 6.3 rad and 3.4e5 rad per millennium).
+bool IsPlausibleEarthTerm(const EarthSeriesTerm& t) {
+    return std::abs(t.Amplitude) <= 10.0 && std::abs(t.Phase) <= 1000.0 && std::abs(t.Frequency) <= 1e7;
+}
+
 } // namespace
 
 std::string DataRoot;
@@ -80,8 +95,13 @@ void Nutation(double JD, float& DeltaPsi, float& DeltaEpsilon, double& Epsilon) 
     unsigned char records[NutationTermCount * NutationRecordSize];
     SeriesFile file(NutationFilePath(), NutationRecordSize);
     std::size_t count = file.read(records, NutationTermCount);
-    DataFileStatus.NutationFileMissing = file.failed();
-    if (file.failed())
+    DataFileState state = file.state();
+    for (std::size_t k = 0; k < count && state == DataFileState::Found; ++k)
+        if (!IsPlausibleNutationTerm(DecodeNutationTerm(records + k * NutationRecordSize)))
+            state = DataFileState::BadData;
+    DataFileStatus.NutationFile = state;
+    DataFileStatus.NutationFileMissing = state != DataFileState::Found;
+    if (state != DataFileState::Found)
         count = 0;
 
     // Both sums are 32-bit: each new sum is rounded to float.
@@ -110,30 +130,36 @@ void SumEarthVelocity(const std::vector<EarthSeriesTerm>& terms, double Tau, boo
     V2 = sum.V2();
 }
 
-bool SumEarthFile(const std::string& path, double Tau, double& V1, double& V2) {
+DataFileState SumEarthFile(const std::string& path, double Tau, double& V1, double& V2) {
     V1 = 0.0;
     V2 = 0.0;
     SeriesFile file(path, EarthRecordSize);
     EarthVelocitySum sum(Tau);
     unsigned char run[EarthRunRecords * EarthRecordSize];
-    bool more = true;
-    for (std::size_t records = 0; more && records < MaxEarthRecords;) {
+    bool more = true, bad = false;
+    std::size_t records = 0, usable = 0;
+    while (more && !bad && records < MaxEarthRecords) {
         const std::size_t wanted = std::min(EarthRunRecords, MaxEarthRecords - records);
         const std::size_t got = file.read(run, wanted);
-        for (std::size_t i = 0; i < got && more; ++i) {
+        for (std::size_t i = 0; i < got && more && !bad; ++i) {
             const EarthSeriesTerm t = DecodeEarthTerm(run + i * EarthRecordSize);
-            if (IsUsableEarthTerm(t))
-                more = sum.add(t);
+            if (!IsUsableEarthTerm(t))
+                continue;
+            ++usable;
+            bad = !IsPlausibleEarthTerm(t);
+            more = bad || sum.add(t);
         }
         records += got;
         if (got < wanted)
             break;
     }
-    if (file.failed())
-        return false;
+    if (file.state() != DataFileState::Found)
+        return file.state();
+    if (bad || (records > 0 && usable == 0))
+        return DataFileState::BadData;
     V1 = sum.V1();
     V2 = sum.V2();
-    return true;
+    return DataFileState::Found;
 }
 
 void AberrationDayNumbers(double JD, float& C, float& D) {
@@ -144,7 +170,8 @@ void AberrationDayNumbers(double JD, float& C, float& D) {
 
     double V1 = 0.0;
     double V2 = 0.0;
-    DataFileStatus.EarthFileMissing = !SumEarthFile(EarthFilePath(), tau, V1, V2);
+    DataFileStatus.EarthFile = SumEarthFile(EarthFilePath(), tau, V1, V2);
+    DataFileStatus.EarthFileMissing = DataFileStatus.EarthFile != DataFileState::Found;
 
     // 1191.28 = arcseconds per radian over the speed of light in AU per day.
     const float X = static_cast<float>(V1 * 1191.28 / common::DegreesPerRadian / 3600);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "astro/astro.h"
 #include "astro/seriesrecords.h"
 
 #include <string>
@@ -28,8 +29,10 @@ void SumEarthVelocity(const std::vector<EarthSeriesTerm>& terms, double Tau, boo
 /// whose amplitude is below 0.00001 AU. The file is read in small runs of records only as far
 /// as that record, and no record after it is decoded.
 /// Given: path, Tau (Julian millennia from J2000.0).
-/// Returned: V1, V2 as SumEarthVelocity gives them (0 when the file is missing); false when
-/// the file could not be opened or read, which counts as missing.
-bool SumEarthFile(const std::string& path, double Tau, double& V1, double& V2);
+/// Returned: V1, V2 as SumEarthVelocity gives them (0 unless the file is Found), and what the
+/// file was: Missing, NotRegular (never opened), Unreadable, or BadData when the records read
+/// hold a usable one beyond any term of the series (|A| > 10 AU, |B| > 1000 rad or
+/// |nu| > 1e7 rad per millennium), or whole records of which none is usable.
+DataFileState SumEarthFile(const std::string& path, double Tau, double& V1, double& V2);
 
 } // namespace astro

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
 namespace astro {
@@ -90,7 +91,24 @@ bool IsUsableEarthTerm(const EarthSeriesTerm& t) {
 }
 
 SeriesFile::SeriesFile(const std::string& path, std::size_t recordSize) : recordSize_(recordSize) {
+    // The type first: opening a FIFO would wait for a writer, a device would stream for ever.
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (status.type() == std::filesystem::file_type::not_found) {
+        state_ = DataFileState::Missing;
+        return;
+    }
+    if (error) {
+        state_ = DataFileState::Unreadable;
+        return;
+    }
+    if (status.type() != std::filesystem::file_type::regular) {
+        state_ = DataFileState::NotRegular;
+        return;
+    }
     file_ = std::fopen(path.c_str(), "rb"); // "rb" never creates the file
+    if (!file_)
+        state_ = DataFileState::Unreadable;
     // Unbuffered: each read goes straight into the caller's buffer, with no buffer of the
     // stream's own to allocate and fill.
     if (file_)
@@ -108,6 +126,28 @@ std::size_t SeriesFile::read(unsigned char* buffer, std::size_t count) {
 
 bool SeriesFile::failed() const {
     return !file_ || std::ferror(file_);
+}
+
+DataFileState SeriesFile::state() const {
+    if (state_ != DataFileState::Found)
+        return state_;
+    return std::ferror(file_) ? DataFileState::Unreadable : DataFileState::Found;
+}
+
+const char* DataFileStateText(DataFileState state) {
+    switch (state) {
+    case DataFileState::Found:
+        break;
+    case DataFileState::Missing:
+        return "not found";
+    case DataFileState::NotRegular:
+        return "is not a regular file";
+    case DataFileState::Unreadable:
+        return "cannot be read";
+    case DataFileState::BadData:
+        return "is not a valid series file (bad data)";
+    }
+    return "";
 }
 
 bool ReadFileBytes(const std::string& path, std::size_t maxBytes, std::vector<unsigned char>& bytes) {

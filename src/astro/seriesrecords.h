@@ -1,5 +1,7 @@
 #pragma once
 
+#include "astro/astro.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -50,7 +52,8 @@ void EncodeEarthTerm(const EarthSeriesTerm& term, unsigned char* bytes);
 bool IsUsableEarthTerm(const EarthSeriesTerm& term);
 
 /// A series file read in whole records into the caller's buffer, so that a reader allocates
-/// no buffer of its own and reads no further than it needs. Opening never creates the file.
+/// no buffer of its own and reads no further than it needs. Opening never creates the file, and
+/// only a regular file is opened: its type is tested first, so a FIFO in its place never blocks.
 class SeriesFile {
 public:
     SeriesFile(const std::string& path, std::size_t recordSize);
@@ -58,8 +61,10 @@ public:
     SeriesFile(const SeriesFile&) = delete;
     SeriesFile& operator=(const SeriesFile&) = delete;
 
-    /// False when the file does not exist or cannot be opened.
+    /// False when the file does not exist, is not a regular file or cannot be opened.
     bool isOpen() const { return file_ != nullptr; }
+    /// Missing, NotRegular or Unreadable when it is not open or a read failed, else Found.
+    DataFileState state() const;
     /// Reads up to `count` whole records into `buffer` (count times the record size in bytes).
     /// Returns how many were read: fewer than `count` at the end of the file, where a trailing
     /// partial record is not counted, or after a failure.
@@ -71,6 +76,7 @@ public:
 private:
     std::FILE* file_ = nullptr;
     std::size_t recordSize_;
+    DataFileState state_ = DataFileState::Found;
 };
 
 /// Reads at most maxBytes bytes of a file in binary mode. Returns false, with bytes empty,

@@ -34,15 +34,19 @@ QStringList Warnings(const ReducedEvent& e) {
     if (p.unusableStarPlace)
         w << QString(
             "the star's position or the event date gives no finite apparent place: nothing was reduced");
-    if (p.unusableParallax)
+    if (p.parallaxTooSmall)
+        w << QString("The parallax is too small: the asteroid's motion cannot be computed.");
+    else if (p.unusableParallax)
         w << QString("the asteroid's parallax must be greater than 0: the motions were taken as 0");
     if (p.unusableEndPoints)
         w << QString("some times, heights or motions are far beyond any real value: those ends were left "
                      "without a value");
     if (p.missingNutationFile)
-        w << QString("data file %1/moon/nutation.dat not found: no nutation applied").arg(root);
+        w << QString("data file %1/moon/nutation.dat %2: no nutation applied")
+                 .arg(root, astro::DataFileStateText(p.nutationFile));
     if (p.missingEarthFile)
-        w << QString("data file %1/planets/earth.dat not found: no aberration applied").arg(root);
+        w << QString("data file %1/planets/earth.dat %2: no aberration applied")
+                 .arg(root, astro::DataFileStateText(p.earthFile));
     for (const obsfile::FileDetailProblem& problem : obsfile::DetailProblems(e.file))
         w << obsfile::DetailProblemText(problem);
     return w;

@@ -23,6 +23,9 @@ std::optional<QString> SortEvent(ReducedEvent& e, const QString& key) {
             return OneLine(*refusal);
         // A parallax so small that the motions do not fit a float reads above 0, yet gives no
         // track to measure across.
+        if (e.reduction.problems.parallaxTooSmall)
+            return QString("A sort by distance is not possible: The parallax is too small: the asteroid's "
+                           "motion cannot be computed.");
         if (e.reduction.problems.unusableParallax)
             return QString("A sort by distance is not possible: The asteroid must have a parallax >0.0\"");
         order = document::DistanceOrder(e.distances);

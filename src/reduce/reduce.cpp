@@ -194,6 +194,7 @@ void Motions(const obsfile::EventHeader& e, EventGeometry& ev, Problems& problem
             ev.motionY = float(my);
             return;
         }
+        problems.parallaxTooSmall = true;
     }
     problems.unusableParallax = true;
 }
@@ -286,6 +287,8 @@ Reduction Reduce(const obsfile::EventHeader& event, const QStringList& lines, Re
     astro::ApparentPlace(ra, dec, pmRA, pmDec, 2000.0f, out.EventJD);
     out.problems.missingNutationFile = astro::DataFileStatus.NutationFileMissing;
     out.problems.missingEarthFile = astro::DataFileStatus.EarthFileMissing;
+    out.problems.nutationFile = astro::DataFileStatus.NutationFile;
+    out.problems.earthFile = astro::DataFileStatus.EarthFile;
     const double theta0 = astro::SiderealTime(out.EventJD) / common::DegreesPerRadian;
     // A day number far beyond any real date (or a data file of absurd coefficients) can take
     // the apparent place out of the finite numbers.

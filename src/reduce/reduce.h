@@ -1,5 +1,6 @@
 #pragma once
 
+#include "astro/astro.h"
 #include "obsfile/details.h"
 #include "obsfile/records.h"
 
@@ -40,8 +41,13 @@ struct Problems {
     /// half the float range (a time, height or motion far beyond any real one): such an end holds
     /// NoValue in its four places, like an end without a time.
     bool unusableEndPoints = false;
-    bool missingNutationFile = false; ///< moon/nutation.dat was missing: no nutation applied
-    bool missingEarthFile = false;    ///< planets/earth.dat was missing: no aberration applied
+    /// With unusableParallax: the parallax reads above 0 but is so small that a motion does not
+    /// fit a float (rather than 0 or less).
+    bool parallaxTooSmall = false;
+    bool missingNutationFile = false; ///< moon/nutation.dat was not usable: no nutation applied
+    bool missingEarthFile = false;    ///< planets/earth.dat was not usable: no aberration applied
+    astro::DataFileState nutationFile = astro::DataFileState::Found; ///< why, when not usable
+    astro::DataFileState earthFile = astro::DataFileState::Found;
     bool any() const {
         return unusableParallax || unusableDate || unusableStarPlace || unusableEndPoints ||
                missingNutationFile || missingEarthFile;

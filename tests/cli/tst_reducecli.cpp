@@ -32,6 +32,7 @@ private slots:
     void sortWritesLikeSave_data();
     void sortWritesLikeSave();
     void sortReplacesOutputAtomically();
+    void distanceSortRefusesParallax_data();
     void distanceSortRefusesParallax();
     void plotFilesOfEachFormat();
     void blackAndWhiteHasNoColour();
@@ -272,24 +273,39 @@ void TestReduceCli::sortReplacesOutputAtomically() {
 }
 
 // The sort by distance refuses what the Plot command refuses, and writes nothing.
+void TestReduceCli::distanceSortRefusesParallax_data() {
+    QTest::addColumn<QByteArray>("parallax"); // the header's last six columns
+    QTest::addColumn<QByteArray>("refusal");
+    QTest::addColumn<QByteArray>("warning"); // of the table report
+    QTest::newRow("0") << QByteArray("  0.00") << QByteArray("The asteroid must have a parallax >0.0\"")
+                       << QByteArray(
+                              "the asteroid's parallax must be greater than 0: the motions were taken as 0");
+    // Above 0, but the motions it gives do not fit a float.
+    QTest::newRow("1e-40")
+        << QByteArray(" 1e-40")
+        << QByteArray("The parallax is too small: the asteroid's motion cannot be computed.")
+        << QByteArray("The parallax is too small: the asteroid's motion cannot be computed.");
+}
+
 void TestReduceCli::distanceSortRefusesParallax() {
-    QFile in(fixture("event4.OBS"));
-    QVERIFY(in.open(QIODevice::ReadOnly));
-    QByteArray bytes = in.readAll();
-    bytes.replace("  4.41\r\n", "  0.00\r\n");
-    const QString zero = temp_.filePath("zeroparallax.OBS");
-    QFile z(zero);
-    QVERIFY(z.open(QIODevice::WriteOnly));
-    z.write(bytes);
-    z.close();
+    QFETCH(QByteArray, parallax);
+    QFETCH(QByteArray, refusal);
+    QFETCH(QByteArray, warning);
+    QByteArray bytes = testsupport::ReadAll(fixture("event4.OBS"));
+    bytes.replace("  4.41\r\n", parallax + "\r\n");
+    const QString file = temp_.filePath("parallax.OBS");
+    QVERIFY(testsupport::WriteAll(file, bytes));
     const QString out = temp_.filePath("never.OBS");
-    const Run r = run({"--sort", "distance", zero, "--output", out});
+    const Run r = run({"--sort", "distance", file, "--output", out});
     QCOMPARE(r.status, 1);
-    QVERIFY2(r.err.contains("A sort by distance is not possible: The asteroid must have a parallax >0.0\""),
-             r.err);
+    QVERIFY2(r.err.contains("A sort by distance is not possible: " + refusal), r.err);
     QVERIFY(!QFile::exists(out));
+    const Run table = run({file});
+    QCOMPARE(table.status, 0);
+    QVERIFY2(table.err.contains("warning: " + warning + "\n"), table.err);
     // The other sorts do not need the parallax.
-    QCOMPARE(run({"--sort", "name", zero, "--output", out}).status, 0);
+    QCOMPARE(run({"--sort", "name", file, "--output", out}).status, 0);
+    QVERIFY(QFile::remove(out));
 }
 
 // One run writes all four formats; each reads back as its format, the images at the size asked

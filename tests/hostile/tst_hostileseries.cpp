@@ -8,12 +8,16 @@
 #include "reduce/reduce.h"
 
 #include <QDir>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <bit>
 #include <cmath>
 #include <limits>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 // Data roots whose series files are missing or damaged by hand, made here from the build's
 // generated files, through the astronomical routines, the reduction and tessarc-reduce
@@ -26,6 +30,8 @@ private slots:
     void initTestCase();
     void dataRoot_data();
     void dataRoot();
+    void unusableDataFile_data();
+    void unusableDataFile();
 
 private:
     QByteArray nutation_, earth_;
@@ -128,7 +134,9 @@ void TestHostileSeries::dataRoot() {
         double v1 = 0.0, v2 = 0.0, wholeV1 = 0.0, wholeV2 = 0.0;
         astro::SumEarthVelocity(astro::ReadEarthTerms(earthPath, found), (day - 2451545.0) / 365250, true,
                                 wholeV1, wholeV2);
-        QCOMPARE(astro::SumEarthFile(earthPath, (day - 2451545.0) / 365250, v1, v2), found);
+        QCOMPARE(astro::SumEarthFile(earthPath, (day - 2451545.0) / 365250, v1, v2) ==
+                     astro::DataFileState::Found,
+                 found);
         QCOMPARE(std::bit_cast<quint64>(v1), std::bit_cast<quint64>(wholeV1));
         QCOMPARE(std::bit_cast<quint64>(v2), std::bit_cast<quint64>(wholeV2));
     }
@@ -163,6 +171,76 @@ void TestHostileSeries::dataRoot() {
     qsizetype rows = -1;
     QVERIFY(reducecli::AllNumbersFinite(run.out, &rows));
     QCOMPARE(rows, file->lines.size());
+}
+
+void TestHostileSeries::unusableDataFile_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<astro::DataFileState>("state");
+    QTest::addColumn<QByteArray>("words");
+    using S = astro::DataFileState;
+    for (const char* file : {"moon/nutation.dat", "planets/earth.dat"}) {
+        QTest::addRow("%s a FIFO", file)
+            << file << "FIFO" << S::NotRegular << QByteArray("is not a regular file");
+        QTest::addRow("%s a folder", file)
+            << file << "folder" << S::NotRegular << QByteArray("is not a regular file");
+        QTest::addRow("%s of random bytes", file)
+            << file << "random" << S::BadData << QByteArray("is not a valid series file (bad data)");
+        QTest::addRow("%s unreadable", file)
+            << file << "unreadable" << S::Unreadable << QByteArray("cannot be read");
+    }
+}
+
+// A data file that is there but cannot serve is not called missing: a FIFO (which once blocked
+// the reading for ever) or a folder is no regular file, random bytes are a bad data file (not a
+// star position without an apparent place), and a file without read permission cannot be read.
+void TestHostileSeries::unusableDataFile() {
+    QFETCH(QString, file);
+    QFETCH(QString, kind);
+    QFETCH(astro::DataFileState, state);
+    QFETCH(QByteArray, words);
+    const QString root =
+        dir_.filePath(QString(QTest::currentDataTag()).replace(u'/', u'_').replace(u' ', u'_'));
+    const bool nutation = file.startsWith("moon");
+    QVERIFY(testsupport::WriteAll(root + "/moon/nutation.dat", nutation_) &&
+            testsupport::WriteAll(root + "/planets/earth.dat", earth_));
+    const QString path = root + '/' + file;
+    QVERIFY(QFile::remove(path));
+    if (kind == "FIFO") {
+        QVERIFY(mkfifo(QFile::encodeName(path).constData(), 0644) == 0);
+    } else if (kind == "folder") {
+        QVERIFY(QDir().mkdir(path));
+    } else if (kind == "random") {
+        QRandomGenerator random(11);
+        QByteArray bytes((nutation ? nutation_ : earth_).size(), '\0');
+        for (char& b : bytes)
+            b = char(random.generate());
+        QVERIFY(testsupport::WriteAll(path, bytes));
+    } else {
+        if (geteuid() == 0)
+            QSKIP("Running as root, which reads any file: the unreadable case needs an unprivileged user.");
+        QVERIFY(testsupport::WriteAll(path, nutation_) && chmod(QFile::encodeName(path).constData(), 0) == 0);
+    }
+
+    astro::DataRoot = root.toStdString();
+    astro::ApparentPlaceCache = {};
+    float dPsi = 1.0f, dEps = 1.0f, C = 1.0f, D = 1.0f;
+    double eps = 0.0;
+    astro::Nutation(2452469.5, dPsi, dEps, eps);
+    astro::AberrationDayNumbers(2452469.5, C, D);
+    QCOMPARE(nutation ? astro::DataFileStatus.NutationFile : astro::DataFileStatus.EarthFile, state);
+    QCOMPARE(nutation ? astro::DataFileStatus.EarthFile : astro::DataFileStatus.NutationFile,
+             astro::DataFileState::Found);
+    QCOMPARE(nutation ? dPsi : C, 0.0f); // the series reads as empty
+    QVERIFY(std::isfinite(eps) && std::isfinite(dEps) && std::isfinite(D));
+
+    const QString event = qEnvironmentVariable("TESSARC_TEST_DATA") + "/reduce/" + Event;
+    const reducecli::Run run = reducecli::Reduce({"--json", "--data-root", root, event});
+    QCOMPARE(run.status, 0);
+    QCOMPARE(run.err, "tessarc-reduce: warning: data file " + path.toUtf8() + ' ' + words + ": no " +
+                          (nutation ? "nutation" : "aberration") + " applied\n");
+    qsizetype rows = -1;
+    QVERIFY(reducecli::AllNumbersFinite(run.out, &rows));
 }
 
 QTEST_GUILESS_MAIN(TestHostileSeries)
