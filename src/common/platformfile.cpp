@@ -4,8 +4,6 @@
 #include <QFile>
 #include <QStringDecoder>
 
-#include <algorithm>
-
 namespace common {
 
 namespace {
@@ -13,8 +11,11 @@ namespace {
 constexpr char16_t FirstEscape = 0xDC80; // ArgumentText's stand-ins for the bytes 0x80..0xFF
 constexpr char16_t LastEscape = 0xDCFF;
 
-bool IsEscape(QChar c) {
-    return c.unicode() >= FirstEscape && c.unicode() <= LastEscape;
+// An escape is a lone low surrogate of the range: the same code unit after a high surrogate is
+// the second half of a character beyond U+FFFF (U+22 8A2 is D84A DCA2).
+bool IsEscapeAt(const QString& text, qsizetype i) {
+    const char16_t c = text[i].unicode();
+    return c >= FirstEscape && c <= LastEscape && !(i > 0 && text[i - 1].isHighSurrogate());
 }
 
 // The length of the valid UTF-8 sequence at `at`, or 0.
@@ -54,13 +55,9 @@ QString ArgumentText(const QByteArray& bytes) {
 }
 
 FilePath::FilePath(const QString& path) {
-    if (!std::any_of(path.begin(), path.end(), IsEscape)) {
-        native_ = QFile::encodeName(path);
-        return;
-    }
     qsizetype start = 0;
     for (qsizetype i = 0; i <= path.size(); ++i) {
-        if (i < path.size() && !IsEscape(path[i]))
+        if (i < path.size() && !IsEscapeAt(path, i))
             continue;
         native_ += QFile::encodeName(path.sliced(start, i - start));
         if (i < path.size())

@@ -261,7 +261,10 @@ void TestWholeFile::nameNotUtf8() {
     QVERIFY(unlink(bytes.constData()) == 0);  // nor can QTemporaryDir remove it
     // Valid UTF-8 stays plain text; a lone 0xC3 at the end is one escape.
     QCOMPARE(ArgumentText("caf\xc3\xa9"), QString::fromUtf8("caf\xc3\xa9"));
-    QCOMPARE(FilePath(ArgumentText("caf\xc3")).native(), QByteArray("caf\xc3"));
+    // Bytes cut or stray after a character beyond U+FFFF, whose second half lies in the escapes' range.
+    for (const QByteArray& argument : {QByteArray("caf\xc3"), QByteArray("\xf0\xa2\xa2\xa2\xa2\xf5"),
+                                       QByteArray("\x82\xf1\xf1\xf1\xf1\x82")})
+        QCOMPARE(FilePath(ArgumentText(argument)).native(), argument);
 }
 
 // A second writer saves first: the first one's save is held back, whatever the second changed.
