@@ -9,6 +9,8 @@ seconds="${1:-30}"; shift || true
 dir=build-fuzz
 CC=clang CXX=clang++ cmake -S . -B "$dir" -DTESSARC_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$dir" --parallel "$(nproc)"
+# Fontconfig keeps allocations for the life of the process; the plot targets draw text.
+export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$PWD/.ci/lsan.supp:print_suppressions=0}"
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
     for f in "$dir"/fuzz/fuzz_*; do [ -f "$f" ] && [ -x "$f" ] && targets+=("$(basename "$f")"); done
