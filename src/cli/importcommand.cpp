@@ -1,11 +1,11 @@
 #include "cli/importcommand.h"
 
+#include "cli/safeoutput.h"
+
 #include "import/csvtable.h"
 #include "import/plan.h"
 #include "import/reportform.h"
 #include "import/resultsreport.h"
-
-#include <QSaveFile>
 
 #include <cstdio>
 
@@ -45,14 +45,6 @@ for (const QString& table : imports.tables)
     batch.Append(import::ReadTableFile(table));
 return batch;
 } // namespace
-
-bool WriteText(const QString& path, const QByteArray& bytes, QString* error) {
-    QSaveFile f(path);
-    if (f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.commit())
-        return true;
-    *error = f.errorString();
-    return false;
-}
 
 } // namespace cli
 
@@ -153,8 +145,9 @@ std::optional<QString> WriteExports(const ImportSettings& imports, const Reduced
         return QString("cannot write %1: %2").arg(imports.exportTable, error);
     if (!imports.resultsReport.isEmpty()) {
         const QString text = import::ResultsReport({e.event, e.file.lines, &e.reduction, &e.centre, {}});
-        if (!WriteText(imports.resultsReport, text.toUtf8(), &error))
-            return QString("cannot write %1: %2").arg(imports.resultsReport, error);
+        if (const auto failed = SaveOutputFile(imports.resultsReport, text.toUtf8()))
+            return QString("cannot write %1: %2")
+                .arg(common::FilePath(imports.resultsReport).shown(), *failed);
     }
     return std::nullopt;
 }

@@ -53,6 +53,8 @@ int Run(int argc, char* argv[]) {
         return Print(QByteArray("tessarc-reduce ") + common::Version + '\n' + common::VersionNotice);
     if (const auto error = cli::CheckImportSettings(settings, imports))
         return Fail(*error, Usage);
+    if (const auto error = cli::CheckOutputsAreNotInputs(settings, plots, imports))
+        return Fail(*error, Usage);
     if (imports.importing()) {
         QCoreApplication app(argc, argv);
         return cli::RunImport(settings, imports);
@@ -60,8 +62,6 @@ int Run(int argc, char* argv[]) {
     if (const auto error = cli::CheckSettings(settings))
         return Fail(*error, Usage);
     if (const auto error = cli::CheckPlotSettings(settings, plots))
-        return Fail(*error, Usage);
-    if (const auto error = cli::CheckOutputsAreNotInputs(settings, plots))
         return Fail(*error, Usage);
     const std::unique_ptr<QCoreApplication> app = cli::MakeApplication(argc, argv, plots);
     if (const std::optional<int> status = cli::HandOverPlots(plots, args))

@@ -8,15 +8,13 @@ namespace cli {
 
 std::optional<ReducedEvent> LoadAndReduce(const QString& path, QString* error) {
     document::EventData data;
-    bool truncated = false;
-    if (!data.open(path, error, &truncated))
+    if (!data.open(path, error))
         return std::nullopt;
     data.reduce();
     ReducedEvent e;
     e.path = path;
     e.file = data.file();
     e.file.headerLine = data.headerLine(); // as read: Save encodes the header afresh
-    e.file.truncated = truncated;
     e.event = data.eventTexts();
     e.reduction = data.reduction();
     e.centre = data.centre();

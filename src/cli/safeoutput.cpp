@@ -17,14 +17,59 @@ std::optional<QString> WriteStandardOutput(const QByteArray& bytes) {
     return QString("cannot write to standard output: %1").arg(QString::fromLocal8Bit(std::strerror(error)));
 }
 
-std::optional<QString> CheckOutputsAreNotInputs(const Settings& settings, const PlotSettings& plots) {
-    if (settings.files.isEmpty())
-        return std::nullopt;
-    const common::FileIdentity input = common::IdentityOf(settings.files.first());
+namespace {
+
+struct Named {
+    QString name;
+    common::FileIdentity identity;
+};
+
+Named Identify(const QString& name) {
+    return {name, common::IdentityOf(name)};
+}
+
+std::optional<QString> Clash(const QString& what, const QString& output, const std::vector<Named>& inputs) {
+    const common::FileIdentity out = common::IdentityOf(output);
+    for (const Named& in : inputs)
+        if (out.sameFile(in.identity))
+            return QString("the %1 %2 is the input file %3: it is not overwritten")
+                .arg(what, common::FilePath(output).shown(), common::FilePath(in.name).shown());
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<QString> CheckOutputsAreNotInputs(const Settings& settings, const PlotSettings& plots,
+                                                const ImportSettings& imports) {
+    std::vector<Named> forms; // report forms and tables: never overwritten by the event written
+    std::vector<Named> inputs;
+    if (imports.importing()) {
+        for (const QString& f : settings.files + imports.tables)
+            forms.push_back(Identify(f));
+        if (auto clash = Clash("output file", settings.output, forms))
+            return clash;
+        inputs = forms;
+        if (!imports.into.isEmpty())
+            inputs.push_back(Identify(imports.into));
+    } else if (!settings.files.isEmpty()) {
+        inputs.push_back(Identify(settings.files.first()));
+    }
     for (const PlotSettings::Output& o : plots.outputs)
-        if (common::IdentityOf(o.fileName).sameFile(input))
-            return QString("the plot file %1 is the observation file %2: it is not overwritten")
-                .arg(common::FilePath(o.fileName).shown(), common::FilePath(settings.files.first()).shown());
+        if (auto clash = Clash("plot file", o.fileName, inputs))
+            return clash;
+    if (!imports.exportTable.isEmpty())
+        if (auto clash = Clash("table file", imports.exportTable, inputs))
+            return clash;
+    if (!imports.resultsReport.isEmpty())
+        if (auto clash = Clash("report file", imports.resultsReport, inputs))
+            return clash;
+    return std::nullopt;
+}
+
+std::optional<QString> SaveOutputFile(const QString& path, const QByteArray& bytes) {
+    const common::SaveResult result = common::SaveWholeFile(path, bytes);
+    if (!result.saved())
+        return result.error;
     return std::nullopt;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli/importcommand.h"
 #include "cli/options.h"
 #include "cli/plotoptions.h"
 
@@ -15,9 +16,14 @@ namespace cli {
 /// disk, a closed pipe, /dev/full) gives the reason.
 std::optional<QString> WriteStandardOutput(const QByteArray& bytes);
 
-/// Refuses a plot file that is the observation file itself, however it is named (a symlink,
-/// a hard link, another spelling of the path): writing it would destroy the observations. A
-/// sorted .OBS output may be its input (that save is atomic).
-std::optional<QString> CheckOutputsAreNotInputs(const Settings& settings, const PlotSettings& plots);
+/// Refuses a plot, report or export file that is an input file (the observation file, a report
+/// form or table being imported, the --into event), however it is named (a symlink, a hard
+/// link, another spelling of the path): writing it would destroy that input. An .OBS output
+/// may be its own observation or --into file (that save is atomic), but no report or table.
+std::optional<QString> CheckOutputsAreNotInputs(const Settings& settings, const PlotSettings& plots,
+                                                const ImportSettings& imports);
+
+/// Saves a report or table file whole (common::SaveWholeFile); the reason when it fails.
+std::optional<QString> SaveOutputFile(const QString& path, const QByteArray& bytes);
 
 } // namespace cli

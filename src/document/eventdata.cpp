@@ -46,7 +46,7 @@ void SetEllipseText(EllipseTexts& texts, EllipseBox box, const QString& text) {
     texts.*Member(box) = text;
 }
 
-bool EventData::open(const QString& path, QString* error, bool* truncated) {
+bool EventData::open(const QString& path, QString* error) {
     std::optional<obsfile::ObservationFile> file = obsfile::ReadObservationFile(path, error);
     if (!file)
         return false;
@@ -59,8 +59,6 @@ bool EventData::open(const QString& path, QString* error, bool* truncated) {
     ellipse_ = ellipseSaved_ =
         FromBoxTexts(obsfile::EllipseBoxesOf(obsfile::ParseHeaderDetails(headerLine_)));
     lines_ = std::move(file->lines);
-    if (truncated)
-        *truncated = file->truncated;
     return true;
 }
 

@@ -47,10 +47,8 @@ public:
 
     /// Reads the file as Open does. On success the event texts, the lines and the file state
     /// are the file's, the ellipse texts those of the header's ellipse= (the start values when it
-    /// has none; the reference stays), and *truncated tells whether the file held more than
-    /// obsfile::MaxRecordLines record lines. On failure nothing changes and the reason is in
-    /// *error.
-    bool open(const QString& path, QString* error, bool* truncated = nullptr);
+    /// has none; the reference stays). On failure nothing changes and the reason is in *error.
+    bool open(const QString& path, QString* error);
 
     /// The record and header details of the file last opened that do not read or are given
     /// twice, with their line numbers (Open tells them in one message).

@@ -28,9 +28,9 @@ bool EventDocument::isModified() const {
     return !undo_->isClean();
 }
 
-bool EventDocument::open(const QString& path, QString* error, bool* truncated) {
+bool EventDocument::open(const QString& path, QString* error) {
     document::EventData read = data_;
-    if (!read.open(path, error, truncated))
+    if (!read.open(path, error))
         return false;
     model_->beginResetModel();
     data_ = std::move(read);

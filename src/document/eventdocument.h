@@ -40,8 +40,8 @@ public:
     bool isModified() const;
 
     // Files. On failure nothing changes and the reason is in *error.
-    /// Reads the file; the undo stack is emptied and clean. *truncated as EventData::open.
-    bool open(const QString& path, QString* error, bool* truncated = nullptr);
+    /// Reads the file; the undo stack is emptied and clean.
+    bool open(const QString& path, QString* error);
     /// Writes to filePath(); fails when no file is named yet.
     bool save(QString* error);
     /// Writes to `path` and names it the document's file.

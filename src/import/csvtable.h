@@ -30,7 +30,8 @@ ImportBatch ReadTableFile(const QString& path);
 /// quoted only where they must be.
 QByteArray WriteTable(const QStringList& lines);
 
-/// Writes the table atomically; false and the reason in *error on failure (the old file stays).
+/// Saves the table with common::SaveWholeFile (only onto a regular file, atomic, metadata kept);
+/// false and the reason in *error on failure (the old file stays).
 bool WriteTableFile(const QString& path, const QStringList& lines, QString* error);
 
 } // namespace import

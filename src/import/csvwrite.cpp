@@ -2,7 +2,7 @@
 
 #include "import/tablerow.h"
 
-#include <QSaveFile>
+#include "common/wholefile.h"
 
 #include <csv.h>
 
@@ -58,13 +58,10 @@ QByteArray WriteTable(const QStringList& lines) {
 
 bool WriteTableFile(const QString& path, const QStringList& lines, QString* error) {
     const QByteArray bytes = WriteTable(lines);
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
-        if (error)
-            *error = f.errorString();
-        return false;
-    }
-    return true;
+    const common::SaveResult result = common::SaveWholeFile(path, bytes);
+    if (!result.saved() && error)
+        *error = result.error;
+    return result.saved();
 }
 
 } // namespace import

@@ -137,8 +137,7 @@ void TestEventData::failedOpenChangesNothing() {
     document::EventData data = loaded("event4.OBS");
     const QStringList lines = data.lines();
     QString error;
-    bool truncated = true;
-    QVERIFY(!data.open(temp_.filePath("missing.OBS"), &error, &truncated));
+    QVERIFY(!data.open(temp_.filePath("missing.OBS"), &error));
     QVERIFY(!error.isEmpty());
     QCOMPARE(data.lines(), lines);
     QCOMPARE(data.filePath(), Data("event4.OBS"));

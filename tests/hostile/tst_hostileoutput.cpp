@@ -27,6 +27,7 @@ private slots:
     void emptyOutputName();
     void plotFileIsTheInput_data();
     void plotFileIsTheInput();
+    void importOverItsInputs();
     void sortInPlace();
     void specialOutputs_data();
     void specialOutputs();
@@ -97,34 +98,58 @@ void TestHostileOutput::emptyOutputName() {
 
 void TestHostileOutput::plotFileIsTheInput_data() {
     QTest::addColumn<QString>("option");
-    QTest::addColumn<QString>("name"); // relative to the folder; a link to a.OBS is made first
-    QTest::newRow("same name") << "--png"
-                               << "a.OBS";
-    QTest::newRow("other spelling") << "--svg"
-                                    << "./sub/../a.OBS";
-    QTest::newRow("symlink") << "--pdf"
-                             << "link.pdf";
-    QTest::newRow("hard link") << "--bmp"
-                               << "hard.bmp";
+    QTest::addColumn<QString>("name"); // relative to the folder; the links to a.OBS are made first
+    QTest::addColumn<QString>("what");
+    QTest::newRow("plot, same name") << "--png"
+                                     << "a.OBS"
+                                     << "plot file";
+    QTest::newRow("plot, other spelling") << "--svg"
+                                          << "./sub/../a.OBS"
+                                          << "plot file";
+    QTest::newRow("plot, symlink") << "--pdf"
+                                   << "link.pdf"
+                                   << "plot file";
+    QTest::newRow("plot, hard link") << "--bmp"
+                                     << "hard.bmp"
+                                     << "plot file";
+    QTest::newRow("report, same name") << "--report"
+                                       << "a.OBS"
+                                       << "report file";
+    QTest::newRow("table, symlink") << "--export-table"
+                                    << "link.pdf"
+                                    << "table file";
 }
 
 // --png a.OBS a.OBS once overwrote the observations with a picture.
 void TestHostileOutput::plotFileIsTheInput() {
     QFETCH(QString, option);
     QFETCH(QString, name);
+    QFETCH(QString, what);
     QVERIFY(QDir().mkdir(path("sub")));
     QVERIFY(QFile::link("a.OBS", path("link.pdf")));
-    QVERIFY(QFile::link(path("a.OBS"), path("soft")) && QFile::copy(path("a.OBS"), path("copy")));
+    QVERIFY(QFile::copy(path("a.OBS"), path("copy")));
     QVERIFY(::link(QFile::encodeName(path("a.OBS")).constData(),
                    QFile::encodeName(path("hard.bmp")).constData()) == 0);
     QDir::setCurrent(dir_->path());
     const Run r = reducecli::Reduce({option, name, "a.OBS"});
     QCOMPARE(r.status, 2);
-    QCOMPARE(r.err, "tessarc-reduce: the plot file " + name.toUtf8() +
-                        " is the observation file a.OBS: it is not overwritten\n");
+    QCOMPARE(r.err, "tessarc-reduce: the " + what.toUtf8() + ' ' + name.toUtf8() +
+                        " is the input file a.OBS: it is not overwritten\n");
     QCOMPARE(ReadAll(path("a.OBS")), event_);
     // Another file of the same content is not the input.
     QCOMPARE(reducecli::Reduce({option, "copy", "a.OBS"}).status, 0);
+}
+
+// An import may write its event over the --into file, but never over a table it reads.
+void TestHostileOutput::importOverItsInputs() {
+    QDir::setCurrent(dir_->path());
+    QVERIFY(reducecli::Reduce({"--export-table", "t.csv", "a.OBS"}).status == 0);
+    const QByteArray table = ReadAll(path("t.csv"));
+    const Run r = reducecli::Reduce({"--import-table", "t.csv", "--output", "./t.csv"});
+    QCOMPARE(r.status, 2);
+    QCOMPARE(r.err, QByteArray("tessarc-reduce: the output file ./t.csv is the input file t.csv: it is not "
+                               "overwritten\n"));
+    QCOMPARE(ReadAll(path("t.csv")), table);
 }
 
 // A sorted .OBS may replace its own input: that save is atomic.
