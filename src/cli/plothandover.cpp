@@ -2,8 +2,9 @@
 // the same program with the plot writers, on the same command line.
 #include "cli/plotoptions.h"
 
+#include "common/platformfile.h"
+
 #include <QCoreApplication>
-#include <QProcess>
 #include <QStandardPaths>
 
 #include <cstdio>
@@ -30,16 +31,16 @@ std::optional<int> HandOverPlots(const PlotSettings& plots, const QStringList& a
     if (program.isEmpty())
         return Fail(QString("cannot draw plot files: %1 is not installed beside %2")
                         .arg(PlotProgramName, QCoreApplication::applicationFilePath()));
-    QProcess process;
-    process.setProcessChannelMode(QProcess::ForwardedChannels);
-    process.setInputChannelMode(QProcess::ForwardedInputChannel);
-    process.start(program, args);
-    if (!process.waitForStarted(-1))
-        return Fail(QString("cannot start %1: %2").arg(program, process.errorString()));
-    process.waitForFinished(-1);
-    if (process.exitStatus() != QProcess::NormalExit)
-        return Fail(QString("%1 ended abnormally").arg(program));
-    return process.exitCode();
+    // The arguments go on as the bytes they came as, so a file name that is not UTF-8 still
+    // names its file there.
+    QList<QByteArray> bytes;
+    for (const QString& arg : args)
+        bytes << common::FilePath(arg).native();
+    QString error;
+    const int status = common::platform::RunProgram(program, bytes, &error);
+    if (status < 0)
+        return Fail(QString("cannot run %1: %2").arg(program, error));
+    return status;
 }
 
 std::unique_ptr<QCoreApplication> MakeApplication(int& argc, char** argv, const PlotSettings&) {

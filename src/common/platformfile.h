@@ -125,5 +125,10 @@ int OverwriteInPlace(const FilePath& path, const QByteArray& bytes, std::uint64_
 /// Removes a file; true when it is gone.
 bool RemoveFile(const FilePath& path);
 
+/// Runs `program` with exactly these argument bytes (a file name that is not UTF-8 included),
+/// sharing this process's standard input, output and error, and waits for it. Returns its exit
+/// status, or -1 when it could not be started or did not end normally (the reason in *error).
+int RunProgram(const FilePath& program, const QList<QByteArray>& args, QString* error);
+
 } // namespace platform
 } // namespace common

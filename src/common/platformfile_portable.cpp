@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSaveFile>
 
 #include <cerrno>
@@ -115,6 +116,22 @@ int OverwriteInPlace(const FilePath& path, const QByteArray& bytes, std::uint64_
 
 bool RemoveFile(const FilePath& path) {
     return QFile::remove(path.qtName()) || !QFile::exists(path.qtName());
+}
+
+int RunProgram(const FilePath& program, const QList<QByteArray>& args, QString* error) {
+    QStringList texts;
+    for (const QByteArray& arg : args)
+        texts << QFile::decodeName(arg);
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.setInputChannelMode(QProcess::ForwardedInputChannel);
+    process.start(program.qtName(), texts);
+    if (!process.waitForStarted(-1) || !process.waitForFinished(-1) ||
+        process.exitStatus() != QProcess::NormalExit) {
+        *error = process.errorString();
+        return -1;
+    }
+    return process.exitCode();
 }
 
 } // namespace common::platform

@@ -4,11 +4,16 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 #if defined(__linux__)
 #include <sys/xattr.h>
 #endif
+
+extern char** environ;
 
 namespace common::platform {
 
@@ -321,6 +326,30 @@ int OverwriteInPlace(const FilePath& path, const QByteArray& bytes, std::uint64_
 
 bool RemoveFile(const FilePath& path) {
     return unlink(path.native().constData()) == 0 || errno == ENOENT;
+}
+
+int RunProgram(const FilePath& program, const QList<QByteArray>& args, QString* error) {
+    std::vector<char*> argv{const_cast<char*>(program.native().constData())};
+    for (const QByteArray& arg : args)
+        argv.push_back(const_cast<char*>(arg.constData()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (const int failed = posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ)) {
+        *error = ErrorText(failed);
+        return -1;
+    }
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR) {
+            *error = ErrorText(errno);
+            return -1;
+        }
+    }
+    if (!WIFEXITED(status)) {
+        *error = QStringLiteral("it ended abnormally");
+        return -1;
+    }
+    return WEXITSTATUS(status);
 }
 
 } // namespace common::platform
