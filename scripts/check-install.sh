@@ -59,7 +59,8 @@ bash scripts/package.sh | tee "$work/package.log"
 deb=$(tail -1 "$work/package.log")
 dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|' >"$work/contents"
 for path in /usr/bin/tessarc /usr/bin/tessarc-reduce /usr/lib/tessarc/tessarc \
-    /usr/lib/tessarc/tessarc-reduce /usr/lib/tessarc/moon/nutation.dat \
+    /usr/lib/tessarc/tessarc-reduce /usr/lib/tessarc/tessarc-reduce-plot \
+    /usr/lib/tessarc/moon/nutation.dat \
     /usr/lib/tessarc/planets/earth.dat /usr/lib/tessarc/asteroid/$example \
     /usr/share/applications/org.tessarc.Tessarc.desktop \
     /usr/share/icons/hicolor/scalable/apps/tessarc.svg \
