@@ -15,7 +15,7 @@ namespace {
 void appendList(QString& text, const QString& title, const std::vector<import::Problem>& list) {
     if (list.empty())
         return;
-    text += QString("\r\n%1 (%2):\r\n").arg(title).arg(list.size());
+    text += QString("\r\n%1 (%2):\r\n").arg(title, QString::number(list.size()));
     for (const import::Problem& p : list)
         text += "  " + import::ProblemText(p) + "\r\n";
 }
@@ -36,10 +36,10 @@ const QString tableFilter = QStringLiteral("CSV table (*.csv);;All files (*.*)")
 
 QString ReviewText(const import::Plan& plan) {
     const import::ImportBatch& b = plan.batch;
-    QString text = QString("Records to add (%1):\r\n").arg(b.records.size());
+    QString text = QString("Records to add (%1; * has a problem):\r\n").arg(b.records.size());
     const import::ImportResult all = import::ApplyPlan(plan, import::Choice::All);
     for (qsizetype i = 0; i < all.lines.size(); ++i)
-        text += QString("  %1%2\r\n").arg(all.lines[i], b.HasProblem(int(i)) ? "   (has a problem)" : "");
+        text += QString(b.HasProblem(int(i)) ? u'*' : u' ') + u' ' + all.lines[i] + "\r\n";
     appendList(text, "Problems", b.problems);
     appendList(text, "Warnings", b.warnings);
     return text;

@@ -7,7 +7,7 @@ namespace import {
 QString ProblemText(const Problem& p) {
     if (p.line <= 0)
         return QString("%1: %2").arg(p.file, p.text);
-    return QString("%1:%2: %3").arg(p.file).arg(p.line).arg(p.text);
+    return QString("%1:%2: %3").arg(p.file, QString::number(p.line), p.text);
 }
 
 bool ImportBatch::HasProblem(int index) const {

@@ -57,10 +57,8 @@ void checkEvent(const obsfile::EventHeader& e, const ImportedRecord& r, int inde
     if (f.year != 0 && (LeadingNumber(e.Year) != f.year || LeadingNumber(e.Month) != f.month ||
                         LeadingNumber(e.Day) != f.day))
         warn(f.dateLine, QString("DATE %1-%2-%3 is not the event's date %4-%5-%6")
-                             .arg(f.year)
-                             .arg(f.month)
-                             .arg(f.day)
-                             .arg(e.Year.trimmed(), e.Month.trimmed(), e.Day.trimmed()));
+                             .arg(QString::number(f.year), QString::number(f.month), QString::number(f.day),
+                                  e.Year.trimmed(), e.Month.trimmed(), e.Day.trimmed()));
     if (!f.star.isEmpty() && !sameText(FitText(f.star, StarWidth), e.Star))
         warn(f.starLine, QString("STAR \"%1\" is not the event's star \"%2\"").arg(f.star, e.Star.trimmed()));
     if (!f.asteroid.isEmpty() && !sameText(FitText(f.asteroid, AsteroidWidth), e.Asteroid))
@@ -85,7 +83,7 @@ void checkDuplicates(const QStringList& lines, ImportBatch& batch) {
             batch.problems.push_back(
                 {r.file, r.line, QString("duplicate observer \"%1\": also %2").arg(name, *it), i});
         else
-            seen.insert(nameKey(name), QString("%1:%2").arg(r.file).arg(r.line));
+            seen.insert(nameKey(name), QString("%1:%2").arg(r.file, QString::number(r.line)));
     }
 }
 

@@ -83,9 +83,7 @@ private:
         const QString stored = FitNumber(text, width);
         if (stored.toDouble() != text.toDouble() || stored.contains(u'-') != text.contains(u'-'))
             problem(key, QString("%1 \"%2\" is longer than its %3 columns; \"%4\" would be stored")
-                             .arg(key, text)
-                             .arg(width)
-                             .arg(stored));
+                             .arg(key, text, QString::number(width), stored));
         return stored;
     }
 
@@ -122,15 +120,12 @@ void Mapper::name() {
         else
             warning("Observer2", QString("Observer2 \"%1\" is left out: \"%2\" does not fit the %3 columns "
                                          "of the name")
-                                     .arg(second->value, both)
-                                     .arg(NameWidth));
+                                     .arg(second->value, both, QString::number(NameWidth)));
     }
     record_.record.Name = FitText(name, NameWidth);
     if (record_.record.Name != name)
         problem("Observer1", QString("the name \"%1\" is longer than its %2 columns; \"%3\" would be stored")
-                                 .arg(name)
-                                 .arg(NameWidth)
-                                 .arg(record_.record.Name));
+                                 .arg(name, QString::number(NameWidth), record_.record.Name));
 }
 
 // ±DD MM SS.S, east positive; a hemisphere letter after the numbers (N, S, E, W) is taken too.
@@ -153,7 +148,8 @@ void Mapper::angle(const char* key, double limit, int degreeWidth, QString& d, Q
         return;
     }
     if (std::fabs(a->degrees) > limit)
-        problem(key, QString("%1 \"%2\" is beyond \u00b1%3\u00b0").arg(key, f->value).arg(limit));
+        problem(key,
+                QString("%1 \"%2\" is beyond \u00b1%3\u00b0").arg(key, f->value, QString::number(limit)));
     d = fit(key, a->d, degreeWidth);
     m = fit(key, a->m, 2);
     s = fit(key, a->s, 4);
@@ -242,7 +238,7 @@ void Mapper::event(const char* key, QChar main, QStringView others, const char* 
         return;
     }
     if (letter != main) {
-        items_[otherKey] = QString("%1%2:%3:%4").arg(letter).arg(t->h, t->m, t->s);
+        items_[otherKey] = QString(letter) + QString("%1:%2:%3").arg(t->h, t->m, t->s);
         return;
     }
     if (negative_)

@@ -84,9 +84,7 @@ QString RowReader::fit(int column, const QString& text, int width) {
     const QString stored = FitNumber(text, width);
     if (stored.toDouble() != text.toDouble() || stored.contains(u'-') != text.contains(u'-'))
         problem(QString("%1 \"%2\" is longer than its %3 columns; \"%4\" would be stored")
-                    .arg(name(column), text)
-                    .arg(width)
-                    .arg(stored));
+                    .arg(name(column), text, QString::number(width), stored));
     return stored;
 }
 
@@ -100,7 +98,7 @@ void RowReader::angle(int column, double limit, int degreeWidth, QString& d, QSt
         return;
     }
     if (std::fabs(a->degrees) > limit)
-        problem(QString("%1 \"%2\" is beyond \u00b1%3\u00b0").arg(name(column), v).arg(limit));
+        problem(QString("%1 \"%2\" is beyond \u00b1%3\u00b0").arg(name(column), v, QString::number(limit)));
     d = fit(column, a->d, degreeWidth);
     m = a->m.isEmpty() ? QString() : fit(column, a->m, 2);
     s = a->s.isEmpty() ? QString() : fit(column, a->s, 4);

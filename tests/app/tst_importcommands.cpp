@@ -66,8 +66,9 @@ void TestImportCommands::choices() {
     QCOMPARE(doc.lineCount(), lines);
     QCOMPARE(dialogs_.fileRequests.at(0).initialFolder, QString("/start"));
     const QString review = dialogs_.messages.at(0).text;
-    QVERIFY(review.contains("Records to add (2):"));
-    QVERIFY(review.contains("  2Pim Vos"));
+    QVERIFY(review.contains("Records to add (2; * has a problem):"));
+    QVERIFY(review.contains("\r\n    1Ivo Brandt & Lea"));
+    QVERIFY(review.contains("\r\n*   2Pim Vos"));
     QVERIFY(review.contains("b.txt:9: D \"D20:61:00.0\" does not read"));
     QCOMPARE(doc.isModified(), lines > 0);
 }

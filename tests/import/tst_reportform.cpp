@@ -153,6 +153,13 @@ void TestReportForm::nameAndSecondObserver_data() {
         << QStringList{"2: the name \"Maximiliane Oberhuber\" is longer than its 16 columns; \"Maximiliane "
                        "Ober\" would be stored"}
         << QStringList();
+    // Percent signs of the value stay as they are in the message.
+    QTest::newRow("too long, with percent signs")
+        << "#Observer1: 100% Maximiliane %1%2\n"
+        << "100% Maximiliane"
+        << QStringList{"2: the name \"100% Maximiliane %1%2\" is longer than its 16 columns; \"100% "
+                       "Maximiliane\" would be stored"}
+        << QStringList();
     QTest::newRow("none") << "#Observer1:\n"
                           << "" << QStringList{"2: no observer name (Observer1)"} << QStringList();
 }
