@@ -43,8 +43,11 @@ double Angle(QStringView degrees, QStringView minutes, QStringView seconds) {
 
 // An event time counts only when its hour, minute and second columns are all non-blank.
 bool Timed(QStringView h, QStringView m, QStringView s) {
-    return !common::TrimSpaces(h).isEmpty() && !common::TrimSpaces(m).isEmpty() &&
-           !common::TrimSpaces(s).isEmpty();
+    // Non-blank: not empty once trimmed of spaces, that is holding something but spaces.
+    auto filled = [](QStringView v) {
+        return std::any_of(v.begin(), v.end(), [](QChar c) { return c != u' '; });
+    };
+    return filled(h) && filled(m) && filled(s);
 }
 
 // UT hours, worked in 64 bits and stored as a 32-bit float; a clock correction (seconds) is
