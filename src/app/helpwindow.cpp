@@ -101,6 +101,21 @@ chord ends as JSON or as a plain text report to paste into an e-mail.</p>
 the start, an unsure record dotted, a positive record thin and dotted outside its chord. An end
 with an accuracy gets an error bar, and a record not used in the fit is drawn dimmed; the menu
 switches tracks and error bars off.</p>
+<p>The mouse wheel zooms about the pointer and a drag moves the plot; <b>Reset view</b> (Home) goes
+back to the drawing as it first appears, and <b>Fit view to the used chords</b> centres and zooms on
+the records used in a fit, leaving out those marked not to be used, so that one bad chord no
+longer decides the picture. Print, Copy and Save draw the view you see. Resting the pointer on a
+chord or an end shows its record, its times and, for each end, how far it lies from the ellipse
+(km, and seconds at the star's speed) with its accuracy; a click selects the record in both
+windows.</p>
+<p>The <b>View</b> menu switches the scale bar, the north and east arrows, the visible end markers
+(at least 3 pixels in radius) and the numbers placed apart (moved aside with a line to their end,
+or left out where there is no room; the status line counts them, and zooming in brings them
+back). The arrows name the axes of the plot: x (east) grows to the left and y (north) downward,
+as the profile and the fit's position angle are drawn. Read as a map of where the observers stood
+relative to the shadow, the same drawing has north up and east to the right. <b>North up</b>
+mirrors the plot top to bottom, so that north is up and east stays to the left, as the sky is
+seen and as published profiles are drawn; the ellipse and the arrows follow.</p>
 )")
         .arg(QLatin1String(common::Version));
 }

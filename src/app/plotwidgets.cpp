@@ -1,9 +1,12 @@
 #include "app/plotwidgets.h"
 
 #include "common/number.h"
+#include "plot/hidpi.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QToolButton>
 #include <QWheelEvent>
@@ -11,27 +14,24 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-constexpr double InchesPerMetre = 1.0 / 0.0254;
-}
-
 PlotArea::PlotArea(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);         // the tool tip follows the pointer
+    setFocusPolicy(Qt::ClickFocus); // Home resets the view after a click on the plot
     fitImage();
 }
 
 // A new image takes what the old one showed at its top-left and is black elsewhere, so a
-// resize while the plot is suspended shows no stale garbage.
+// resize while the plot is suspended shows no stale garbage. Point sizes on the image follow
+// the screen's logical DPI, as on the widget.
 void PlotArea::fitImage() {
     const QSize size = this->size().expandedTo(QSize(1, 1));
-    if (image_.size() == size)
+    const double ratio = devicePixelRatioF();
+    if (!image_.isNull() && image_.deviceIndependentSize() == QSizeF(size) &&
+        image_.devicePixelRatio() == ratio)
         return;
-    QImage fresh(size, QImage::Format_RGB32);
-    fresh.fill(Qt::black);
-    // Point sizes on the image follow the screen's logical DPI, as on the widget.
-    fresh.setDotsPerMeterX(qRound(logicalDpiX() * InchesPerMetre));
-    fresh.setDotsPerMeterY(qRound(logicalDpiY() * InchesPerMetre));
-    if (!image_.isNull()) {
+    QImage fresh = plot::NewPlotImage(size, logicalDpiX(), ratio);
+    if (!image_.isNull() && !fresh.isNull()) {
         QPainter painter(&fresh);
         painter.drawImage(0, 0, image_);
     }
@@ -43,12 +43,15 @@ void PlotArea::redraw(const std::function<void(QPainter&, const QRectF&)>& draw)
     {
         QPainter painter(&image_);
         painter.setFont(font());
-        draw(painter, QRectF(image_.rect()));
+        draw(painter, QRectF(QPointF(0, 0), image_.deviceIndependentSize()));
     }
     update();
 }
 
 void PlotArea::paintEvent(QPaintEvent*) {
+    // Moved to a screen of another pixel ratio: the owner draws anew, at that ratio.
+    if (image_.devicePixelRatio() != devicePixelRatioF())
+        QMetaObject::invokeMethod(this, &PlotArea::pixelRatioChanged, Qt::QueuedConnection);
     QPainter painter(this);
     painter.fillRect(rect(), Qt::black);
     painter.drawImage(0, 0, image_);
@@ -57,6 +60,47 @@ void PlotArea::paintEvent(QPaintEvent*) {
 void PlotArea::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     fitImage();
+}
+
+void PlotArea::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    pressed_ = true;
+    dragging_ = false;
+    pressedAt_ = lastAt_ = event->position();
+}
+
+void PlotArea::mouseMoveEvent(QMouseEvent* event) {
+    const QPointF at = event->position();
+    if (!pressed_) {
+        emit hovered(at, event->globalPosition().toPoint());
+        return;
+    }
+    if (!dragging_ && (at - pressedAt_).manhattanLength() < QApplication::startDragDistance())
+        return;
+    dragging_ = true;
+    emit dragged(at - lastAt_);
+    lastAt_ = at;
+}
+
+void PlotArea::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !pressed_) {
+        QWidget::mouseReleaseEvent(event);
+        return;
+    }
+    pressed_ = false;
+    if (dragging_)
+        emit dragged(event->position() - lastAt_);
+    else
+        emit clicked(event->position());
+    dragging_ = false;
+}
+
+void PlotArea::wheelEvent(QWheelEvent* event) {
+    emit wheelTurned(event->position(), event->angleDelta().y());
+    event->accept();
 }
 
 SpinControl::SpinControl(QLineEdit* buddy, int minimum, int maximum, int step, QWidget* parent)

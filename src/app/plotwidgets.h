@@ -6,12 +6,16 @@
 #include <functional>
 
 class QLineEdit;
+class QMouseEvent;
 class QPainter;
 class QToolButton;
 class QWheelEvent;
 
-// The plot area picPlot: keeps its drawing as an image, which paints the widget and is what
-// Copy, Save and the tests read.
+// The plot area picPlot: keeps its drawing as an image at the screen's device pixel ratio (a
+// 200 % screen gets twice the pixels each way), which paints the widget and is what Copy, Save and
+// the tests read. It reports what the mouse does on it, in device-independent pixels: the wheel,
+// a drag with the left button, a click (a press and release that did not move), and the pointer
+// resting over it.
 class PlotArea : public QWidget {
     Q_OBJECT
 
@@ -20,17 +24,32 @@ public:
 
     const QImage& image() const { return image_; }
 
-    /// Gives `draw` a painter on the image, resized to the widget first (a new area is black), and
-    /// the image's rectangle; the widget is repainted afterwards.
+    /// Gives `draw` a painter on the image, resized to the widget and its screen's pixel ratio
+    /// first (a new area is black), and the image's rectangle in device-independent pixels; the
+    /// widget is repainted afterwards.
     void redraw(const std::function<void(QPainter&, const QRectF&)>& draw);
+
+signals:
+    void wheelTurned(QPointF position, int angleDelta); ///< eighths of a degree, positive away
+    void dragged(QPointF delta);                        ///< since the last report of the drag
+    void clicked(QPointF position);
+    void hovered(QPointF position, QPoint globalPosition);
+    void pixelRatioChanged(); ///< the screen's pixel ratio is no longer the image's
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     void fitImage();
     QImage image_;
+    bool pressed_ = false;
+    bool dragging_ = false;
+    QPointF pressedAt_, lastAt_;
 };
 
 // A spin control (UpDown) attached to a text box: two arrow buttons that step the number in the

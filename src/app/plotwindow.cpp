@@ -8,6 +8,7 @@
 #include "document/eventdocument.h"
 
 #include <QFrame>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -65,6 +66,7 @@ PlotWindow::PlotWindow(EventDocument& document, FileChooser& chooser, Dialogs& d
     statusBar()->setSizeGripEnabled(false);
     loadDefaults();
     connectDocument();
+    connectPlotArea();
     // The starting size (9360 by 6615 twips) is the outer size, but the frame is not known
     // before the window is shown.
     // Centred now, for when the window that opens maximized is restored (moving a shown,
@@ -118,7 +120,7 @@ void PlotWindow::createControls() {
     const Box boxes[] = {
         {"txtX", "Center X", 360, -900, 900},          {"txtY", "Center Y", 780, -900, 900},
         {"txtMajor", "Major Axis (km)", 1380, 0, 999}, {"txtMinor", "Minor Axis (km)", 1860, 0, 999},
-        {"txtPA", "Orientation", 2580, -90, 90},
+        {"txtPA", "Orientation", 2580, 0, 180},
     };
     QFont bold = font();
     bold.setBold(true);
@@ -136,6 +138,7 @@ void PlotWindow::createControls() {
         ellipseBoxes_[i] = box;
         UpDown[i] = new SpinControl(box, b.minimum, b.maximum, 1, Frame1);
         UpDown[i]->setObjectName(QStringLiteral("UpDown%1").arg(i + 1));
+        UpDown[i]->setWrapping(which == document::EllipseBox::PA); // 180 is 0 again
         place(UpDown[i], 1560 + BoxWidth, b.y, 240, 285);
         // Typed or stepped by the spin control, each change is a document edit; the edits of one
         // visit of the box are one command.
@@ -208,6 +211,7 @@ void PlotWindow::createMenus() {
     item(with, "mnuCopyList", QStringLiteral("Copy Observer List"), QKeySequence(Qt::CTRL | Qt::Key_O),
          &PlotWindow::copyObserverList);
 
+    createViewMenu();
     item(nullptr, "mnuHelp", QStringLiteral("&Help    "), {}, &PlotWindow::help);
     item(nullptr, "mnuExit", QStringLiteral("E&xit"), {}, &PlotWindow::exitWindow);
 
@@ -228,6 +232,11 @@ void PlotWindow::loadDefaults() {
     mnuStarPath->setChecked(view_.ShowStarPaths);
     mnuDrawInverse->setChecked(view_.DrawInverse);
     mnuShowEllipse->setChecked(view_.ShowEllipse);
+    // The window's reading aids are on from the start (the drawing's defaults are the designed
+    // plot, which the plot files keep).
+    for (QAction* aid : {mnuScaleBar, mnuArrows, mnuVisibleMarkers, mnuPlaceNumbers})
+        aid->setChecked(true);
+    mnuNorthUp->setChecked(false);
     QSignalBlocker quiet(SliderMag); // no redraw before the first reduction
     SliderMag->setValue(100);
 }
@@ -320,6 +329,7 @@ void PlotWindow::reduceAndDraw() {
     document_.reduce(); // fills the observer list and the status line
     reducing_ = false;
     view_.ToPrinter = false;
+    updateBoxRanges();
     sliderChanged();
     view_.PlotSuspended = false;
     redraw();
@@ -330,6 +340,7 @@ void PlotWindow::reduceAndDraw() {
 void PlotWindow::showReduction() {
     lstObservers->clear();
     lstObservers->addItems(reduce::SortedObservers(reduction()));
+    showSelection(document_.lineSelection()->currentIndex().row());
     showProblems();
     if (!reducing_)
         redraw();
@@ -356,20 +367,29 @@ void PlotWindow::showProblems() {
         notes << DataFileNote("moon/nutation.dat", p.nutationFile, "nutation");
     if (p.missingEarthFile)
         notes << DataFileNote("planets/earth.dat", p.earthFile, "aberration");
+    if (numbersLeftOut_ > 0)
+        notes << QStringLiteral("%1 record numbers are left out for lack of room; zoom in to see them.")
+                     .arg(numbersLeftOut_);
     if (notes.isEmpty())
         statusBar()->clearMessage();
     else
         statusBar()->showMessage(notes.join(QLatin1Char(' ')));
 }
 
-void PlotWindow::drawOn(QPainter& painter, const QRectF& target) {
-    plot::Plot(painter, target, view_, reduction(), centre(), ellipseTexts(), rowCount());
+int PlotWindow::drawOn(QPainter& painter, const QRectF& target) {
+    return plot::Plot(painter, target, view_, reduction(), centre(), ellipseTexts(), rowCount())
+        .numbersLeftOut;
 }
 
 void PlotWindow::redraw() {
     if (view_.PlotSuspended || view_.ToPrinter)
         return;
-    picPlot->redraw([this](QPainter& painter, const QRectF& target) { drawOn(painter, target); });
+    int leftOut = 0;
+    picPlot->redraw([&](QPainter& painter, const QRectF& target) { leftOut = drawOn(painter, target); });
+    if (leftOut != numbersLeftOut_) {
+        numbersLeftOut_ = leftOut;
+        showProblems();
+    }
 }
 
 void PlotWindow::sliderChanged() {

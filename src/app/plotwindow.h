@@ -48,6 +48,12 @@ public:
     void redraw();
 
     const plot::ViewState& viewState() const { return view_; }
+    /// The frame the plot area is drawn with: the designed drawing under the user's view.
+    plot::Frame viewFrame() const;
+    /// The tool tip of the end or chord at `position` of the plot area; empty over nothing.
+    QString toolTipAt(QPointF position) const;
+    /// Record numbers the last screen plot had no room for.
+    int numbersLeftOut() const { return numbersLeftOut_; }
     const reduce::Reduction& reduction() const;
     const reduce::Centre& centre() const;
     plot::EllipseTexts ellipseTexts() const;
@@ -73,6 +79,8 @@ protected:
 private:
     void createControls();
     void createMenus();
+    void createViewMenu();
+    void connectPlotArea();
     QAction* item(QMenu* menu, const char* name, const QString& caption, const QKeySequence& shortcut,
                   void (PlotWindow::*handler)());
     void place(QWidget* w, double x, double y, double width, double height);
@@ -81,7 +89,8 @@ private:
     void activate();
     void applyResizeRules();
     void showProblems();
-    void drawOn(QPainter& painter, const QRectF& target);
+    /// Draws the plot with the window's view; returns the record numbers left out.
+    int drawOn(QPainter& painter, const QRectF& target);
 
     // Handlers.
     void sliderChanged();
@@ -103,6 +112,14 @@ private:
     void createFileMenu();
     void exportPlot();
     void exportResults();
+    // View: zoom, pan, Fit view, tool tip, selection, box ranges (plotview.cpp).
+    void resetView();
+    void fitView();
+    void zoomAt(QPointF position, int angleDelta);
+    void panBy(QPointF delta);
+    void selectAt(QPointF position);
+    void showSelection(int row);
+    void updateBoxRanges();
 
     EventDocument& document_;
     FileChooser& chooser_;
@@ -119,6 +136,7 @@ private:
     bool reducing_ = false;         ///< inside reduceAndDraw
     bool reductionPending_ = false; ///< a reduction is queued for the next turn of the loop
     int ellipseVisit_ = 1;          ///< counts the visits of the ellipse boxes (0 would not merge)
+    int numbersLeftOut_ = 0;        ///< by the last screen plot
 
     // Controls.
     PlotArea* picPlot = nullptr;
@@ -137,5 +155,10 @@ private:
     QAction* mnuStarPath = nullptr;
     QAction* mnuDrawInverse = nullptr;
     QAction* mnuShowEllipse = nullptr;
+    QAction* mnuScaleBar = nullptr;
+    QAction* mnuArrows = nullptr;
+    QAction* mnuVisibleMarkers = nullptr;
+    QAction* mnuPlaceNumbers = nullptr;
+    QAction* mnuNorthUp = nullptr;
     HelpWindow* helpWindow_ = nullptr;
 };

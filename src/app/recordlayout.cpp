@@ -8,6 +8,7 @@
 
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -147,6 +148,10 @@ QWidget* RecordWindow::createObservationList() {
     lstObs->setObjectName(QStringLiteral("lstObs"));
     lstObs->setToolTip(QStringLiteral("List all the records"));
     lstObs->setModel(document_.linesModel());
+    // The document's selection, which the plot window sets when a chord is clicked.
+    QItemSelectionModel* own = lstObs->selectionModel();
+    lstObs->setSelectionModel(document_.lineSelection());
+    delete own;
     lstObs->setSelectionMode(QAbstractItemView::SingleSelection);
     lstObs->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // A fixed-pitch font lines up the columns of the 60-character lines.

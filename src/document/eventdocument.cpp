@@ -5,11 +5,12 @@
 
 #include "obsfile/fields.h"
 
+#include <QItemSelectionModel>
 #include <QUndoStack>
 
 EventDocument::EventDocument(QObject* parent)
     : QObject(parent), model_(std::make_unique<LineListModel>(data_.lines())),
-      undo_(std::make_unique<QUndoStack>()) {
+      selection_(std::make_unique<QItemSelectionModel>(model_.get())), undo_(std::make_unique<QUndoStack>()) {
     connect(undo_.get(), &QUndoStack::cleanChanged, this,
             [this](bool clean) { emit modificationChanged(!clean); });
 }
@@ -22,6 +23,10 @@ QString EventDocument::eventText(int field) const {
 
 QAbstractItemModel* EventDocument::linesModel() const {
     return model_.get();
+}
+
+QItemSelectionModel* EventDocument::lineSelection() const {
+    return selection_.get();
 }
 
 bool EventDocument::isModified() const {

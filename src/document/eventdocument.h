@@ -9,6 +9,7 @@
 
 class LineListModel;
 class QAbstractItemModel;
+class QItemSelectionModel;
 class QUndoStack;
 
 // The one event both windows show: its texts, list lines, ellipse texts, file state, reference
@@ -35,6 +36,9 @@ public:
 
     /// The lines as a list model; persistent indexes follow a line through every edit and sort.
     QAbstractItemModel* linesModel() const;
+    /// The line selected in both windows: the recording window's list shows it and loads it into
+    /// its boxes when it changes; a click on a chord in the plot sets it.
+    QItemSelectionModel* lineSelection() const;
     QUndoStack* undoStack() const { return undo_.get(); }
     /// Not at the clean state of the undo stack: there are changes that were not saved.
     bool isModified() const;
@@ -101,5 +105,6 @@ private:
 
     document::EventData data_;
     std::unique_ptr<LineListModel> model_;
+    std::unique_ptr<QItemSelectionModel> selection_;
     std::unique_ptr<QUndoStack> undo_;
 };

@@ -62,17 +62,4 @@ std::optional<double> RadialResidual(const EllipseValues& e, double x, double y)
     return std::isfinite(residual) ? std::optional<double>(residual) : std::nullopt;
 }
 
-std::optional<double> PathSpeed(const reduce::Reduction& reduction, qsizetype row, int end) {
-    if (row < 0 || size_t(row) >= reduction.ChordX.size() || size_t(row) >= reduction.ChordY.size() ||
-        end < 0 || end > 1)
-        return std::nullopt;
-    const reduce::ChordRow& cx = reduction.ChordX[size_t(row)];
-    const reduce::ChordRow& cy = reduction.ChordY[size_t(row)];
-    const size_t from = size_t(end), to = size_t(end + 2); // the minute before D, after R
-    if (cx[from] == reduce::NoValue || cx[to] == reduce::NoValue)
-        return std::nullopt;
-    const double speed = std::hypot(double(cx[to]) - cx[from], double(cy[to]) - cy[from]) / 60.0;
-    return speed > 0.0 && std::isfinite(speed) ? std::optional<double>(speed) : std::nullopt;
-}
-
 } // namespace plot

@@ -25,8 +25,4 @@ std::optional<Hit> HitAt(const Frame& frame, const reduce::Reduction& reduction,
 /// km, positive outside. Nothing for an ellipse without area or a point at its centre.
 std::optional<double> RadialResidual(const EllipseValues& e, double x, double y);
 
-/// Speed of the star along the end's path (the minute from column 0 to 2, or 1 to 3), km/s;
-/// nothing when the path is missing or has no length.
-std::optional<double> PathSpeed(const reduce::Reduction& reduction, qsizetype row, int end);
-
 } // namespace plot

@@ -248,10 +248,10 @@ void TestPlotWindow::spinControls_data() {
                                      << "txtMinor" << 0 << 999 << "abc" << 1 << "1";
     QTest::newRow("minor not below 0") << "UpDown4"
                                        << "txtMinor" << 0 << 999 << "0" << -1 << "0";
-    QTest::newRow("PA up to 90") << "UpDown5"
-                                 << "txtPA" << -90 << 90 << "89" << 2 << "90";
-    QTest::newRow("PA down") << "UpDown5"
-                             << "txtPA" << -90 << 90 << "-3" << -1 << "-4";
+    QTest::newRow("PA up past 180 wraps") << "UpDown5"
+                                          << "txtPA" << 0 << 180 << "179" << 2 << "1";
+    QTest::newRow("PA down past 0 wraps") << "UpDown5"
+                                          << "txtPA" << 0 << 180 << "0" << -1 << "179";
 }
 
 void TestPlotWindow::spinControls() {

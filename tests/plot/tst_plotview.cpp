@@ -386,9 +386,6 @@ void TestPlotView::hitsEndsBeforeChords() {
     QCOMPARE(hit(QPointF(150, 200)), std::optional<plot::Hit>(plot::Hit{0, 1}));
     QCOMPARE(hit(QPointF(130, 200)), std::optional<plot::Hit>()); // beside row 2's lone end (120)
     QCOMPARE(hit(QPointF(121, 200)), std::optional<plot::Hit>(plot::Hit{2, 0}));
-    // A minute of path from column 0 to 2 is 4 km: 4/60 km/s; row 2 has no reappearance path.
-    QCOMPARE(plot::PathSpeed(r, 0, 0), std::optional<double>(4.0 / 60.0));
-    QVERIFY(!plot::PathSpeed(r, 2, 1));
 }
 
 QTEST_MAIN(TestPlotView)

@@ -1,0 +1,208 @@
+// The plot window's view of the drawing: zoom and pan with the mouse, Reset view, Fit view, the
+// reading aids of the View menu, the tool tip of a chord, a click that selects its record, and
+// the ranges of the ellipse boxes that grow with the event.
+#include "app/plotwidgets.h"
+#include "app/plotwindow.h"
+
+#include "document/eventdocument.h"
+#include "obsfile/records.h"
+#include "plot/hittest.h"
+
+#include <QAction>
+#include <QItemSelectionModel>
+#include <QListWidget>
+#include <QLocale>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolTip>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double ZoomPerNotch = 1.25; // one notch of the wheel (120 eighths of a degree)
+constexpr double HitTolerance = 4.0;  // device-independent pixels around an end or a chord
+
+QString Signed(double value, int decimals) {
+    const QString text = QLocale::system().toString(value, 'f', decimals);
+    return value >= 0.0 ? QLatin1Char('+') + text : text;
+}
+
+// "21:14:04.88" from the three columns of a time as typed (a single digit before the point gets
+// a 0 in front); a dash when the time is missing.
+QString TimeText(const QString& h, const QString& m, const QString& s) {
+    const auto two = [](QString t) {
+        t = t.trimmed();
+        const qsizetype point = t.indexOf(QLatin1Char('.'));
+        return (point < 0 ? t.size() : point) == 1 ? QLatin1Char('0') + t : t;
+    };
+    if (h.trimmed().isEmpty() || m.trimmed().isEmpty() || s.trimmed().isEmpty())
+        return QStringLiteral("-");
+    return two(h) + QLatin1Char(':') + two(m) + QLatin1Char(':') + two(s);
+}
+
+} // namespace
+
+void PlotWindow::createViewMenu() {
+    QMenu* view = menuBar()->addMenu(QStringLiteral("&View     "));
+    view->setObjectName(QStringLiteral("mnuView"));
+    item(view, "mnuResetView", QStringLiteral("Reset view"), QKeySequence(Qt::Key_Home),
+         &PlotWindow::resetView);
+    item(view, "mnuFitView", QStringLiteral("Fit view to the used chords"), {}, &PlotWindow::fitView);
+    view->addSeparator();
+    const auto toggle = [&](const char* name, const QString& caption, bool plot::ViewState::*flag) {
+        QAction* a = view->addAction(caption);
+        a->setObjectName(QString::fromLatin1(name));
+        a->setCheckable(true);
+        connect(a, &QAction::toggled, this, [this, flag](bool on) {
+            view_.*flag = on;
+            redraw();
+        });
+        return a;
+    };
+    mnuScaleBar = toggle("mnuScaleBar", QStringLiteral("Show scale bar"), &plot::ViewState::ShowScaleBar);
+    mnuArrows =
+        toggle("mnuArrows", QStringLiteral("Show north and east arrows"), &plot::ViewState::ShowArrows);
+    mnuVisibleMarkers =
+        toggle("mnuVisibleMarkers", QStringLiteral("Visible end markers"), &plot::ViewState::VisibleMarkers);
+    mnuPlaceNumbers =
+        toggle("mnuPlaceNumbers", QStringLiteral("Place numbers apart"), &plot::ViewState::PlaceNumbers);
+    view->addSeparator();
+    mnuNorthUp = toggle("mnuNorthUp", QStringLiteral("North up"), &plot::ViewState::NorthUp);
+}
+
+void PlotWindow::connectPlotArea() {
+    connect(picPlot, &PlotArea::wheelTurned, this, &PlotWindow::zoomAt);
+    connect(picPlot, &PlotArea::dragged, this, &PlotWindow::panBy);
+    connect(picPlot, &PlotArea::clicked, this, &PlotWindow::selectAt);
+    connect(picPlot, &PlotArea::hovered, this, [this](QPointF at, QPoint global) {
+        const QString tip = toolTipAt(at);
+        if (tip.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(global, tip, picPlot);
+    });
+    connect(picPlot, &PlotArea::pixelRatioChanged, this, &PlotWindow::redraw);
+    connect(document_.lineSelection(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) { showSelection(current.row()); });
+}
+
+plot::Frame PlotWindow::viewFrame() const {
+    return plot::Frame(QRectF(QPointF(0, 0), QSizeF(picPlot->size())), centre().HalfExtent, view_.PlotScale,
+                       plot::ReadEllipse(ellipseTexts()), view_.Transform, view_.NorthUp);
+}
+
+// Home: the designed drawing again (the slider's scale stays).
+void PlotWindow::resetView() {
+    view_.Transform = {};
+    redraw();
+}
+
+// The chords of the records not marked fit=no, as the designed drawing shows all of them.
+void PlotWindow::fitView() {
+    std::vector<bool> excluded;
+    for (qsizetype k = 0; k < rowCount(); ++k)
+        excluded.push_back(!reduce::DetailsOf(reduction(), k).useInFit);
+    if (const auto fitted =
+            plot::FitView(viewFrame(), view_.Transform, reduction(), centre(), rowCount(), excluded)) {
+        view_.Transform = *fitted;
+        redraw();
+    }
+}
+
+void PlotWindow::zoomAt(QPointF position, int angleDelta) {
+    if (angleDelta == 0 || view_.PlotSuspended)
+        return;
+    view_.Transform = plot::ZoomedAbout(viewFrame(), position, std::pow(ZoomPerNotch, angleDelta / 120.0));
+    redraw();
+}
+
+void PlotWindow::panBy(QPointF delta) {
+    if (view_.PlotSuspended)
+        return;
+    view_.Transform = plot::PannedBy(viewFrame(), delta);
+    redraw();
+}
+
+// Record number, observer, the two times, and for each end its residual against the ellipse of
+// the boxes (km, and s at the star's speed along its path) with its sigma.
+QString PlotWindow::toolTipAt(QPointF position) const {
+    if (view_.PlotSuspended)
+        return {};
+    const plot::Frame frame = viewFrame();
+    const double tolerance = std::max(HitTolerance, view_.VisibleMarkers ? plot::MinimumMarkerRadius : 0.0);
+    const std::optional<plot::Hit> hit =
+        plot::HitAt(frame, reduction(), centre(), rowCount(), position, tolerance);
+    if (!hit || hit->row >= document_.lineCount())
+        return {};
+    const qsizetype k = hit->row;
+    const obsfile::ObservationRecord record = obsfile::DecodeObservation(document_.lines()[int(k)]);
+    const obsfile::RecordDetails& details = reduce::DetailsOf(reduction(), k);
+    const plot::EllipseValues ellipse = plot::ReadEllipse(ellipseTexts());
+    QStringList lines;
+    lines << QStringLiteral("Record %1: %2").arg(reduction().ChordLabel.value(k), record.Name.trimmed());
+    lines << QStringLiteral("D %1   R %2")
+                 .arg(TimeText(record.TdH, record.TdM, record.TdS),
+                      TimeText(record.TrH, record.TrM, record.TrS));
+    for (int end = 0; end < 2; ++end) {
+        const float x = reduction().ChordX[size_t(k)][size_t(end)];
+        if (x == reduce::NoValue)
+            continue;
+        const float y = reduction().ChordY[size_t(k)][size_t(end)];
+        const auto residual = plot::RadialResidual(ellipse, x - centre().CentreX, y - centre().CentreY);
+        const auto velocity = reduce::EndVelocity(reduction(), k, end);
+        const double speed = velocity ? std::hypot((*velocity)[0], (*velocity)[1]) : 0.0;
+        QString text = end == 0 ? QStringLiteral("D: ") : QStringLiteral("R: ");
+        text += residual ? Signed(*residual, 2) + QStringLiteral(" km") : QStringLiteral("no residual");
+        if (residual && speed > 0.0)
+            text += QStringLiteral(", ") + Signed(*residual / speed, 2) + QStringLiteral(" s");
+        const std::optional<double> sigma = end == 0 ? details.sigmaD : details.sigmaR;
+        text += sigma ? QStringLiteral("   \u03c3 ") + QLocale::system().toString(*sigma, 'g', 4) +
+                            QStringLiteral(" s")
+                      : QStringLiteral("   no \u03c3");
+        lines << text;
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+// A click on a chord or an end selects its record in the document, which both windows show.
+void PlotWindow::selectAt(QPointF position) {
+    if (view_.PlotSuspended)
+        return;
+    const double tolerance = std::max(HitTolerance, view_.VisibleMarkers ? plot::MinimumMarkerRadius : 0.0);
+    const auto hit = plot::HitAt(viewFrame(), reduction(), centre(), rowCount(), position, tolerance);
+    if (!hit || hit->row >= document_.lineCount())
+        return;
+    const QModelIndex index = document_.linesModel()->index(int(hit->row), 0);
+    document_.lineSelection()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+}
+
+// The observer list holds the observers sorted as text: the selected row's line is the one of
+// the same text, counting rows of the same text in list order.
+void PlotWindow::showSelection(int row) {
+    const QStringList& observers = reduction().Observers;
+    if (row < 0 || row >= observers.size()) {
+        lstObservers->setCurrentRow(-1);
+        return;
+    }
+    int same = 0;
+    for (int k = 0; k < row; ++k)
+        same += observers[k] == observers[row] ? 1 : 0;
+    for (int i = 0; i < lstObservers->count(); ++i)
+        if (lstObservers->item(i)->text() == observers[row] && same-- == 0) {
+            lstObservers->setCurrentRow(i);
+            return;
+        }
+}
+
+// The centre boxes reach at least 4 half-extents either way, the axes at least 4 half-extents
+// (never below the designed 999), so a large event can be fitted with the spin controls.
+void PlotWindow::updateBoxRanges() {
+    const double h = centre().HalfExtent;
+    const int reach = std::isfinite(h) && h > 0.0 ? int(std::min(std::ceil(4.0 * h), 1.0e6)) : 0;
+    UpDown[0]->setRange(-std::max(900, reach), std::max(900, reach));
+    UpDown[1]->setRange(-std::max(900, reach), std::max(900, reach));
+    UpDown[2]->setRange(0, std::max(999, reach));
+    UpDown[3]->setRange(0, std::max(999, reach));
+}
