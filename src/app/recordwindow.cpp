@@ -50,7 +50,12 @@ RecordWindow::RecordWindow(EventDocument& document, Dialogs& dialogs, FileChoose
     box(obsfile::EventField::Year)->setFocus();
 }
 
-RecordWindow::~RecordWindow() = default;
+RecordWindow::~RecordWindow() {
+    // A box that still has the focus loses it while the base classes tear the window down, and
+    // its editingFinished would then reach a RecordWindow that no longer exists.
+    for (QLineEdit* b : findChildren<QLineEdit*>())
+        disconnect(b, nullptr, this, nullptr);
+}
 
 void RecordWindow::createActions() {
     const auto action = [this](const char* name, const QString& caption, const QKeySequence& shortcut,
