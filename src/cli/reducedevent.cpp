@@ -45,6 +45,9 @@ QStringList Warnings(const ReducedEvent& e) {
     if (p.missingEarthFile)
         w << QString("data file %1/planets/earth.dat %2: no aberration applied")
                  .arg(root, astro::DataFileStateText(p.earthFile));
+    if (p.tracksLeftOut)
+        w << QString("the observing intervals are too long all together: the tracks of some records were "
+                     "left out");
     for (const obsfile::FileDetailProblem& problem : obsfile::DetailProblems(e.file))
         w << obsfile::DetailProblemText(problem);
     return w;

@@ -237,9 +237,19 @@ void ReduceRows(const QStringList& lines, const EventGeometry& ev, Reference& re
     }
     if (!withInterval.empty())
         out.tracks.resize(size_t(lines.size()));
-    for (const auto& [k, place] : withInterval)
-        if (!ReduceTrack(ev, place, rs, out.details[size_t(k)], out.tracks[size_t(k)]))
+    qsizetype pointsLeft = MaxTrackPoints;
+    for (const auto& [k, place] : withInterval) {
+        switch (ReduceTrack(ev, place, rs, out.details[size_t(k)], out.tracks[size_t(k)], pointsLeft)) {
+        case TrackResult::Done:
+            break;
+        case TrackResult::Unusable:
             out.problems.unusableEndPoints = true;
+            break;
+        case TrackResult::TooLong:
+            out.problems.tracksLeftOut = true;
+            break;
+        }
+    }
     ref = {rs.x, rs.y};
     out.RefX = rs.x;
     out.RefY = rs.y;

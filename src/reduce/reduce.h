@@ -48,9 +48,12 @@ struct Problems {
     bool missingEarthFile = false;    ///< planets/earth.dat was not usable: no aberration applied
     astro::DataFileState nutationFile = astro::DataFileState::Found; ///< why, when not usable
     astro::DataFileState earthFile = astro::DataFileState::Found;
+    /// The observing intervals of the records together would give more track points than one
+    /// reduction keeps: the tracks beyond that were left empty (their records reduced as usual).
+    bool tracksLeftOut = false;
     bool any() const {
         return unusableParallax || unusableDate || unusableStarPlace || unusableEndPoints ||
-               missingNutationFile || missingEarthFile;
+               missingNutationFile || missingEarthFile || tracksLeftOut;
     }
 };
 

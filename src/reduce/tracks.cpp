@@ -52,15 +52,19 @@ std::vector<obsfile::RecordDetails> ReadDetails(const QStringList& lines) {
     return details;
 }
 
-bool ReduceTrack(const plane::EventGeometry& ev, const plane::ObserverPlace& place,
-                 const plane::RefState& ref, const obsfile::RecordDetails& details, Track& track) {
+TrackResult ReduceTrack(const plane::EventGeometry& ev, const plane::ObserverPlace& place,
+                        const plane::RefState& ref, const obsfile::RecordDetails& details, Track& track,
+                        qsizetype& pointsLeft) {
     const float start = TrackHours(*details.start, details.offset, false);
     const float end = TrackHours(*details.end, details.offset, Earlier(*details.end, *details.start));
     const double span = double(end) - double(start);
     const double steps = std::max(1.0, std::ceil(span * 3600 / LongestStep));
     if (!std::isfinite(span) || steps > 86400.0 / LongestStep + 1)
-        return false;
+        return TrackResult::Unusable;
     const int n = int(steps);
+    if (n + 1 > pointsLeft)
+        return TrackResult::TooLong;
+    pointsLeft -= n + 1;
     track.X.resize(size_t(n) + 1);
     track.Y.resize(size_t(n) + 1);
     track.Time.resize(size_t(n) + 1);
@@ -75,10 +79,10 @@ bool ReduceTrack(const plane::EventGeometry& ev, const plane::ObserverPlace& pla
         track.Y[size_t(i)] = plane::PlaneKm(dt, ev.motionY, ref.y, obsY);
         if (!plane::UsableEndPoint(track.X[size_t(i)], track.Y[size_t(i)])) {
             track = {};
-            return false;
+            return TrackResult::Unusable;
         }
     }
-    return true;
+    return TrackResult::Done;
 }
 
 const obsfile::RecordDetails& DetailsOf(const Reduction& reduction, qsizetype k) {

@@ -51,6 +51,7 @@ private slots:
     void outcome_data();
     void outcome();
     void plainLinesCarryNothing();
+    void tracksHaveABudget();
 };
 
 // details.OBS against check_details.py: datum 3 (NAD1927), an offset of -14 s, both together,
@@ -166,6 +167,18 @@ void TestReduceDetails::plainLinesCarryNothing() {
     QVERIFY(r.tracks.empty());
     QVERIFY(!reduce::DetailsOf(r, 0).hasDetails());
     QVERIFY(reduce::TrackOf(r, 99).X.empty());
+}
+
+// A file of whole-day intervals keeps a million track points (115 tracks of 8641) and leaves the
+// rest out, saying so; the records themselves are reduced as usual.
+void TestReduceDetails::tracksHaveABudget() {
+    const QStringList lines(120, Anna("|start=0:00:00 end=23:59:59"));
+    const reduce::Reduction r = ReduceLines(lines);
+    QVERIFY(r.problems.tracksLeftOut);
+    QCOMPARE(reduce::TrackOf(r, 114).X.size(), size_t(8641));
+    QVERIFY(reduce::TrackOf(r, 115).X.empty());
+    COMPARE_BITS(r.ChordX[119][0], r.ChordX[0][0]);
+    QVERIFY(!ReduceLines(lines.mid(0, 115)).problems.tracksLeftOut);
 }
 
 QTEST_APPLESS_MAIN(TestReduceDetails)
