@@ -57,6 +57,7 @@ void LabelWriter::setText(const QString& text) {
     glyphs_.setRawFont(raw_);
     glyphs_.setGlyphIndexes(indexes);
     glyphs_.setPositions(positions);
+    advance_ = pen.x();
 }
 
 void LabelWriter::draw(QPointF corner, const QRectF& box) {
@@ -69,10 +70,13 @@ void LabelWriter::draw(QPointF corner, const QRectF& box) {
         painter_.drawText(baseline, text_);
 }
 
-QSizeF LabelWriter::cellSize(const QString& text) {
-    auto found = widths_.constFind(text);
+// From the glyph run's advances where there is one: measuring the text would shape it again.
+QSizeF LabelWriter::size() {
+    if (!glyphs_.glyphIndexes().isEmpty())
+        return {advance_, metrics_.height()};
+    auto found = widths_.constFind(text_);
     if (found == widths_.constEnd())
-        found = widths_.insert(text, metrics_.horizontalAdvance(text));
+        found = widths_.insert(text_, metrics_.horizontalAdvance(text_));
     return {*found, metrics_.height()};
 }
 

@@ -29,8 +29,8 @@ public:
     void setText(const QString& text);
     /// Writes the current text at `corner` unless it lies far outside `box`.
     void draw(QPointF corner, const QRectF& box);
-    /// Width and height of the cell of `text`, device-independent pixels.
-    QSizeF cellSize(const QString& text);
+    /// Width and height of the cell of the current text, device-independent pixels.
+    QSizeF size();
 
 private:
     QPainter& painter_;
@@ -39,7 +39,8 @@ private:
     QRawFont raw_;
     QString text_;
     QGlyphRun glyphs_;
-    QHash<QString, double> widths_;
+    double advance_ = 0.0;          ///< width of the glyph run
+    QHash<QString, double> widths_; ///< of texts drawn without a glyph run
 };
 
 /// Finds room for number cells on an area: each cell goes to the first free place of a fixed

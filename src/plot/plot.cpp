@@ -230,35 +230,53 @@ void drawPlacedNumbers(QPainter& painter, const QRectF& target, const std::vecto
     NumberPlacer placer(target, QFontMetricsF(font, painter.device()).height());
     for (const QRectF& r : blocked)
         placer.block(r);
-    QPen leaderPen = pen;
-    QColor faint = pen.color();
-    faint.setAlphaF(0.5f);
-    leaderPen.setColor(faint);
+    struct Placed {
+        QPointF at;
+        QRectF cell;
+        qsizetype row;
+    };
+    std::vector<Placed> placed;
     for (const NumberAnchor& a : anchors) {
         const QString text = a.row < reduction.ChordLabel.size() ? reduction.ChordLabel[a.row] : QString();
         if (text.isEmpty())
             continue;
-        const std::optional<QRectF> cell = placer.place(a.at, labels.cellSize(text), radius);
+        labels.setText(text);
+        const std::optional<QRectF> cell = placer.place(a.at, labels.size(), radius);
         if (!cell) {
             result.numbersLeftOut += target.contains(a.at) ? 1 : 0;
             continue;
         }
         result.numberCells.push_back(*cell);
-        if (NumberPlacer::needsLeader(a.at, *cell, radius)) {
-            const QPointF nearest(std::clamp(a.at.x(), cell->left(), cell->right()),
-                                  std::clamp(a.at.y(), cell->top(), cell->bottom()));
-            QLineF leader(a.at, nearest);
-            leader.setP1(leader.pointAt(std::min(1.0, radius / leader.length())));
-            painter.setPen(leaderPen);
-            painter.drawLine(leader);
+        placed.push_back({a.at, *cell, a.row});
+    }
+    // The leaders first, under the numbers, in the colour at half strength.
+    QPen leaderPen = pen;
+    QColor faint = pen.color();
+    faint.setAlphaF(0.5f);
+    leaderPen.setColor(faint);
+    painter.setPen(leaderPen);
+    for (const Placed& p : placed) {
+        if (!NumberPlacer::needsLeader(p.at, p.cell, radius))
+            continue;
+        const QPointF nearest(std::clamp(p.at.x(), p.cell.left(), p.cell.right()),
+                              std::clamp(p.at.y(), p.cell.top(), p.cell.bottom()));
+        QLineF leader(p.at, nearest);
+        leader.setP1(leader.pointAt(std::min(1.0, radius / leader.length())));
+        painter.drawLine(leader);
+    }
+    // The number of a record left out of the fit is dimmed as its markers are.
+    QPen dimmed = pen;
+    dimmed.setColor(Dimmed(pen.color(), background));
+    bool dim = false;
+    painter.setPen(pen);
+    for (const Placed& p : placed) {
+        const bool dimThis = !reduce::DetailsOf(reduction, p.row).useInFit;
+        if (dimThis != dim) {
+            painter.setPen(dimThis ? dimmed : pen);
+            dim = dimThis;
         }
-        // The number of a record left out of the fit is dimmed as its markers are.
-        QPen numberPen = pen;
-        if (!reduce::DetailsOf(reduction, a.row).useInFit)
-            numberPen.setColor(Dimmed(pen.color(), background));
-        painter.setPen(numberPen);
-        labels.setText(text);
-        labels.draw(cell->topLeft(), target);
+        labels.setText(reduction.ChordLabel[p.row]);
+        labels.draw(p.cell.topLeft(), target);
     }
 }
 
