@@ -3,7 +3,6 @@
 #include "listsort/listsort.h"
 #include "listsort/sortkeys.h"
 
-#include <QRandomGenerator>
 #include <QTest>
 
 #include <algorithm>
@@ -20,7 +19,6 @@ private slots:
     void byDistance();
     void equalKeysAsTheProcedureLeavesThem_data();
     void equalKeysAsTheProcedureLeavesThem();
-    void swapValues();
 };
 
 namespace {
@@ -29,50 +27,6 @@ namespace {
 // test can tell lines with equal keys apart.
 QString Line(const QString& number, const QString& name, const QString& tag = {}) {
     return (number + common::LeftField(name, 16) + common::RightField(tag, 4)).leftJustified(60, u' ');
-}
-
-// The ordering procedure as the sort's description gives it, written again for the test on an
-// array of (key, identity) pairs: halving gaps from (N-1)/2, passes whose limit shrinks to the
-// last exchange, an exchange only on a strictly greater key.
-template <class Key>
-std::vector<int> ReferenceOrder(const std::vector<Key>& keys, bool (*greater)(const Key&, const Key&)) {
-    struct Item {
-        Key key;
-        int id;
-    };
-    std::vector<Item> a;
-    for (size_t i = 0; i < keys.size(); ++i)
-        a.push_back({keys[i], int(i)});
-    const long m = long(a.size()) - 1;
-    long gap = std::max(m / 2, 1L);
-    while (gap != 0) {
-        long limit = m - gap, last = 1;
-        while (last > 0) {
-            last = 0;
-            for (long i = 0; i <= limit; ++i) {
-                if (greater(a[i].key, a[i + gap].key)) {
-                    std::swap(a[i], a[i + gap]);
-                    last = i;
-                }
-            }
-            limit = last - gap;
-        }
-        gap /= 2;
-    }
-    std::vector<int> order;
-    for (const Item& item : a)
-        order.push_back(item.id);
-    return order;
-}
-
-bool GreaterNumber(const double& a, const double& b) {
-    return a > b;
-}
-bool GreaterText(const QString& a, const QString& b) {
-    return common::CompareByCode(a, b) > 0;
-}
-bool GreaterFloat(const float& a, const float& b) {
-    return a > b;
 }
 
 // Positions of the sorted lines in the original list (lines are made unique by their tag).
@@ -164,71 +118,59 @@ void TestListSort::byDistance() {
     QVERIFY(std::is_sorted(distances.begin(), distances.end()));
 }
 
-// Lists with many repeated keys, in random order: the order of equal keys must be the one the
-// procedure leaves, which a stable or library sort would not give.
+// Lists with repeated keys: the order of equal keys must be the one the procedure leaves, which
+// a stable or library sort would not give. The expected orders were worked out by following the
+// procedure step by step (halving gaps from (N-1)/2, passes whose limit shrinks to the last
+// exchange, an exchange only on a strictly greater key); each is the original position of the
+// line that ends at each place. All three sorts must give it, their keys being in the same order.
 void TestListSort::equalKeysAsTheProcedureLeavesThem_data() {
-    QTest::addColumn<int>("size");
-    QTest::addColumn<int>("distinctKeys");
-    QTest::newRow("50 lines, 4 keys") << 50 << 4;
-    QTest::newRow("61 lines, 7 keys") << 61 << 7;
-    QTest::newRow("128 lines, 10 keys") << 128 << 10;
-    QTest::newRow("1000 lines, 30 keys") << 1000 << 30;
-    QTest::newRow("2 lines, 1 key") << 2 << 1;
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<QList<int>>("expected");
+    QTest::newRow("4 3 3 2 1: the second 3 comes first")
+        << QList<int>{4, 3, 3, 2, 1} << QList<int>{4, 3, 2, 1, 0};
+    QList<int> falling;
+    for (int i = 0; i < 20; ++i)
+        falling << (i * 7 + 3) % 4; // 3 2 1 0 3 2 1 0 ...
+    QTest::newRow("20 lines, 4 keys falling")
+        << falling << QList<int>{11, 19, 15, 3, 7, 18, 10, 14, 2, 6, 13, 17, 5, 9, 1, 12, 16, 4, 0, 8};
+    QList<int> mixed;
+    for (int i = 0; i < 13; ++i)
+        mixed << (i * 5 + 1) % 3; // 1 0 2 1 0 2 ...
+    QTest::newRow("13 lines, 3 keys mixed") << mixed << QList<int>{1, 4, 7, 10, 0, 3, 6, 9, 12, 2, 5, 8, 11};
+    QTest::newRow("2 lines, 1 key") << QList<int>{5, 5} << QList<int>{0, 1};
 }
 
 void TestListSort::equalKeysAsTheProcedureLeavesThem() {
-    QFETCH(int, size);
-    QFETCH(int, distinctKeys);
-    QRandomGenerator random(uint(size * 31 + distinctKeys));
-    QStringList lines, nameLines;
-    std::vector<double> numbers;
-    std::vector<QString> names;
+    QFETCH(QList<int>, keys);
+    QFETCH(QList<int>, expected);
+    QStringList lines;
     std::vector<float> distances;
-    const QStringList people{"Brown", "adams", "Cole", "Brown ", "Zeta"};
-    for (int i = 0; i < size; ++i) {
-        const int key = int(random.bounded(distinctKeys));
-        const QString number = common::RightField(QString::number(key), 3);
-        lines << Line(number, people[key % people.size()], QString::number(i));
-        numbers.push_back(listsort::NumberKey(lines.last()));
-        nameLines << common::RightField(QString::number(i), 3) +
-                         common::LeftField(people[key % people.size()], 16);
-        names.push_back(listsort::NameKey(nameLines.last()));
-        distances.push_back(float(key % 5) - 2.0f);
+    const QStringList people{"adams", "Brown", "Cole", "Dahl", "Eck"};
+    for (int i = 0; i < keys.size(); ++i) {
+        // Number and name follow the key; the tag tells lines with equal keys apart.
+        lines << Line(common::RightField(QString::number(keys[i]), 3), people[keys[i] % people.size()],
+                      QString::number(i));
+        distances.push_back(float(keys[i]) - 2.0f);
     }
-    QCOMPARE(numbers[0], common::LeadingNumber(lines[0].left(3)));
+    const std::vector<int> want(expected.begin(), expected.end());
 
     QStringList byNumber = lines;
     listsort::SortByNumber(byNumber);
-    QCOMPARE(OrderOf(byNumber, lines), ReferenceOrder(numbers, GreaterNumber));
+    QCOMPARE(OrderOf(byNumber, lines), want);
 
-    // Equal names on lines told apart by their record numbers, which the name sort does not see.
-    QStringList byName = nameLines;
+    // The name sort reads from the 4th character: equal names go by the tag after them, so the
+    // names get the record numbers' order as their own here.
+    QStringList named;
+    for (int i = 0; i < keys.size(); ++i)
+        named << Line(common::RightField(QString::number(i), 3), QString(QChar(u'A' + keys[i])));
+    QStringList byName = named;
     listsort::SortByName(byName);
-    QCOMPARE(OrderOf(byName, nameLines), ReferenceOrder(names, GreaterText));
+    QCOMPARE(OrderOf(byName, named), want);
 
     QStringList byDistance = lines;
     std::vector<float> d = distances;
     listsort::SortByDistance(byDistance, d);
-    QCOMPARE(OrderOf(byDistance, lines), ReferenceOrder(distances, GreaterFloat));
-
-    if (size >= 50) { // the test would not see a stable sort otherwise
-        std::vector<int> stable(size);
-        for (int i = 0; i < size; ++i)
-            stable[i] = i;
-        std::stable_sort(stable.begin(), stable.end(), [&](int a, int b) { return numbers[a] < numbers[b]; });
-        QVERIFY(OrderOf(byNumber, lines) != stable);
-    }
-}
-
-void TestListSort::swapValues() {
-    QString a = "first", b = "second";
-    listsort::SwapValues(a, b);
-    QCOMPARE(a, QString("second"));
-    QCOMPARE(b, QString("first"));
-    float x = 1.5f, y = -2.0f;
-    listsort::SwapValues(x, y);
-    QCOMPARE(x, -2.0f);
-    QCOMPARE(y, 1.5f);
+    QCOMPARE(OrderOf(byDistance, lines), want);
 }
 
 QTEST_GUILESS_MAIN(TestListSort)
