@@ -1,5 +1,7 @@
 #include "app/dialogs.h"
 
+#include "app/fixedfont.h"
+
 #include <QFileDialog>
 #include <QMessageBox>
 
@@ -35,6 +37,26 @@ constexpr ButtonPair Buttons[] = {
 Dialogs::Button QtDialogs::message(QWidget* parent, Icon icon, const QString& text, int buttons,
                                    Button defaultButton) {
     QMessageBox box(ToQt(icon), QStringLiteral("Tessarc"), text, QMessageBox::NoButton, parent);
+    return ask(box, buttons, defaultButton);
+}
+
+Dialogs::Button Dialogs::recordMessage(QWidget* parent, Icon icon, const QString& question,
+                                       const QString& record, int buttons, Button defaultButton) {
+    return message(parent, icon, question + QStringLiteral("\r\n\r\n") + record, buttons, defaultButton);
+}
+
+// The record keeps its blanks and its columns: preformatted, in the lists' fixed-pitch font.
+Dialogs::Button QtDialogs::recordMessage(QWidget* parent, Icon icon, const QString& question,
+                                         const QString& record, int buttons, Button defaultButton) {
+    const QString html =
+        QStringLiteral("<p>%1</p><pre style=\"font-family: '%2'\">%3</pre>")
+            .arg(question.toHtmlEscaped(), FixedPitchFont().family(), record.toHtmlEscaped());
+    QMessageBox box(ToQt(icon), QStringLiteral("Tessarc"), html, QMessageBox::NoButton, parent);
+    box.setTextFormat(Qt::RichText);
+    return ask(box, buttons, defaultButton);
+}
+
+Dialogs::Button QtDialogs::ask(QMessageBox& box, int buttons, Button defaultButton) {
     for (const ButtonPair& b : Buttons) {
         if (buttons & b.ours)
             box.addButton(b.qt);
@@ -66,6 +88,8 @@ std::optional<QString> QtDialogs::chooseFile(QWidget* parent, const FileRequest&
     // files, and it refuses a name in a folder that does not exist.
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
+    // Qt's dialog adds the suffix to the chosen name before it asks about overwriting it.
+    dialog.setDefaultSuffix(request.defaultSuffix);
     dialog.selectNameFilter(request.filter.section(QStringLiteral(";;"), 0, 0));
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;

@@ -5,6 +5,7 @@
 
 #include <optional>
 
+class QMessageBox;
 class QWidget;
 
 // Every question the program asks the user goes through this interface: the Qt form shows real
@@ -21,6 +22,9 @@ public:
         bool forSaving = false; ///< the platform's save form of the dialog
         bool mustExist = false; ///< the file must exist
         bool confirmOverwrite = false;
+        /// Added (after a period) to a name typed without an extension, before the overwrite
+        /// question is asked for it; empty: the name stays as typed.
+        QString defaultSuffix;
     };
 
     virtual ~Dialogs() = default;
@@ -56,6 +60,11 @@ public:
     virtual std::optional<int> chooseNumber(QWidget* parent, const QString& title, const QString& label,
                                             int value, int minimum, int maximum);
 
+    /// A question about one record: `question`, a blank line, and `record` in a fixed-pitch font
+    /// so that its columns line up. Plain form: message() with question + CR LF CR LF + record.
+    virtual Button recordMessage(QWidget* parent, Icon icon, const QString& question, const QString& record,
+                                 int buttons, Button defaultButton);
+
     /// The review of an import: what it will add and every problem, and the user's choice.
     /// Plain form: a question box, Yes for all, No for those without problems, Cancel.
     enum class ImportChoice { All, WithoutProblems, Cancel };
@@ -74,4 +83,9 @@ public:
     std::optional<int> chooseNumber(QWidget* parent, const QString& title, const QString& label, int value,
                                     int minimum, int maximum) override;
     ImportChoice reviewImport(QWidget* parent, const QString& text) override;
+    Button recordMessage(QWidget* parent, Icon icon, const QString& question, const QString& record,
+                         int buttons, Button defaultButton) override;
+
+private:
+    Button ask(QMessageBox& box, int buttons, Button defaultButton);
 };

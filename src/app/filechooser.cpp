@@ -20,6 +20,7 @@ Dialogs::FileRequest RequestFor(FileChooser::Use use) {
         r.title = QStringLiteral("Specify file to write asteroid observations");
         r.filter = ObsFilter;
         r.forSaving = true;
+        r.defaultSuffix = QStringLiteral("OBS"); // the bitmap's name stays as typed
         break;
     case FileChooser::Use::SaveBitmap:
         r.title = QStringLiteral("Specify file to save graphic");
@@ -35,11 +36,16 @@ Dialogs::FileRequest RequestFor(FileChooser::Use use) {
 
 bool FileChooser::show(QWidget* parent, Use use) {
     Dialogs::FileRequest request = RequestFor(use);
-    request.initialFolder = initialFolder_;
+    request.initialFolder = lastFolder_.isEmpty() ? initialFolder_ : lastFolder_;
     const std::optional<QString> chosen = dialogs_.chooseFile(parent, request);
     if (!chosen)
         return false;
-    fileName_ = *chosen;
-    fileTitle_ = QFileInfo(*chosen).fileName();
+    setChosen(*chosen);
     return true;
+}
+
+void FileChooser::setChosen(const QString& path) {
+    fileName_ = path;
+    fileTitle_ = QFileInfo(path).fileName();
+    lastFolder_ = QFileInfo(path).absolutePath();
 }

@@ -17,6 +17,14 @@ public:
     void setInitialFolder(const QString& folder) { initialFolder_ = folder; }
     QString initialFolder() const { return initialFolder_; }
 
+    /// The folder of the last choice (kept between runs by the caller); once there is one the
+    /// chooser starts there instead of in the initial folder.
+    void setLastFolder(const QString& folder) { lastFolder_ = folder; }
+    QString lastFolder() const { return lastFolder_; }
+
+    /// Records a file chosen another way (Open Recent) as the last choice.
+    void setChosen(const QString& path);
+
     /// Shows the chooser set up for `use`. True when a file was chosen; then fileName() and
     /// fileTitle() hold it. Cancel (or a failure of the dialog) returns false and changes nothing.
     bool show(QWidget* parent, Use use);
@@ -27,6 +35,7 @@ public:
 private:
     Dialogs& dialogs_;
     QString initialFolder_;
+    QString lastFolder_;
     QString fileName_;
     QString fileTitle_;
 };

@@ -1,18 +1,21 @@
 // Open, Save, Save As and Exit of the recording window.
 #include "app/filechooser.h"
+#include "app/recentfiles.h"
 #include "app/recordwindow.h"
 
 #include "app/detailview.h"
 
 #include "document/eventdocument.h"
 
+#include <QAction>
 #include <QDir>
+#include <QFileInfo>
 #include <QListView>
+#include <QMenu>
 
 namespace {
 
 const QString CrLf = QStringLiteral("\r\n");
-const QString CaptionPrefix = QStringLiteral("Record Observations - ");
 
 QString Shown(const QString& path) {
     return QDir::toNativeSeparators(path);
@@ -41,14 +44,58 @@ void RecordWindow::openFile() {
         return;
     if (!chooser_.show(this, FileChooser::Use::OpenObservations))
         return;
-    const QString path = chooser_.fileName();
-    const QString title = chooser_.fileTitle();
+    openPath(chooser_.fileName());
+}
 
-    // The document changes only once the whole file has been read.
+void RecordWindow::setRecentFiles(RecentFiles* recent) {
+    recent_ = recent;
+    if (recent_ && !recent_->lastFolder().isEmpty())
+        chooser_.setLastFolder(recent_->lastFolder());
+    fillRecentMenu();
+}
+
+void RecordWindow::remember(const QString& path) {
+    if (!recent_)
+        return;
+    recent_->add(path);
+    recent_->setLastFolder(chooser_.lastFolder());
+    fillRecentMenu();
+}
+
+// The menu lists the files newest first, numbered for the keyboard.
+void RecordWindow::fillRecentMenu() {
+    recentMenu_->clear();
+    const QStringList files = recent_ ? recent_->files() : QStringList();
+    for (int i = 0; i < files.size(); ++i) {
+        const QString path = files[i];
+        QAction* a =
+            recentMenu_->addAction(QStringLiteral("&%1  %2").arg(i + 1).arg(QDir::toNativeSeparators(path)));
+        connect(a, &QAction::triggered, this, [this, path] { openRecent(path); });
+    }
+    recentMenu_->setEnabled(!files.isEmpty());
+}
+
+void RecordWindow::openRecent(const QString& path) {
+    commitTyping();
+    if (!QFileInfo::exists(path)) {
+        if (recent_)
+            recent_->remove(path);
+        fillRecentMenu();
+        refuse(QStringLiteral("The file") + CrLf + Shown(path) + CrLf +
+               QStringLiteral("no longer exists. It has been taken off the list of recent files."));
+        return;
+    }
+    if (!askToSaveChanges())
+        return;
+    chooser_.setChosen(path);
+    openPath(path);
+}
+
+// The document changes only once the whole file has been read.
+void RecordWindow::openPath(const QString& path) {
     QString error;
-    bool opened = false;
     editingList_ = true; // the list is replaced as a whole: no selection handler on the way
-    opened = document_.open(path, &error);
+    const bool opened = document_.open(path, &error);
     editingList_ = false;
     if (!opened) {
         refuse(QStringLiteral("Cannot open the file") + CrLf + Shown(path) + CrLf + CrLf + error);
@@ -58,7 +105,8 @@ void RecordWindow::openFile() {
     if (document_.lineCount() > 0)
         selectRow(0);
     lstObs->setFocus();
-    setWindowTitle(CaptionPrefix + title);
+    showTitle(QFileInfo(path).fileName());
+    remember(path);
 
     if (const QString problems = DetailProblemsMessage(document_.data().detailProblems());
         !problems.isEmpty())
@@ -82,7 +130,8 @@ bool RecordWindow::saveFileAs() {
     const QString title = chooser_.fileTitle();
     if (!writeFile(path))
         return false;
-    setWindowTitle(CaptionPrefix + title);
+    showTitle(title);
+    remember(path);
     return true;
 }
 

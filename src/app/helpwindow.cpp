@@ -2,6 +2,7 @@
 
 #include "common/version.h"
 
+#include <QKeyEvent>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
@@ -16,6 +17,15 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(text);
     resize(560, 620);
+}
+
+// Escape closes the guide, as it closes a dialog.
+void HelpWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void HelpWindow::ShowFor(HelpWindow*& window, QWidget* parent) {
@@ -89,14 +99,56 @@ taken from the reports.</p>
 <p>Tessarc asks before unsaved changes would be lost: when you open another file and when you
 leave with <b>Exit</b>.</p>
 
-<h3>The plot</h3>
+<h3>Editing and undo</h3>
+<p>Click a line of the list, or move to it with the arrow keys, to load it into the observer
+boxes. The header above the list names its columns: record number, observer, longitude,
+latitude, altitude, disappearance (D) and reappearance (R). <b>Delete</b> on a selected line asks
+as the Delete button does; <b>Enter</b> on a button presses it.</p>
+<p><b>Edit, Undo</b> (Ctrl+Z) and <b>Redo</b> (Ctrl+Shift+Z) take back and repeat every change of
+the event and the list: typing in an event box (one step per visit of the box), Add, Replace,
+Delete, Re-Number, the sorts and imports. The menu names the step, e.g. "Undo Delete record 7".
+While a box holds typing of its own, Ctrl+Z first undoes in the box. A <tt>*</tt> in the title
+tells that there are changes not yet saved; undoing back to the saved state takes it away.</p>
+<p><b>File, Open Recent</b> lists the last eight files; the file chooser starts in the folder you
+used last. A name typed without an extension in Save As gets <tt>.OBS</tt>.</p>
+
+<h3>The plot window</h3>
 <p><b>Plot</b> opens the plot window once the list holds observations and the parallax is above 0.
-Each time the plot window comes to the front it reduces the current list again, so you can go
-back, correct a record and look again. Set the centre, the axes and the orientation of the
-ellipse to fit the chords; the slider zooms. The plot window can print the plot, copy it or the
-list of observers to the clipboard, and save it as a bitmap. Its <b>File, Export plot&hellip;</b>
+Each time the plot window comes to the front it reduces the event again, and while it is shown
+it follows every change of the event and the list, so you can correct a record and look again.
+Its Exit only hides it; its options, slider and ellipse stay for the next Plot.</p>
+<p>The plot shows the fundamental plane, the plane through the Earth's centre perpendicular to
+the direction of the star, in kilometres. Each observer's chord runs from the disappearance
+(one colour) to the reappearance (another), with the record number at its ends; the star paths
+extend each chord a minute either way (<b>Show paths as Inverse</b> draws them outside the chord
+only). The plot is centred on the middle of the box that encloses every chord end: fundamental
+plane <b>x grows to the left</b> on the drawing and <b>y grows downward</b>, at the same scale in
+both directions.</p>
+<p>The five boxes place and shape the ellipse; each has a spin control, and the arrow keys,
+Page Up and Page Down and the mouse wheel step it too:</p>
+<ul>
+<li><b>Center X</b> and <b>Center Y</b>: where the ellipse's centre lies, in km, measured from the
+centre of the chord ends (the centre of the plot). A positive Center X moves the ellipse to the
+right on the drawing, a positive Center Y moves it up.</li>
+<li><b>Major Axis</b> and <b>Minor Axis</b>: the full lengths of the two axes, km.</li>
+<li><b>Orientation</b>: the angle of the major axis in degrees, measured from the vertical of the
+drawing; a positive angle turns the axis counter-clockwise.</li>
+</ul>
+<p>The title in the corner gives the asteroid, the date and the axes of the ellipse. The slider
+zooms from half to twice the size; the label under it gives the scale.</p>
+<p>Where the ellipse is fitted to the chords, the fit reports the centre, the two axes and the
+orientation of the best ellipse with the 1-sigma uncertainty of each, how well the ellipse fits
+(its chi-square), and each chord end's residual: how far the end lies from the ellipse, in km
+and in seconds of time along the observer's track, together with any clock corrections it
+worked out.</p>
+<p>The menus switch the markers, the record numbers, the star paths and the ellipse on and off,
+choose colour or black and white for the screen and the printer, and <b>Copy</b> (Ctrl+C),
+<b>Print</b> (Ctrl+P, to the default printer) or <b>Save</b> (Ctrl+S, as a bitmap under the name
+you type) the plot; <b>Copy Observer List</b> (Ctrl+O) puts the observer list on the clipboard.
+The status line tells of anything the reduction could not use. Its <b>File, Export plot&hellip;</b>
 writes the plot as PNG, SVG, PDF or BMP, and <b>Export results&hellip;</b> the observers and their
 chord ends as JSON or as a plain text report to paste into an e-mail.</p>
+
 <p>A record with an observing interval is drawn with its track: a miss dashed with its number at
 the start, an unsure record dotted, a positive record thin and dotted outside its chord. An end
 with an accuracy gets an error bar, and a record not used in the fit is drawn dimmed; the menu
@@ -116,6 +168,7 @@ as the profile and the fit's position angle are drawn. Read as a map of where th
 relative to the shadow, the same drawing has north up and east to the right. <b>North up</b>
 mirrors the plot top to bottom, so that north is up and east stays to the left, as the sky is
 seen and as published profiles are drawn; the ellipse and the arrows follow.</p>
+<p>Press <b>Escape</b> to close this guide.</p>
 )")
         .arg(QLatin1String(common::Version));
 }

@@ -15,4 +15,7 @@ public:
     /// Shows `window`, creating it as a window of `parent` the first time, and brings it to the
     /// front. Each main window keeps its own guide window.
     static void ShowFor(HelpWindow*& window, QWidget* parent);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 };

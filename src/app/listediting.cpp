@@ -156,9 +156,12 @@ void RecordWindow::replaceRecord() {
     commitTyping();
     if (!loaded_.isValid())
         return;
-    const QString number = RecordNumberField(document_.lines()[loaded_.row()]);
-    if (ask(Dialogs::Icon::Question, QStringLiteral("Do you want to replace observation #") + number,
-            Dialogs::Yes | Dialogs::No, Dialogs::No) != Dialogs::Yes)
+    const QString line = document_.lines()[loaded_.row()];
+    const QString number = RecordNumberField(line);
+    // The question shows the record it would replace.
+    if (dialogs_.recordMessage(this, Dialogs::Icon::Question,
+                               QStringLiteral("Do you want to replace observation #") + number, Shown(line),
+                               Dialogs::Yes | Dialogs::No, Dialogs::No) != Dialogs::Yes)
         return;
     const obsfile::ObservationRecord record = observerTexts();
     if (!confirmCuts(obsfile::RecordCuts(record), false) || !loaded_.isValid())
@@ -178,10 +181,9 @@ void RecordWindow::deleteRecord() {
         const int p = currentRow();
         if (p < 0)
             return;
-        const QString text =
-            QStringLiteral("Do you want to delete") + CrLf + CrLf + Shown(document_.lines()[p]);
-        if (ask(Dialogs::Icon::Exclamation, text, Dialogs::Ok | Dialogs::Cancel, Dialogs::Cancel) !=
-            Dialogs::Ok)
+        if (dialogs_.recordMessage(this, Dialogs::Icon::Exclamation, QStringLiteral("Do you want to delete"),
+                                   Shown(document_.lines()[p]), Dialogs::Ok | Dialogs::Cancel,
+                                   Dialogs::Cancel) != Dialogs::Ok)
             return;
         {
             const ListEdit edit(editingList_);

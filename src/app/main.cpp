@@ -2,6 +2,7 @@
 #include "app/dialogs.h"
 #include "app/filechooser.h"
 #include "app/plotwindow.h"
+#include "app/recentfiles.h"
 #include "app/recordwindow.h"
 
 #include "astro/astro.h"
@@ -11,6 +12,7 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QSettings>
 
 #include <cstdio>
 #include <memory>
@@ -39,6 +41,9 @@ int main(int argc, char* argv[]) {
     EventDocument document;
     RecordWindow window(document, dialogs, chooser);
     window.setDataRoot(dataRoot);
+    QSettings settings;
+    RecentFiles recent(settings);
+    window.setRecentFiles(&recent);
 
     // The plot window is created on the first Plot command, a top-level window of its own.
     std::unique_ptr<PlotWindow> plotWindow;

@@ -66,6 +66,20 @@ public:
     }
 };
 
+// Column heads, each as wide as the box below it and centred, so it sits over its own box.
+void AddHeads(QGridLayout* g, int row, int firstColumn, std::initializer_list<QLineEdit*> boxes,
+              std::initializer_list<const char*> heads) {
+    int column = firstColumn;
+    auto head = heads.begin();
+    for (QLineEdit* box : boxes) {
+        auto* label = new QLabel(QString::fromUtf8(*head++));
+        label->setObjectName(box->objectName() + QStringLiteral("Head"));
+        label->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+        label->setFixedWidth(box->width());
+        g->addWidget(label, row, column++, Qt::AlignLeft);
+    }
+}
+
 QLabel* Label(const QString& text, const QString& toolTip = QString()) {
     auto* label = new QLabel(text);
     label->setToolTip(toolTip);
@@ -104,7 +118,7 @@ QGroupBox* RecordWindow::createEventDetails() {
             g->addWidget(Label(sub, tip), r, 1);
     };
 
-    g->addWidget(Label(QStringLiteral(" Year   Mth  Day")), 0, 2, 1, 3);
+    AddHeads(g, 0, 2, {box(E::Year), box(E::Month), box(E::Day)}, {"Year", "Mth", "Day"});
     row(1, QStringLiteral("Date of the event"), QString(), TipOf(E::Year));
     AddInRow(g, 1, 2, {box(E::Year), box(E::Month), box(E::Day)});
 
@@ -125,11 +139,11 @@ QGroupBox* RecordWindow::createEventDetails() {
     row(6, QStringLiteral("Star"), QStringLiteral("Identifier"));
     g->addWidget(box(E::Star), 6, 2, 1, 3);
 
-    g->addWidget(Label(QStringLiteral("  h     m      s")), 7, 2, 1, 3);
+    AddHeads(g, 7, 2, {box(E::RAH), box(E::RAM), box(E::RAS)}, {"h", "m", "s"});
     row(8, QStringLiteral("RA(2000)"), QString());
     AddInRow(g, 8, 2, {box(E::RAH), box(E::RAM), box(E::RAS)});
 
-    g->addWidget(Label(QStringLiteral("  \u00b0     '      \"")), 9, 2, 1, 3);
+    AddHeads(g, 9, 2, {box(E::DD), box(E::DM), box(E::DS)}, {"\u00b0", "'", "\""});
     row(10, QStringLiteral("Dec (2000)"), QString());
     AddInRow(g, 10, 2, {box(E::DD), box(E::DM), box(E::DS)});
 
@@ -161,6 +175,7 @@ QWidget* RecordWindow::createObservationList() {
     const int frame = 2 * lstObs->frameWidth() + lstObs->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     lstObs->setMinimumWidth(digit * 62 + frame + 8);
     lstObs->setMinimumHeight(QFontMetrics(lstObs->font()).height() * 12);
+    v->addWidget(createListHeader());
     // The selection handler runs when the user (or a command of this window) selects a line;
     // a sort moves the current line with its record and runs nothing.
     connect(lstObs->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -179,6 +194,35 @@ QWidget* RecordWindow::createObservationList() {
     });
     v->addWidget(lstObs, 1);
     return panel;
+}
+
+// The names of the list's columns, in the list's font and set in as far as the lines' text, so
+// that each name stands over its columns. The lines themselves stay as the file holds them.
+QWidget* RecordWindow::createListHeader() {
+    struct Head {
+        int column; // 1-based, of the list line
+        const char* name;
+    };
+    using R = obsfile::RecordField;
+    const Head heads[] = {{1, "No"},
+                          {obsfile::ListLineColumn(obsfile::Spec(R::Name)), "Observer"},
+                          {obsfile::ListLineColumn(obsfile::Spec(R::LongD)), "Long"},
+                          {obsfile::ListLineColumn(obsfile::Spec(R::LatD)), "Lat"},
+                          {obsfile::ListLineColumn(obsfile::Spec(R::Alt)), "Alt"},
+                          {obsfile::ListLineColumn(obsfile::Spec(R::TdH)), "D"},
+                          {obsfile::ListLineColumn(obsfile::Spec(R::TrH)), "R"}};
+    QString text;
+    for (const Head& h : heads)
+        text = text.leftJustified(h.column - 1, u' ') + QLatin1String(h.name);
+    auto* header = new QLabel(text);
+    header->setObjectName(QStringLiteral("lstObsHeader"));
+    header->setFont(lstObs->font());
+    header->setTextFormat(Qt::PlainText);
+    // An item view's text stands in by the frame and the focus frame's margin plus one pixel.
+    const int inset = lstObs->frameWidth() +
+                      lstObs->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, lstObs) + 1;
+    header->setContentsMargins(inset, 0, 0, 0);
+    return header;
 }
 
 QGroupBox* RecordWindow::createObserverLocation() {
@@ -202,7 +246,7 @@ QGroupBox* RecordWindow::createObserverLocation() {
 QGroupBox* RecordWindow::createEventTimes() {
     auto* group = new QGroupBox(QStringLiteral("Event Times"));
     auto* g = new QGridLayout(group);
-    g->addWidget(Label(QStringLiteral("  h     m      s")), 0, 1, 1, 3);
+    AddHeads(g, 0, 1, {box(R::TdH), box(R::TdM), box(R::TdS)}, {"h", "m", "s"});
 
     g->addWidget(Label(QStringLiteral("Disappear (UT)"), TipOf(R::TdS)), 1, 0);
     AddInRow(g, 1, 1, {box(R::TdH), box(R::TdM), box(R::TdS)});

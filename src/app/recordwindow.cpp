@@ -21,12 +21,28 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTimer>
+#include <QUndoStack>
+
+namespace {
+
+// A scroll area that asks for the whole size of its contents, and can be made smaller than them.
+class FittingScrollArea : public QScrollArea {
+public:
+    FittingScrollArea() {
+        setWidgetResizable(true);
+        setFrameShape(QFrame::NoFrame);
+    }
+    QSize sizeHint() const override { return widget() ? widget()->sizeHint() : QScrollArea::sizeHint(); }
+    QSize minimumSizeHint() const override { return QSize(200, 150); }
+};
+
+} // namespace
 
 RecordWindow::RecordWindow(EventDocument& document, Dialogs& dialogs, FileChooser& chooser, QWidget* parent)
     : QMainWindow(parent), document_(document), dialogs_(dialogs), chooser_(chooser) {
     setObjectName(QStringLiteral("frmRecordObservation"));
-    setWindowTitle(QStringLiteral("Record Observations"));
     // No close, minimize or maximize button: Exit is the window's own way out. Where the desktop
     // shows a close button anyway, closeEvent runs Exit.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -39,7 +55,12 @@ RecordWindow::RecordWindow(EventDocument& document, Dialogs& dialogs, FileChoose
     grid->addWidget(createAddEdit(), 1, 0, 1, 2);
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(0, 1);
-    setCentralWidget(central);
+    // On a small screen (or at a large scale) the window may be smaller than its controls; it
+    // scrolls them then. Where the screen is large enough it opens at the size of its controls.
+    auto* scroll = new FittingScrollArea;
+    scroll->setObjectName(QStringLiteral("recordScrollArea"));
+    scroll->setWidget(central);
+    setCentralWidget(scroll);
 
     createActions();
     createMenus();
@@ -47,14 +68,18 @@ RecordWindow::RecordWindow(EventDocument& document, Dialogs& dialogs, FileChoose
     installKeyPreview();
     connectDocument();
     showEventTexts();
+    showTitle(QString());
     box(obsfile::EventField::Year)->setFocus();
 }
 
+// The controls are destroyed after this window's members; a box that loses the focus on the way
+// would still signal editingFinished. No signal of theirs, nor of the document, may reach the
+// half-destroyed window.
 RecordWindow::~RecordWindow() {
-    // A box that still has the focus loses it while the base classes tear the window down, and
-    // its editingFinished would then reach a RecordWindow that no longer exists.
-    for (QLineEdit* b : findChildren<QLineEdit*>())
-        disconnect(b, nullptr, this, nullptr);
+    for (QObject* child : findChildren<QObject*>())
+        child->disconnect(this);
+    document_.disconnect(this);
+    document_.undoStack()->disconnect(this);
 }
 
 void RecordWindow::createActions() {
@@ -75,6 +100,23 @@ void RecordWindow::createActions() {
         action("mnuPlot", QStringLiteral("&Plot        "), QKeySequence(), [this] { plotObservations(); });
     helpAction_ = action("mnuHelp", QStringLiteral("&Help     "), QKeySequence(), [this] { help(); });
     exitAction_ = action("mnuExit", QStringLiteral("E&xit"), QKeySequence(), [this] { exitProgram(); });
+    undoAction_ =
+        action("mnuUndo", QStringLiteral("&Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z), [this] { undo(); });
+    redoAction_ = action("mnuRedo", QStringLiteral("&Redo"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
+                         [this] { redo(); });
+    // The items name the command they would undo or redo ("Undo Delete record 7").
+    QUndoStack* stack = document_.undoStack();
+    const auto name = [this, stack] {
+        undoAction_->setEnabled(stack->canUndo());
+        undoAction_->setText(stack->canUndo() ? QStringLiteral("&Undo ") + stack->undoText()
+                                              : QStringLiteral("&Undo"));
+        redoAction_->setEnabled(stack->canRedo());
+        redoAction_->setText(stack->canRedo() ? QStringLiteral("&Redo ") + stack->redoText()
+                                              : QStringLiteral("&Redo"));
+    };
+    connect(stack, &QUndoStack::indexChanged, this, name);
+    connect(stack, &QUndoStack::cleanChanged, this, name);
+    name();
 }
 
 void RecordWindow::createMenus() {
@@ -82,9 +124,18 @@ void RecordWindow::createMenus() {
     fileMenu_->setObjectName(QStringLiteral("mnuFile"));
     fileMenu_->menuAction()->setObjectName(QStringLiteral("mnuFile"));
     fileMenu_->addAction(openAction_);
+    recentMenu_ = fileMenu_->addMenu(QStringLiteral("Open &Recent"));
+    recentMenu_->setObjectName(QStringLiteral("mnuRecent"));
+    recentMenu_->menuAction()->setObjectName(QStringLiteral("mnuRecent"));
+    connect(recentMenu_, &QMenu::aboutToShow, this, &RecordWindow::fillRecentMenu);
     fileMenu_->addAction(saveAction_);
     fileMenu_->addAction(saveAsAction_);
     addImportItems();
+    editMenu_ = menuBar()->addMenu(QStringLiteral("&Edit...      "));
+    editMenu_->setObjectName(QStringLiteral("mnuEdit"));
+    editMenu_->menuAction()->setObjectName(QStringLiteral("mnuEdit"));
+    editMenu_->addAction(undoAction_);
+    editMenu_->addAction(redoAction_);
     // Plot, Help and Exit are commands on the menu bar itself.
     menuBar()->addAction(plotAction_);
     menuBar()->addAction(helpAction_);
@@ -117,6 +168,8 @@ void RecordWindow::installKeyPreview() {
 // left (or a command runs), so that the box's own undo works on typing not yet handed over.
 void RecordWindow::connectDocument() {
     connect(&document_, &EventDocument::eventTextsChanged, this, &RecordWindow::showEventTexts);
+    // The title's [*] shows while the document holds changes that were not saved.
+    connect(&document_, &EventDocument::modificationChanged, this, &QWidget::setWindowModified);
     for (QLineEdit* b : eventBoxes_)
         connect(b, &QLineEdit::editingFinished, this, &RecordWindow::commitTyping);
 }
@@ -145,33 +198,110 @@ void RecordWindow::commitTyping() {
     }
 }
 
+void RecordWindow::showTitle(const QString& fileTitle) {
+    setWindowTitle(fileTitle.isEmpty()
+                       ? QStringLiteral("Record Observations[*]")
+                       : QStringLiteral("Record Observations - ") + fileTitle + QStringLiteral("[*]"));
+    setWindowModified(document_.isModified());
+}
+
+// Ctrl+Z and Ctrl+Shift+Z go to a box first while it has typing of its own to undo or redo, as
+// Qt's line edits do; otherwise to the document's undo stack. For an event box, typing not yet
+// handed over to the document is the box's.
+bool RecordWindow::boxTakesUndoKey(QLineEdit* box, const QKeyEvent* key) const {
+    const auto event = std::find(eventBoxes_.begin(), eventBoxes_.end(), box);
+    if (key->matches(QKeySequence::Undo)) {
+        if (event != eventBoxes_.end())
+            return box->text() != shownTexts_[size_t(event - eventBoxes_.begin())] && box->isUndoAvailable();
+        return box->isUndoAvailable();
+    }
+    return box->isRedoAvailable();
+}
+
+void RecordWindow::undo() {
+    commitTyping();
+    document_.undoStack()->undo();
+}
+
+void RecordWindow::redo() {
+    commitTyping();
+    document_.undoStack()->redo();
+}
+
 // Key preview: the window sees each key before the control that has the focus. Enter moves on
-// by a Tab queued behind it, and the Enter itself still reaches the control. F1 opens the help.
+// by a Tab queued behind it, and the Enter itself still reaches the control (a push button is
+// pressed instead). F1 opens the help.
 bool RecordWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusIn) {
-        if (auto* b = qobject_cast<QLineEdit*>(watched)) {
-            if (std::find(eventBoxes_.begin(), eventBoxes_.end(), b) != eventBoxes_.end()) {
-                ++typingVisit_;
-                visitBox_ = b;
-            }
-            // Queued, so that a mouse click into the box, which places the cursor after the focus
-            // has arrived, still ends with the whole text selected.
-            QTimer::singleShot(0, b, &QLineEdit::selectAll);
+    switch (event->type()) {
+    case QEvent::FocusIn:
+        if (auto* b = qobject_cast<QLineEdit*>(watched);
+            b && (std::find(eventBoxes_.begin(), eventBoxes_.end(), b) != eventBoxes_.end() ||
+                  std::find(recordBoxes_.begin(), recordBoxes_.end(), b) != recordBoxes_.end()))
+            boxEntered(b);
+        break;
+    case QEvent::MouseButtonRelease:
+        // The click that brought the focus (also into the box that had it when the window was
+        // left) ends with the whole text selected, wherever the press put the cursor.
+        if (watched == selectOnRelease_) {
+            selectOnRelease_->selectAll();
+            selectOnRelease_ = nullptr;
         }
-    } else if (event->type() == QEvent::KeyPress) {
+        break;
+    case QEvent::ShortcutOverride: {
         const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_F1) {
-            HelpWindow::ShowFor(helpWindow_, this);
+        auto* b = qobject_cast<QLineEdit*>(watched);
+        if (b && (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo)) &&
+            !boxTakesUndoKey(b, key))
+            return true; // not accepted: the shortcut goes to Edit > Undo or Redo
+        break;
+    }
+    case QEvent::KeyPress:
+        if (keyPreview(watched, static_cast<QKeyEvent*>(event)))
             return true;
-        }
-        // A key a control ignores travels on to its parents; only its first receiver moves on.
-        QWidget* focus = focusWidget() ? focusWidget() : this;
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && watched == focus &&
-            (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-            QCoreApplication::postEvent(focus, new QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier));
-        }
+        break;
+    default:
+        break;
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void RecordWindow::boxEntered(QLineEdit* b) {
+    if (std::find(eventBoxes_.begin(), eventBoxes_.end(), b) != eventBoxes_.end()) {
+        ++typingVisit_;
+        visitBox_ = b;
+    }
+    // Queued, so that a mouse click into the box, which places the cursor after the focus has
+    // arrived, still ends with the whole text selected.
+    QTimer::singleShot(0, b, &QLineEdit::selectAll);
+    selectOnRelease_ = b;
+}
+
+// Returns true when the key is handled here and goes no further.
+bool RecordWindow::keyPreview(QObject* watched, const QKeyEvent* key) {
+    if (watched == selectOnRelease_)
+        selectOnRelease_ = nullptr; // typing first: a later click places the cursor
+    if (key->key() == Qt::Key_F1) {
+        HelpWindow::ShowFor(helpWindow_, this);
+        return true;
+    }
+    // The Delete key on the list asks as the Delete button does.
+    if (watched == lstObs && key->key() == Qt::Key_Delete && key->modifiers() == Qt::NoModifier) {
+        deleteRecord();
+        return true;
+    }
+    // A key a control ignores travels on to its parents; only its first receiver moves on.
+    QWidget* focus = focusWidget() ? focusWidget() : this;
+    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && watched == focus &&
+        (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        // Enter presses a push button, as on the platform the program was designed for; the
+        // focus then stays where the button's command puts it.
+        if (auto* button = qobject_cast<QPushButton*>(focus)) {
+            button->click();
+            return true;
+        }
+        QCoreApplication::postEvent(focus, new QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier));
+    }
+    return false;
 }
 
 bool RecordWindow::event(QEvent* event) {
@@ -189,8 +319,14 @@ void RecordWindow::showEvent(QShowEvent* event) {
         return;
     centred_ = true;
     if (const QScreen* s = screen()) {
+        // No larger than the screen: the controls scroll instead.
+        const QRect available = s->availableGeometry();
+        const QSize border = frameGeometry().size() - size();
+        const QSize fitting = size().boundedTo(available.size() - border);
+        if (fitting != size())
+            resize(fitting);
         QRect frame = frameGeometry();
-        frame.moveCenter(s->availableGeometry().center());
+        frame.moveCenter(available.center());
         move(frame.topLeft());
     }
 }

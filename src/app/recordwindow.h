@@ -16,10 +16,12 @@ class EventDocument;
 class FileChooser;
 class HelpWindow;
 class QGroupBox;
+class QKeyEvent;
 class QLineEdit;
 class QListView;
 class QMenu;
 class QPushButton;
+class RecentFiles;
 
 // The start-up and main window (object name frmRecordObservation): the event details, one
 // observer record, the list of recorded observations, the editing and sort buttons, and the
@@ -40,6 +42,10 @@ public:
     void setDataRoot(const QString& root) { dataRoot_ = root; }
     QString dataRoot() const { return dataRoot_; }
 
+    /// Where File > Open Recent and the chooser's last folder are kept; without it the menu
+    /// stays empty.
+    void setRecentFiles(RecentFiles* recent);
+
     /// The box of an event or observer field.
     QLineEdit* box(obsfile::EventField field) const { return eventBoxes_[size_t(field)]; }
     QLineEdit* box(obsfile::RecordField field) const { return recordBoxes_[size_t(field)]; }
@@ -52,6 +58,8 @@ public:
 
     // The commands behind the menu items and buttons.
     void openFile();
+    /// Open Recent: opens `path`, or takes it off the list with a message when it is gone.
+    void openRecent(const QString& path);
     bool saveFile();
     bool saveFileAs();
     bool exitProgram();
@@ -64,6 +72,9 @@ public:
     void sortByDistance();
     void plotObservations();
     void help();
+    /// Edit > Undo and Redo: typing not yet handed over is handed over first.
+    void undo();
+    void redo();
 
 signals:
     /// The Plot command passed its checks: the plot window is to be shown.
@@ -86,6 +97,7 @@ private:
     QGroupBox* createAddEdit();
     QGroupBox* createSortButtons();
     QWidget* createObservationList();
+    QWidget* createListHeader();
 
     // Actions, menus, tab order and key preview (recordwindow.cpp).
     void createActions();
@@ -95,6 +107,10 @@ private:
     void installKeyPreview();
     void connectDocument();
     void showEventTexts();
+    void showTitle(const QString& fileTitle);
+    bool boxTakesUndoKey(QLineEdit* box, const QKeyEvent* key) const;
+    void boxEntered(QLineEdit* box);
+    bool keyPreview(QObject* watched, const QKeyEvent* key);
 
     // Texts between the boxes and the records.
     obsfile::ObservationRecord observerTexts() const;
@@ -111,6 +127,9 @@ private:
 
     // Files (filecommands.cpp).
     bool writeFile(const QString& path);
+    void openPath(const QString& path);
+    void remember(const QString& path);
+    void fillRecentMenu();
     bool askToSaveChanges();
 
     EventDocument& document_;
@@ -121,10 +140,11 @@ private:
     QString dataRoot_;
     bool exiting_ = false;
     bool centred_ = false;
-    bool editingList_ = false;      ///< a command of this window is changing the list
-    int typingVisit_ = 0;           ///< counts the visits of the event boxes
-    QLineEdit* visitBox_ = nullptr; ///< the event box of the current visit
-    QPersistentModelIndex loaded_;  ///< the line the observer boxes were loaded from
+    bool editingList_ = false;             ///< a command of this window is changing the list
+    int typingVisit_ = 0;                  ///< counts the visits of the event boxes
+    QLineEdit* visitBox_ = nullptr;        ///< the event box of the current visit
+    QLineEdit* selectOnRelease_ = nullptr; ///< the box the focus entered, until a key or a click
+    QPersistentModelIndex loaded_;         ///< the line the observer boxes were loaded from
 
     std::array<QLineEdit*, obsfile::EventFieldCount> eventBoxes_{};
     std::array<QLineEdit*, obsfile::RecordFieldCount> recordBoxes_{};
@@ -136,6 +156,10 @@ private:
     QPushButton *cmdAdd = nullptr, *cmdEdit = nullptr, *cmdDelete = nullptr, *cmdReNumber = nullptr;
     QPushButton *cmdSortNumber = nullptr, *cmdSortName = nullptr, *cmdSortDistance = nullptr;
     QMenu* fileMenu_ = nullptr;
+    QMenu* editMenu_ = nullptr;
+    QMenu* recentMenu_ = nullptr;
+    RecentFiles* recent_ = nullptr;
+    QAction *undoAction_ = nullptr, *redoAction_ = nullptr;
     QAction *openAction_ = nullptr, *saveAction_ = nullptr, *saveAsAction_ = nullptr;
     QAction *plotAction_ = nullptr, *helpAction_ = nullptr, *exitAction_ = nullptr;
 };

@@ -54,6 +54,12 @@ struct RecordWindowFixture {
     }
     void type(const char* name, const QString& text) const { box(name)->setText(text); }
 
+    /// The title as the desktop shows it: "[*]" becomes "*" while there are unsaved changes.
+    QString title() const {
+        QString t = window->windowTitle();
+        return t.replace(QStringLiteral("[*]"), window->isWindowModified() ? QStringLiteral("*") : QString());
+    }
+
     int rowCount() const { return list()->model()->rowCount(); }
     int currentRow() const { return list()->currentIndex().isValid() ? list()->currentIndex().row() : -1; }
     bool isSelected(int row) const { return list()->selectionModel()->isRowSelected(row, QModelIndex()); }

@@ -17,6 +17,7 @@ public:
         QString text;
         int buttons;
         Button defaultButton;
+        QString record; ///< a record question's record, shown apart from the text
     };
 
     QList<Message> messages;
@@ -35,12 +36,20 @@ public:
     }
 
     Button message(QWidget*, Icon icon, const QString& text, int buttons, Button defaultButton) override {
-        messages.append({icon, text, buttons, defaultButton});
+        messages.append({icon, text, buttons, defaultButton, QString()});
         if (messageAnswers_.isEmpty()) {
             QTest::qFail(qPrintable(QStringLiteral("unexpected message box: ") + text), __FILE__, __LINE__);
             return defaultButton;
         }
         return messageAnswers_.dequeue();
+    }
+
+    // A record question is recorded with its record apart, so a test sees what the fixed font shows.
+    Button recordMessage(QWidget* parent, Icon icon, const QString& question, const QString& record,
+                         int buttons, Button defaultButton) override {
+        const Button answer = message(parent, icon, question, buttons, defaultButton);
+        messages.last().record = record;
+        return answer;
     }
 
     std::optional<QString> chooseFile(QWidget*, const FileRequest& request) override {

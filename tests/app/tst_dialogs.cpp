@@ -4,8 +4,10 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -37,6 +39,7 @@ private slots:
     void escapeBacksOut();
     void fileDialog_data();
     void fileDialog();
+    void typedNameGetsTheSuffix();
 };
 
 void TestDialogs::messageBox_data() {
@@ -148,6 +151,29 @@ void TestDialogs::fileDialog() {
     request.confirmOverwrite = confirmOverwrite;
     QCOMPARE(dialogs.chooseFile(nullptr, request), std::optional<QString>());
     QVERIFY(inspected);
+}
+
+// The observation chooser gives a name typed without an extension ".OBS" itself, so that the
+// dialog's own overwrite question is asked for the name that will be written.
+void TestDialogs::typedNameGetsTheSuffix() {
+    QTemporaryDir folder;
+    WhenModal([&](QWidget* w) {
+        auto* dialog = qobject_cast<QFileDialog*>(w);
+        QVERIFY(dialog);
+        QCOMPARE(dialog->defaultSuffix(), QString("OBS"));
+        auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+        QVERIFY(name);
+        name->setText("new event");
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    QtDialogs dialogs;
+    Dialogs::FileRequest request;
+    request.title = "Specify file to write asteroid observations";
+    request.filter = "OBS file (*.OBS);;All files (*.*)";
+    request.initialFolder = folder.path();
+    request.forSaving = true;
+    request.defaultSuffix = "OBS";
+    QCOMPARE(dialogs.chooseFile(nullptr, request), std::optional<QString>(folder.filePath("new event.OBS")));
 }
 
 QTEST_MAIN(TestDialogs)

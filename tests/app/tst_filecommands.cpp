@@ -125,7 +125,7 @@ void TestFileCommands::openShowsTheFile() {
     QCOMPARE(f.button("cmdAdd")->text(), QString("Add as Record #4"));
     QCOMPARE(QApplication::focusWidget(), f.list());
     QVERIFY(!f.document.isModified());
-    QCOMPARE(f.window->windowTitle(), QString("Record Observations - Renzia 2023.obs"));
+    QCOMPARE(f.title(), QString("Record Observations - Renzia 2023.obs"));
     QCOMPARE(f.document.filePath(), path);
     QCOMPARE(f.dialogs.fileRequests.first().title, QString("Specify file to read asteroid observations"));
 }
@@ -135,7 +135,7 @@ void TestFileCommands::saveAsThenSaveWritesWithoutAsking() {
     f.addObserver("Smith");
     f.dialogs.choose(f.path("new.OBS"));
     QVERIFY(f.window->saveFileAs());
-    QCOMPARE(f.window->windowTitle(), QString("Record Observations - new.OBS"));
+    QCOMPARE(f.title(), QString("Record Observations - new.OBS"));
     QVERIFY(!f.document.isModified());
     f.addObserver("Jones");
     QVERIFY(f.window->saveFile());
@@ -161,7 +161,7 @@ void TestFileCommands::cancelledSaveAsChangesNothing() {
     f.addObserver("B");
     f.dialogs.cancelChooser();
     QVERIFY(!f.window->saveFileAs());
-    QCOMPARE(f.window->windowTitle(), QString("Record Observations - event.OBS"));
+    QCOMPARE(f.title(), QString("Record Observations - event.OBS*")); // unsaved changes
     QCOMPARE(f.document.filePath(), f.path("event.OBS"));
     QVERIFY(f.document.isModified());
 }
@@ -182,7 +182,7 @@ void TestFileCommands::failedSaveKeepsTheData() {
     QVERIFY(f.document.isModified());
     QCOMPARE(f.lines().size(), 2);
     QCOMPARE(f.document.filePath(), f.path("event.OBS"));
-    QCOMPARE(f.window->windowTitle(), QString("Record Observations - event.OBS"));
+    QCOMPARE(f.title(), QString("Record Observations - event.OBS*")); // unsaved changes
     QCOMPARE(ReadAll(f.path("event.OBS")), before);
 }
 
@@ -267,7 +267,7 @@ void TestFileCommands::failedOpenLeavesTheWindowAsItWas() {
     QCOMPARE(f.lines(), QStringList{L::line("  1", "A")});
     QCOMPARE(f.box("txtStar")->text(), QString("typed"));
     QCOMPARE(f.document.filePath(), f.path("event.OBS"));
-    QCOMPARE(f.window->windowTitle(), QString("Record Observations - event.OBS"));
+    QCOMPARE(f.title(), QString("Record Observations - event.OBS*")); // unsaved changes
 }
 
 // More lines than a 16-bit count holds are all read and all written back.

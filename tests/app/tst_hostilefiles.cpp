@@ -106,7 +106,7 @@ WindowState StateOf(const RecordWindowFixture& f) {
     QStringList boxes;
     for (QLineEdit* box : f.window->findChildren<QLineEdit*>())
         boxes << box->objectName() + '=' + box->text();
-    return {f.lines(), boxes, f.document.isModified(), f.document.filePath(), f.window->windowTitle()};
+    return {f.lines(), boxes, f.document.isModified(), f.document.filePath(), f.title()};
 }
 
 // Adds a record, saves under a new name and reads the file back: the window works with what it
@@ -211,7 +211,7 @@ void TestHostileFiles::openHostileFile() {
     QCOMPARE(f.lines().size(), lineCount);
     QCOMPARE(f.box("txtAsteroid")->text(), f.document.data().headerLine().left(20));
     QVERIFY(!f.document.isModified());
-    QCOMPARE(f.window->windowTitle(), QString("Record Observations - hostile.OBS"));
+    QCOMPARE(f.title(), QString("Record Observations - hostile.OBS"));
     if (lineCount == 0) // no line to select: the observer boxes keep what they held
         QCOMPARE(f.box("txtName")->text(), QString("typed"));
     else

@@ -144,12 +144,14 @@ void TestListEditing::outcomes() {
     if (command == "replace") {
         const auto& m = f.dialogs.messages.first();
         QCOMPARE(m.text, QString("Do you want to replace observation #  2"));
+        QCOMPARE(m.record, L::line("  2", "Brandt")); // shown in the fixed font
         QCOMPARE(m.icon, Dialogs::Icon::Question);
         QCOMPARE(m.buttons, Dialogs::Yes | Dialogs::No);
         QCOMPARE(m.defaultButton, Dialogs::No);
     } else if (command == "delete") {
         const auto& m = f.dialogs.messages.first();
-        QCOMPARE(m.text, "Do you want to delete\r\n\r\n" + L::line("  2", "Brandt"));
+        QCOMPARE(m.text, QString("Do you want to delete"));
+        QCOMPARE(m.record, L::line("  2", "Brandt"));
         QCOMPARE(m.icon, Dialogs::Icon::Exclamation);
         QCOMPARE(m.buttons, Dialogs::Ok | Dialogs::Cancel);
         QCOMPARE(m.defaultButton, Dialogs::Cancel);
@@ -210,8 +212,8 @@ void TestListEditing::deleteOfAHugeLineShowsItsBeginning() {
     f.selectRow(0);
     f.dialogs.answer(Dialogs::Ok);
     f.window->deleteRecord();
-    const QString text = f.dialogs.messages.first().text;
-    QVERIFY(text.startsWith("Do you want to delete\r\n\r\n  1xxx"));
+    const QString text = f.dialogs.messages.first().record;
+    QVERIFY(text.startsWith("  1xxx"));
     QVERIFY(text.endsWith("... (1000003 characters in all)"));
     QVERIFY(text.size() < 300);
     QVERIFY(f.lines().isEmpty());
@@ -278,6 +280,7 @@ void TestListEditing::replaceKeepsTheNumberFieldItFinds() {
     f.dialogs.answer(Dialogs::Yes);
     f.window->replaceRecord();
     QCOMPARE(f.dialogs.messages.last().text, QString("Do you want to replace observation #xy"));
+    QCOMPARE(f.dialogs.messages.last().record, QString("xy"));
     QCOMPARE(f.lines()[2], L::line("xy", "Short"));
 }
 

@@ -141,10 +141,29 @@ void TestRecordWindow::labels() {
     QStringList texts;
     for (const QLabel* label : f.window->findChildren<QLabel*>())
         texts << label->text();
-    for (const char* text : {"Date of the event", " Year   Mth  Day", "Asteroid", "Identifier",
-                             "Hourly motion", "RA (sec)", "Parallax", "Star", "RA(2000)", "Dec (2000)",
-                             "Recorded Observations", "Observer Name", "Longitude (east)", "Latitude",
-                             "Altitude (m)", "Disappear (UT)", "Reappear (UT)", "  h     m      s"})
+    for (const char* text : {"Date of the event",
+                             "Year",
+                             "Mth",
+                             "Day",
+                             "Asteroid",
+                             "Identifier",
+                             "Hourly motion",
+                             "RA (sec)",
+                             "Parallax",
+                             "Star",
+                             "RA(2000)",
+                             "Dec (2000)",
+                             "Recorded Observations",
+                             "Observer Name",
+                             "Longitude (east)",
+                             "Latitude",
+                             "Altitude (m)",
+                             "Disappear (UT)",
+                             "Reappear (UT)",
+                             "h",
+                             "m",
+                             "s",
+                             "\u00b0"})
         QVERIFY2(texts.contains(QString(text)), text);
     for (QLabel* label : f.window->findChildren<QLabel*>()) {
         if (label->text() == "Disappear (UT)" || label->text() == "Reappear (UT)")
@@ -201,7 +220,7 @@ void TestRecordWindow::menus() {
 void TestRecordWindow::startState() {
     RecordWindowFixture f;
     QVERIFY(f.showActive());
-    QCOMPARE(f.window->windowTitle(), QString("Record Observations"));
+    QCOMPARE(f.title(), QString("Record Observations"));
     QCOMPARE(QApplication::focusWidget(), f.box("txtYear"));
     QCOMPARE(f.rowCount(), 0);
     QVERIFY(!f.document.isModified());
@@ -209,7 +228,8 @@ void TestRecordWindow::startState() {
     QVERIFY(!(f.window->windowFlags() & Qt::WindowCloseButtonHint));
 }
 
-// Enter in each control moves the focus to the next one in tab order, by a queued Tab.
+// Enter in each control up to the first button moves the focus to the next one in tab order, by
+// a queued Tab.
 void TestRecordWindow::enterWalksTheTabOrder() {
     RecordWindowFixture f;
     QVERIFY(f.showActive());
@@ -220,8 +240,7 @@ void TestRecordWindow::enterWalksTheTabOrder() {
                                "txtTrM", "txtTrS",
                                // the detail controls continue the walk
                                "cboResult", "txtSigmaD", "txtSigmaR", "txtStart", "txtEnd", "txtExposure",
-                               "cboDatum", "txtClock", "chkUseInFit", "cmdAdd", "cmdEdit", "cmdDelete",
-                               "cmdReNumber", "cmdSortNumber", "cmdSortName", "cmdSortDistance"};
+                               "cboDatum", "txtClock", "chkUseInFit", "cmdAdd"};
     QCOMPARE(QApplication::focusWidget()->objectName(), order.first());
     for (qsizetype i = 1; i < order.size(); ++i) {
         QWidget* from = QApplication::focusWidget();

@@ -107,6 +107,7 @@ void TestSorting::replaceAfterASortActsOnTheLoadedRecord() {
     f.dialogs.answer(Dialogs::Yes);
     f.window->replaceRecord();
     QCOMPARE(f.dialogs.messages.first().text, QString("Do you want to replace observation #  1"));
+    QCOMPARE(f.dialogs.messages.first().record, L::line("  1", "Zoe"));
     QCOMPARE(f.lines(),
              (QStringList{L::line("  2", "Anna"), L::line("  3", "Mia"), L::line("  1", "Zoe Quist")}));
 }
