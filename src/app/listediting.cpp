@@ -166,11 +166,11 @@ void RecordWindow::replaceRecord() {
     const obsfile::ObservationRecord record = observerTexts();
     if (!confirmCuts(obsfile::RecordCuts(record), false) || !loaded_.isValid())
         return;
-    const std::optional<QString> line =
+    const std::optional<QString> replacement =
         withDetails(number + obsfile::EncodeObservation(record), document_.lines()[loaded_.row()], false);
-    if (!line || !loaded_.isValid())
+    if (!replacement || !loaded_.isValid())
         return;
-    document_.replaceLine(loaded_.row(), *line);
+    document_.replaceLine(loaded_.row(), *replacement);
     lstObs->setFocus();
 }
 
