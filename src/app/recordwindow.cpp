@@ -319,10 +319,15 @@ void RecordWindow::showEvent(QShowEvent* event) {
         return;
     centred_ = true;
     if (const QScreen* s = screen()) {
-        // No larger than the screen: the controls scroll instead.
         const QRect available = s->availableGeometry();
+        // The first size a window takes (its size hint within two thirds of the screen), but at
+        // least its controls' minimum as before they could scroll, and no larger than the
+        // screen: there the controls scroll instead.
+        const QWidget* controls = static_cast<QScrollArea*>(centralWidget())->widget();
+        const QSize least = controls->minimumSizeHint() + QSize(0, menuBar()->sizeHint().height());
+        const QSize first = sizeHint().boundedTo(s->size() * 2 / 3).expandedTo(least);
         const QSize border = frameGeometry().size() - size();
-        const QSize fitting = size().boundedTo(available.size() - border);
+        const QSize fitting = first.boundedTo(available.size() - border);
         if (fitting != size())
             resize(fitting);
         QRect frame = frameGeometry();
