@@ -218,14 +218,20 @@ bool RecordWindow::boxTakesUndoKey(QLineEdit* box, const QKeyEvent* key) const {
     return box->isRedoAvailable();
 }
 
+// Undo and redo move the list's lines without loading another record into the observer boxes:
+// what the user typed there stays.
 void RecordWindow::undo() {
     commitTyping();
+    editingList_ = true;
     document_.undoStack()->undo();
+    editingList_ = false;
 }
 
 void RecordWindow::redo() {
     commitTyping();
+    editingList_ = true;
     document_.undoStack()->redo();
+    editingList_ = false;
 }
 
 // Key preview: the window sees each key before the control that has the focus. Enter moves on

@@ -4,6 +4,7 @@
 
 #include "astro/astro.h"
 
+#include <QAction>
 #include <QTest>
 #include <QUndoStack>
 
@@ -118,10 +119,12 @@ void TestSorting::undoOfASortRestoresTheOrder() {
     f.open(before);
     f.window->sortByName();
     QVERIFY(f.document.isModified());
-    f.document.undoStack()->undo();
+    f.type("txtName", "typed");
+    f.window->findChild<QAction*>("mnuUndo")->trigger();
     QCOMPARE(f.lines(), before);
-    QCOMPARE(f.currentRow(), 0);
+    QCOMPARE(f.currentRow(), 0); // record 3, "C", back in its place
     QVERIFY(!f.document.isModified());
+    QCOMPARE(f.box("txtName")->text(), QString("typed")); // the boxes are the user's
 }
 
 // The distance sort reduces the document (no plot window is made or shown) and orders the
