@@ -1,0 +1,195 @@
+#include "fit/fit.h"
+#include "common/constants.h"
+
+#include "fit/model.h"
+#include "fit/result.h"
+#include "fit/starts.h"
+
+#include <Eigen/Dense>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+namespace fit {
+
+namespace {
+
+using common::DegreesPerRadian;
+
+bool Finite(const End& e) {
+    return std::isfinite(e.x) && std::isfinite(e.y) && std::isfinite(e.dirX) && std::isfinite(e.dirY) &&
+           std::isfinite(e.speed);
+}
+
+std::optional<QString> CheckOptions(const Input& in) {
+    const Options& o = in.options;
+    if (o.ratio && !(*o.ratio > 0.0 && *o.ratio <= 1.0))
+        return QStringLiteral("The axis ratio must lie above 0 and at most 1.");
+    for (int p : {SemiMajor, SemiMinor})
+        if (o.hold[p] && !(*o.hold[p] > 0.0 && std::isfinite(*o.hold[p])))
+            return QStringLiteral("A held axis must be above 0.");
+    for (int p : {CentreXParam, CentreYParam, PositionAngle})
+        if (o.hold[p] && !std::isfinite(*o.hold[p]))
+            return QStringLiteral("A held value must be a finite number.");
+    if (!(in.sigmaLimb >= 0.0 && std::isfinite(in.sigmaLimb)))
+        return QStringLiteral("The limb allowance must be 0 or more.");
+    for (const End& e : in.ends)
+        if (!Finite(e))
+            return QStringLiteral("An end of record #%1 has no finite position.").arg(e.row);
+    return std::nullopt;
+}
+
+bool GivenSigma(const End& e) {
+    return e.sigmaT && *e.sigmaT > 0.0 && std::isfinite(*e.sigmaT);
+}
+
+// σ_i = √((σ_t v)² + σ_limb²); ends without σ_t take the median of the given ones, or all σ_i
+// are 1 km when none is given and there is no limb allowance.
+void Sigmas(const Input& in, model::Data& data, Result& result) {
+    std::vector<double> given;
+    for (const End& e : in.ends)
+        if (GivenSigma(e))
+            given.push_back(*e.sigmaT);
+    result.unitSigmas = given.empty() && in.sigmaLimb == 0.0;
+    double median = 0.0;
+    if (!given.empty()) {
+        std::sort(given.begin(), given.end());
+        const size_t n = given.size();
+        median = n % 2 ? given[n / 2] : 0.5 * (given[n / 2 - 1] + given[n / 2]);
+        result.medianSigmaEnds = int(in.ends.size() - n);
+        result.medianSigmaT = result.medianSigmaEnds > 0 ? median : 0.0;
+    }
+    for (const End& e : in.ends) {
+        const double st = GivenSigma(e) ? *e.sigmaT : median;
+        data.sigma.push_back(result.unitSigmas ? 1.0 : std::hypot(st * e.speed, in.sigmaLimb));
+    }
+}
+
+model::Data Prepare(const Input& in, Result& result) {
+    model::Data data;
+    data.ends = in.ends;
+    data.mode = in.options.residuals;
+    data.misses = in.misses;
+    for (const Miss& m : in.misses) {
+        const double scale = m.exposure && *m.exposure > 0.0 ? *m.exposure * m.speed : 0.0;
+        data.missScale.push_back(scale > 0.0 && std::isfinite(scale) ? scale : 0.1);
+    }
+    std::set<int> rows;
+    for (const End& e : in.ends)
+        rows.insert(e.row);
+    for (const Clock& c : in.clocks)
+        if (rows.count(c.row) && std::none_of(data.clocks.begin(), data.clocks.end(),
+                                              [&](const Clock& k) { return k.row == c.row; }))
+            data.clocks.push_back(c);
+    for (const End& e : in.ends) {
+        const auto c = std::find_if(data.clocks.begin(), data.clocks.end(),
+                                    [&](const Clock& k) { return k.row == e.row; });
+        data.clockOf.push_back(c == data.clocks.end() ? -1 : int(c - data.clocks.begin()));
+    }
+    Sigmas(in, data, result);
+    return data;
+}
+
+// The ends on one line: the smaller spread of their scatter about the mean is nothing beside
+// the larger one.
+bool Collinear(const std::vector<End>& ends) {
+    double mx = 0.0, my = 0.0;
+    for (const End& e : ends)
+        mx += e.x / double(ends.size()), my += e.y / double(ends.size());
+    Eigen::Matrix2d s = Eigen::Matrix2d::Zero();
+    for (const End& e : ends) {
+        const Eigen::Vector2d d(e.x - mx, e.y - my);
+        s += d * d.transpose();
+    }
+    const Eigen::Vector2d l = Eigen::SelfAdjointEigenSolver<Eigen::Matrix2d>(s).eigenvalues();
+    return !(l[0] > 1e-18 * l[1]) || !(l[1] > 0.0);
+}
+
+std::optional<QString> Refusal(const model::Data& data, const model::Layout& layout) {
+    const int n = int(data.ends.size());
+    if (n < layout.size())
+        return QStringLiteral("Too few ends for a fit: %1 ends for %2 free parameters.")
+            .arg(n)
+            .arg(layout.size());
+    if (Collinear(data.ends))
+        return QStringLiteral("The ends lie on one line: they do not determine an ellipse.");
+    std::set<int> rows, free;
+    for (size_t i = 0; i < data.ends.size(); ++i) {
+        rows.insert(data.ends[i].row);
+        if (data.clockOf[i] >= 0 && !data.clocks[data.clockOf[i]].prior)
+            free.insert(data.ends[i].row);
+    }
+    if (rows == free)
+        return QStringLiteral(
+            "Every record in the fit has a free clock: the ellipse could slide along the tracks.");
+    return std::nullopt;
+}
+
+model::Full StartOf(const Ellipse& e, const Options& o, int clocks) {
+    model::Full f;
+    f.geometry = {e.x0, e.y0, e.a, e.b, e.P / DegreesPerRadian};
+    if (o.circle)
+        f.geometry[SemiMinor] = f.geometry[SemiMajor] = std::sqrt(e.a * e.b);
+    for (int p = 0; p < ParameterCount; ++p)
+        if (o.hold[p])
+            f.geometry[p] = p == PositionAngle ? *o.hold[p] / DegreesPerRadian : *o.hold[p];
+    f.clocks.assign(clocks, 0.0);
+    return f;
+}
+
+std::vector<Ellipse> Starts(const Input& in) {
+    std::vector<Ellipse> starts;
+    if (in.options.automaticStarts) {
+        std::vector<Point> points;
+        for (const End& e : in.ends)
+            points.push_back({e.x, e.y});
+        starts = starts::AutomaticStarts(points);
+    }
+    starts.insert(starts.end(), in.options.starts.begin(), in.options.starts.end());
+    return starts;
+}
+
+} // namespace
+
+double HalfTurn(double degrees) {
+    double p = std::fmod(degrees, 180.0);
+    if (p < 0.0)
+        p += 180.0;
+    return p >= 180.0 ? 0.0 : p + 0.0; // + 0.0: never -0
+}
+
+Boxes BoxValues(const Ellipse& e, double centreX, double centreY) {
+    return {centreX - e.x0, centreY - e.y0, 2.0 * e.a, 2.0 * e.b, HalfTurn(-e.P)};
+}
+
+Result Fit(const Input& in) {
+    Result result;
+    if (const auto message = CheckOptions(in)) {
+        result.message = *message;
+        return result;
+    }
+    const model::Data data = Prepare(in, result);
+    const model::Layout layout(in.options, int(data.clocks.size()));
+    result.points = int(data.ends.size());
+    if (const auto message = Refusal(data, layout)) {
+        result.message = *message;
+        return result;
+    }
+    std::optional<model::Minimum> best;
+    for (const Ellipse& s : Starts(in)) {
+        const model::Minimum m =
+            model::Minimize(data, layout, StartOf(s, in.options, int(data.clocks.size())));
+        if (std::isfinite(m.chi2) && (!best || m.chi2 < best->chi2))
+            best = m;
+    }
+    if (!best) {
+        result.message = QStringLiteral("The fit found no finite minimum.");
+        return result;
+    }
+    result.ok = true;
+    result::Complete(data, layout, in.options, *best, result);
+    return result;
+}
+
+} // namespace fit

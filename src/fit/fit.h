@@ -1,0 +1,154 @@
+#pragma once
+
+#include <QString>
+
+#include <array>
+#include <optional>
+#include <vector>
+
+// The ellipse fit of the chords: a least-squares fit of the asteroid's profile to the ends of the
+// positive chords, with the misses as constraints and the clock corrections of chosen records as
+// further parameters. Everything here is a function of values in the chord plane (x towards east,
+// y towards north, km): the windows, tessarc-reduce and the tests share it.
+namespace fit {
+
+/// One of the five parameters of the ellipse, in this order wherever five values are listed.
+enum Parameter { CentreXParam = 0, CentreYParam = 1, SemiMajor = 2, SemiMinor = 3, PositionAngle = 4 };
+inline constexpr int ParameterCount = 5;
+
+/// An ellipse of the chord plane. P is the position angle of the major axis, measured from +y
+/// (north) towards +x (east), degrees.
+struct Ellipse {
+    double x0 = 0.0, y0 = 0.0; ///< centre, km
+    double a = 0.0, b = 0.0;   ///< semi-axes, km
+    double P = 0.0;            ///< degrees
+};
+
+/// A chord end used as a point of the fit.
+struct End {
+    int row = 0;                   ///< the record's list position, from 0
+    bool disappearance = true;     ///< false: the reappearance
+    double x = 0.0, y = 0.0;       ///< km
+    double dirX = 0.0, dirY = 1.0; ///< unit direction of the record's track at this end, in time's sense
+    double speed = 0.0;            ///< km/s along that track (the shadow relative to the observer)
+    std::optional<double> sigmaT;  ///< 1σ of the time, s; none when the record gives none
+};
+
+struct Point {
+    double x = 0.0, y = 0.0; ///< km
+};
+
+/// The track of a negative record across the chord plane during its observing interval.
+struct Miss {
+    int row = 0;
+    std::vector<Point> track;       ///< in time order; at least one point
+    std::optional<double> exposure; ///< s
+    double speed = 0.0;             ///< km/s along the track
+};
+
+/// A record whose clock correction is a parameter of the fit.
+struct Clock {
+    int row = 0;
+    std::optional<double> prior; ///< 1σ of a prior on the correction, s; none: free
+};
+
+enum class ResidualMode {
+    Radial, ///< distance from the centre minus the ellipse's radius in that direction
+    Track   ///< distance along the record's track to where it enters or leaves the ellipse
+};
+
+struct Options {
+    /// Parameters held at the given value (P in degrees); the others are fitted.
+    std::array<std::optional<double>, ParameterCount> hold;
+    bool circle = false;         ///< b = a
+    std::optional<double> ratio; ///< b = ratio × a, 0 < ratio <= 1
+    ResidualMode residuals = ResidualMode::Radial;
+    bool automaticStarts = true; ///< start from the algebraic fits of the ends
+    std::vector<Ellipse> starts; ///< further start values (held values replace theirs)
+    bool profiles = true;        ///< work out the Δχ² intervals
+};
+
+struct Input {
+    std::vector<End> ends;
+    double sigmaLimb = 0.0; ///< km
+    std::vector<Miss> misses;
+    std::vector<Clock> clocks;
+    Options options;
+};
+
+struct Interval {
+    std::optional<double> low, high; ///< none: the χ² does not rise that far on this side
+};
+
+struct Residual {
+    int row = 0;
+    bool disappearance = true;
+    double km = 0.0;               ///< in the residual mode: observed minus fitted
+    std::optional<double> seconds; ///< km divided by the end's track speed; none at speed 0
+    double sigma = 0.0;            ///< σ_i of the end, km
+};
+
+struct MissResult {
+    int row = 0;
+    double distance = 0.0;         ///< closest distance of the track to the limb, km, positive outside
+    bool constraintNotMet = false; ///< the track is cut by more than 0.01 km
+};
+
+struct ClockResult {
+    int row = 0;
+    double offset = 0.0;         ///< s, what to add to the record's times
+    std::optional<double> sigma; ///< s
+};
+
+/// A value with its 1σ (none for a held value or one the data do not determine).
+struct Value {
+    double value = 0.0;
+    std::optional<double> sigma;
+};
+
+struct Result {
+    bool ok = false; ///< false: no fit, and `message` says why
+    QString message;
+    bool converged = false;
+    Ellipse ellipse; ///< b <= a, P in [0, 180)
+    /// 1σ of the five parameters from the covariance (scaled when the σ are unknown).
+    std::array<std::optional<double>, ParameterCount> sigma;
+    /// Δχ² intervals of the five parameters, none for a held one; P's low end lies in [0, 180)
+    /// and its high end may run past 180 (an interval across 0/180 reads [178, 182]).
+    std::array<std::optional<Interval>, ParameterCount> profile;
+    Value oblateness;         ///< 1 - b/a
+    Value equivalentDiameter; ///< 2√(ab), km
+    double chi2 = 0.0;
+    int dof = 0;
+    std::optional<double> chi2PerDof; ///< none at 0 degrees of freedom
+    int points = 0;                   ///< ends used
+    /// No end had a σ and the limb allowance was 0: every σ_i is 1 km and the uncertainties
+    /// are scaled by √(χ²/dof) (when dof > 0).
+    bool unitSigmas = false;
+    /// Ends without a σ took the median of the given ones.
+    int medianSigmaEnds = 0;
+    double medianSigmaT = 0.0; ///< s
+    std::vector<Residual> residuals;
+    std::vector<MissResult> misses;
+    std::vector<ClockResult> clocks;
+};
+
+/// Fits the ellipse to the ends. Returns a result with ok false and a message when there are
+/// fewer ends than free parameters, when the ends lie on one line, when every record with an end
+/// has a free clock, or when an option cannot be met (a ratio outside (0, 1], a held axis not
+/// above 0). Start values are found from the ends (an algebraic conic fit, two circles) unless
+/// options.automaticStarts is false; options.starts are tried as well, and the lowest χ² kept.
+Result Fit(const Input& input);
+
+/// The five plot boxes' values of an ellipse, about the centre of the end points.
+struct Boxes {
+    double X = 0.0, Y = 0.0, Major = 0.0, Minor = 0.0, Orientation = 0.0;
+};
+/// X = centreX - x0, Y = centreY - y0, Major = 2a, Minor = 2b, Orientation = the value in
+/// [0, 180) congruent to -P (the drawing's x grows to the left and its y downward).
+Boxes BoxValues(const Ellipse& ellipse, double centreX, double centreY);
+
+/// The angle in [0, 180) congruent to `degrees` modulo 180.
+double HalfTurn(double degrees);
+
+} // namespace fit

@@ -1,0 +1,161 @@
+#include "fit/model.h"
+#include "common/constants.h"
+
+#include <unsupported/Eigen/NonLinearOptimization>
+#include <unsupported/Eigen/NumericalDiff>
+
+#include <cmath>
+
+namespace fit::model {
+
+namespace {
+
+using common::DegreesPerRadian;
+
+// The weighted residuals as a functor of the free values, in the form Eigen's solvers take.
+struct Functor {
+    using Scalar = double;
+    using InputType = Eigen::VectorXd;
+    using ValueType = Eigen::VectorXd;
+    using JacobianType = Eigen::MatrixXd;
+    enum { InputsAtCompileTime = Eigen::Dynamic, ValuesAtCompileTime = Eigen::Dynamic };
+
+    const Data* data;
+    const Layout* layout;
+    int clocks;
+
+    int inputs() const { return layout->size(); }
+    int values() const { return data->rows(); }
+    int operator()(const Eigen::VectorXd& x, Eigen::VectorXd& f) const {
+        f.resize(values());
+        Residuals(*data, layout->Unpack(x, clocks), f);
+        return 0;
+    }
+};
+
+} // namespace
+
+Layout::Layout(const Options& options, int clockCount) : circle_(options.circle), ratio_(options.ratio) {
+    held_ = options.hold;
+    if (held_[PositionAngle])
+        held_[PositionAngle] = *held_[PositionAngle] / DegreesPerRadian;
+    size_ = clockCount; // the geometry's free count is added by Index
+    Index();
+}
+
+void Layout::Index() {
+    const int clocks = size_ - geometryFree_;
+    int n = 0;
+    for (int p = 0; p < ParameterCount; ++p) {
+        const bool tied = (p == SemiMinor && (circle_ || ratio_)) || (p == PositionAngle && circle_);
+        index_[p] = held_[p] || tied ? -1 : n++;
+    }
+    geometryFree_ = n;
+    size_ = n + clocks;
+}
+
+Layout Layout::Holding(int p, double value) const {
+    Layout l = *this;
+    l.held_[p] = value;
+    l.Index();
+    return l;
+}
+
+Eigen::VectorXd Layout::Pack(const Full& full) const {
+    Eigen::VectorXd x(size_);
+    for (int p = 0; p < ParameterCount; ++p)
+        if (index_[p] >= 0)
+            x[index_[p]] = full.geometry[p];
+    for (size_t c = 0; c < full.clocks.size(); ++c)
+        x[geometryFree_ + int(c)] = full.clocks[c];
+    return x;
+}
+
+Full Layout::Unpack(const Eigen::VectorXd& x, int clockCount) const {
+    Full f;
+    for (int p = 0; p < ParameterCount; ++p)
+        f.geometry[p] = index_[p] >= 0 ? x[index_[p]] : held_[p].value_or(0.0);
+    if (circle_)
+        f.geometry[SemiMinor] = f.geometry[SemiMajor];
+    else if (ratio_)
+        f.geometry[SemiMinor] = *ratio_ * f.geometry[SemiMajor];
+    f.clocks.resize(clockCount);
+    for (int c = 0; c < clockCount; ++c)
+        f.clocks[c] = x[geometryFree_ + c];
+    return f;
+}
+
+Eigen::VectorXd Layout::Gradient(int p, int n) const {
+    Eigen::VectorXd g = Eigen::VectorXd::Zero(n);
+    if (index_[p] >= 0)
+        g[index_[p]] = 1.0;
+    else if (p == SemiMinor && index_[SemiMajor] >= 0 && (circle_ || ratio_))
+        g[index_[SemiMajor]] = circle_ ? 1.0 : *ratio_;
+    return g;
+}
+
+geometry::Shape ShapeOf(const Full& full) {
+    const auto& g = full.geometry;
+    return {g[CentreXParam], g[CentreYParam], g[SemiMajor], g[SemiMinor], g[PositionAngle]};
+}
+
+Point Moved(const Data& data, const Full& full, size_t i) {
+    const End& e = data.ends[i];
+    const int c = data.clockOf[i];
+    if (c < 0)
+        return {e.x, e.y};
+    // Adding the offset to the record's times moves its ends on along their tracks.
+    const double shift = full.clocks[c] * e.speed;
+    return {e.x + shift * e.dirX, e.y + shift * e.dirY};
+}
+
+double EndResidual(const Data& data, const geometry::Shape& shape, const Full& full, size_t i) {
+    const Point p = Moved(data, full, i);
+    const End& e = data.ends[i];
+    if (data.mode == ResidualMode::Track)
+        return geometry::TrackResidual(shape, p.x, p.y, e.dirX, e.dirY, e.disappearance);
+    return geometry::RadialResidual(shape, p.x, p.y);
+}
+
+void Residuals(const Data& data, const Full& full, Eigen::Ref<Eigen::VectorXd> out) {
+    const geometry::Shape shape = ShapeOf(full);
+    Eigen::Index k = 0;
+    for (size_t i = 0; i < data.ends.size(); ++i)
+        out[k++] = EndResidual(data, shape, full, i) / data.sigma[i];
+    for (size_t c = 0; c < data.clocks.size(); ++c)
+        out[k++] = data.clocks[c].prior ? full.clocks[c] / *data.clocks[c].prior : 0.0;
+    for (size_t m = 0; m < data.misses.size(); ++m)
+        out[k++] = geometry::CutDepth(shape, data.misses[m].track) / data.missScale[m];
+}
+
+Minimum Minimize(const Data& data, const Layout& layout, const Full& start) {
+    Functor f{&data, &layout, int(start.clocks.size())};
+    Eigen::NumericalDiff<Functor> diff(f);
+    Eigen::LevenbergMarquardt<Eigen::NumericalDiff<Functor>> lm(diff);
+    lm.parameters.maxfev = 100 * (layout.size() + 1);
+    lm.parameters.xtol = 1e-10;
+    lm.parameters.ftol = 1e-10;
+    Eigen::VectorXd x = layout.Pack(start);
+    // Nothing to move: the start is the minimum.
+    const auto status =
+        layout.size() ? lm.minimize(x) : Eigen::LevenbergMarquardtSpace::RelativeErrorTooSmall;
+    Minimum m;
+    m.full = layout.Unpack(x, int(start.clocks.size()));
+    Eigen::VectorXd r(data.rows());
+    Residuals(data, m.full, r);
+    m.chi2 = r.squaredNorm();
+    using namespace Eigen::LevenbergMarquardtSpace;
+    m.converged = std::isfinite(m.chi2) && status != ImproperInputParameters &&
+                  status != TooManyFunctionEvaluation && status != UserAsked;
+    return m;
+}
+
+Eigen::MatrixXd Jacobian(const Data& data, const Layout& layout, const Full& full) {
+    Functor f{&data, &layout, int(full.clocks.size())};
+    Eigen::NumericalDiff<Functor, Eigen::Central> diff(f);
+    Eigen::MatrixXd jac(data.rows(), layout.size());
+    diff.df(layout.Pack(full), jac);
+    return jac;
+}
+
+} // namespace fit::model

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "fit/fit.h"
+#include "fit/geometry.h"
+
+#include <Eigen/Core>
+
+#include <array>
+#include <optional>
+#include <vector>
+
+// The least-squares problem of one fit: which parameters are free, and the vector of weighted
+// residuals whose sum of squares is the χ².
+namespace fit::model {
+
+/// Every parameter of the model: the five of the ellipse (P in radians) and one clock offset
+/// (s) per clock record.
+struct Full {
+    std::array<double, ParameterCount> geometry{};
+    std::vector<double> clocks;
+};
+
+/// Which of the full parameters the optimiser moves. A parameter is free, held at a value, or
+/// tied (b to a for a circle or a held ratio; P unused for a circle).
+class Layout {
+public:
+    Layout(const Options& options, int clockCount);
+
+    /// The same layout with parameter `p` held at `value` (P in radians).
+    Layout Holding(int p, double value) const;
+
+    int size() const { return size_; }
+    bool isFree(int p) const { return index_[p] >= 0; }
+    int indexOf(int p) const { return index_[p]; }
+    int clockIndex(int clock) const { return geometryFree_ + clock; }
+    int geometryFree() const { return geometryFree_; }
+
+    /// The free values of `full`; held values of `full` are ignored.
+    Eigen::VectorXd Pack(const Full& full) const;
+    /// The full parameters of free values `x`.
+    Full Unpack(const Eigen::VectorXd& x, int clockCount) const;
+    /// How a and b change with the free values (for the derived values' σ).
+    Eigen::VectorXd Gradient(int p, int n) const;
+
+private:
+    void Index();
+    std::array<std::optional<double>, ParameterCount> held_;
+    bool circle_ = false;
+    std::optional<double> ratio_;
+    std::array<int, ParameterCount> index_{};
+    int geometryFree_ = 0;
+    int size_ = 0;
+};
+
+/// The fixed data of the problem, σ worked out.
+struct Data {
+    std::vector<End> ends;
+    std::vector<double> sigma; ///< σ_i of each end, km
+    std::vector<int> clockOf;  ///< each end's clock, or -1
+    std::vector<Clock> clocks; ///< only clocks of records with an end
+    std::vector<Miss> misses;
+    std::vector<double> missScale; ///< km per unit of penalty
+    ResidualMode mode = ResidualMode::Radial;
+    int rows() const { return int(ends.size() + clocks.size() + misses.size()); }
+};
+
+/// The position of end i with its clock offset applied.
+Point Moved(const Data& data, const Full& full, size_t i);
+
+/// The residual of end i in the data's mode, km.
+double EndResidual(const Data& data, const geometry::Shape& shape, const Full& full, size_t i);
+
+geometry::Shape ShapeOf(const Full& full);
+
+/// The weighted residuals: ends over their σ, clock offsets over their priors (0 for a free
+/// clock), then each miss's cut depth over its scale.
+void Residuals(const Data& data, const Full& full, Eigen::Ref<Eigen::VectorXd> out);
+
+/// A minimum found by the optimiser from one start.
+struct Minimum {
+    Full full;
+    double chi2 = 0.0;
+    bool converged = false;
+};
+
+/// Levenberg–Marquardt (MINPACK's, as Eigen carries it) from `start` in `layout`.
+Minimum Minimize(const Data& data, const Layout& layout, const Full& start);
+
+/// The Jacobian of the weighted residuals by the free values at `full` (central differences).
+Eigen::MatrixXd Jacobian(const Data& data, const Layout& layout, const Full& full);
+
+} // namespace fit::model

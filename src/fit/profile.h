@@ -1,0 +1,20 @@
+#pragma once
+
+#include "fit/model.h"
+
+#include <optional>
+
+// Profile intervals: where the χ², minimised over every other parameter, has risen by a given
+// amount above its minimum.
+namespace fit::profile {
+
+/// The interval of parameter `p` (P in radians) around its value in `best` (a minimum of
+/// `layout` with χ² `chi2`) on which the profile χ² stays within `delta` of the minimum.
+/// `step` is the quadratic estimate of the half-width (the covariance's 1σ times √delta): the
+/// search starts there and widens by doubling when the χ² has not yet risen enough. A side on
+/// which the χ² never rises by `delta` (within 4096 steps, a quarter turn for P, or before an
+/// axis reaches 0) is open.
+Interval ProfileInterval(const model::Data& data, const model::Layout& layout, const model::Full& best,
+                         double chi2, double delta, int p, double step);
+
+} // namespace fit::profile
