@@ -1,3 +1,4 @@
+#include "cli/fitcommand.h"
 #include "cli/importcommand.h"
 #include "cli/options.h"
 #include "cli/plotoptions.h"
@@ -40,9 +41,12 @@ int Run(int argc, char* argv[]) {
     cli::Settings settings;
     cli::PlotSettings plots;
     cli::ImportSettings imports;
+    cli::FitSettings fits;
     std::vector<cli::Option> table = cli::ReduceOptions(settings);
     const std::vector<cli::Option> plotTable = cli::PlotOptions(plots);
     table.insert(table.end() - 2, plotTable.begin(), plotTable.end()); // --version, --help stay last
+    const std::vector<cli::Option> fitTable = cli::FitOptions(fits);
+    table.insert(table.end() - 2, fitTable.begin(), fitTable.end());
     const std::vector<cli::Option> importTable = cli::ImportOptions(imports);
     table.insert(table.end() - 2, importTable.begin(), importTable.end());
     if (const auto error = cli::ParseArguments(args, table, settings.files))
@@ -62,6 +66,9 @@ int Run(int argc, char* argv[]) {
     if (const auto error = cli::CheckSettings(settings))
         return Fail(*error, Usage);
     if (const auto error = cli::CheckPlotSettings(settings, plots))
+        return Fail(*error, Usage);
+    fits.forPlot = plots.ellipseFromFit;
+    if (const auto error = cli::CheckFitSettings(fits))
         return Fail(*error, Usage);
     const std::unique_ptr<QCoreApplication> app = cli::MakeApplication(argc, argv, plots);
     if (const std::optional<int> status = cli::HandOverPlots(plots, args))
@@ -85,11 +92,25 @@ int Run(int argc, char* argv[]) {
             return Fail(*failed, Failure);
         return Success;
     }
+    std::optional<cli::FitReport> fit;
+    if (fits.wanted()) {
+        fit.emplace();
+        if (auto failed = cli::RunFit(*event, fits, *fit))
+            return Fail(*failed, Failure);
+        if (!fit->result.ok)
+            std::fprintf(stderr, "tessarc-reduce: no fit: %s\n", qUtf8Printable(fit->result.message));
+        else if (plots.ellipseFromFit)
+            plots.ellipse = cli::EllipseTextsOf(fit->boxes);
+    }
     if (auto failed = cli::WritePlots(plots, *event))
         return Fail(*failed, Failure);
     if (auto failed = cli::WriteExports(imports, *event))
         return Fail(*failed, Failure);
-    return Print(settings.json ? cli::JsonReport(*event) : cli::TableReport(*event).toUtf8());
+    const cli::FitReport* reported = fits.fit ? &*fit : nullptr;
+    const int printed = Print(settings.json ? cli::JsonReport(*event, reported)
+                                            : cli::TableReport(*event, reported).toUtf8());
+    // A fit that was asked for and refused is no success, though the reduction is printed.
+    return printed == Success && reported && !reported->result.ok ? int(Failure) : printed;
 }
 
 } // namespace

@@ -50,6 +50,10 @@ std::optional<QString> SetScale(PlotSettings& s, const QString& v) {
 
 // The five values stay texts, read later by the leading-number rule as the window's boxes are.
 std::optional<QString> SetEllipse(PlotSettings& s, const QString& v) {
+    if (v == u"fit") {
+        s.ellipseFromFit = s.ellipseGiven = true;
+        return std::nullopt;
+    }
     const QStringList parts = v.split(u',');
     if (parts.size() != 5)
         return QString("--ellipse takes five values X,Y,MAJOR,MINOR,PA separated by commas, not \"%1\"")
@@ -79,7 +83,7 @@ std::vector<Option> PlotOptions(PlotSettings& s) {
          "The ellipse as the plot window's five boxes give it: centre X and Y\n"
          "(km), major and minor axis (km), orientation (degrees). Each value\n"
          "is read as the boxes read it. Default: the ellipse= of the file's\n"
-         "header, else 0,0,150,120,0.",
+         "header, else 0,0,150,120,0. fit: the ellipse of the fit (see --fit).",
          [&s](const QString& value) { return SetEllipse(s, value); }},
         {"--scale", "S", "Zoom factor of the plot, 0.5 to 2 as on the slider. Default: 1.",
          [&s](const QString& value) { return SetScale(s, value); }},

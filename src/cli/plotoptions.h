@@ -27,6 +27,7 @@ struct PlotSettings {
     plot::ViewState view;        ///< colours, the five view flags and PlotScale
     plot::EllipseTexts ellipse;  ///< the five box texts, read by the leading-number rule
     bool fitView = false;        ///< the view fitted to the used chords (FitView)
+    bool ellipseFromFit = false; ///< --ellipse fit: the fitted ellipse is drawn
     bool ellipseGiven = false;   ///< --ellipse was given; else the header's ellipse= is drawn
 };
 

@@ -1,6 +1,7 @@
 #include "cli/report.h"
 
 #include "cli/detailsjson.h"
+#include "cli/fitcommand.h"
 
 #include "common/columns.h"
 #include "common/jsonwriter.h"
@@ -75,7 +76,7 @@ QByteArray JsonNumber(double value) {
     return w.take();
 }
 
-QByteArray JsonReport(const ReducedEvent& e) {
+QByteArray JsonReport(const ReducedEvent& e, const FitReport* fit) {
     const reduce::Reduction& r = e.reduction;
     const reduce::Centre& c = e.centre;
     // About 170 bytes a row and 30 an observer; the rest is the head.
@@ -110,13 +111,15 @@ QByteArray JsonReport(const ReducedEvent& e) {
         w.key("headerDetails");
         WriteHeaderDetails(w, header);
     }
+    if (fit)
+        WriteFitJson(w, *fit);
     w.endObject();
     QByteArray out = w.take();
     out += '\n';
     return out;
 }
 
-QString TableReport(const ReducedEvent& e) {
+QString TableReport(const ReducedEvent& e, const FitReport* fit) {
     const reduce::Reduction& r = e.reduction;
     QString out = common::TrimSpaces(r.EventTitle).toString() + "\n\n";
     out += "  No  Observer          Disapp. x  Disapp. y   Reapp. x   Reapp. y   Distance\n";
@@ -131,6 +134,8 @@ QString TableReport(const ReducedEvent& e) {
                .arg(QString::number(c.CentreX, 'f', 3), QString::number(c.CentreY, 'f', 3),
                     QString::number(c.HalfRangeX, 'f', 3), QString::number(c.HalfRangeY, 'f', 3),
                     QString::number(c.HalfExtent, 'f', 3));
+    if (fit)
+        out += FitTable(*fit);
     return out;
 }
 
