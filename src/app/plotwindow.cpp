@@ -3,6 +3,7 @@
 #include "app/detailview.h"
 
 #include "app/filechooser.h"
+#include "app/fitpanel.h"
 #include "app/fixedfont.h"
 #include "app/plotwidgets.h"
 #include "document/eventdocument.h"
@@ -63,6 +64,7 @@ PlotWindow::PlotWindow(EventDocument& document, FileChooser& chooser, Dialogs& d
     setWindowTitle(QStringLiteral("Plot occultation observations"));
     createControls();
     createMenus();
+    new FitPanel(document_, *this);
     statusBar()->setSizeGripEnabled(false);
     loadDefaults();
     connectDocument();

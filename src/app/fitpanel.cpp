@@ -1,0 +1,222 @@
+#include "app/fitpanel.h"
+
+#include "common/number.h"
+#include "document/eventdocument.h"
+#include "fit/chords.h"
+#include "obsfile/details.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QClipboard>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+#include <QUndoStack>
+#include <QVBoxLayout>
+
+#include <charconv>
+
+namespace {
+
+// The shortest text without an exponent that reads back to the float a box holds.
+QString BoxText(double value) {
+    char text[64];
+    const auto end = std::to_chars(text, text + sizeof text, float(value), std::chars_format::fixed);
+    return QString::fromLatin1(text, end.ec == std::errc() ? end.ptr - text : 0);
+}
+
+QString PlusMinus(double value, const std::optional<double>& sigma, double factor = 1.0, int decimals = 2) {
+    QString s = QString::number(value * factor, 'f', decimals);
+    if (sigma)
+        s += QStringLiteral(" ± ") + QString::number(*sigma * factor, 'f', decimals);
+    return s;
+}
+
+const QStringList Columns = {"Record", "Observer", "End", "Residual (km)", "Residual (s)", "σ (km)"};
+
+} // namespace
+
+FitPanel::FitPanel(EventDocument& document, QMainWindow& window)
+    : QDockWidget(QStringLiteral("Ellipse fit"), &window), document_(document) {
+    setObjectName(QStringLiteral("fitPanel"));
+    auto* body = new QWidget(this);
+    auto* layout = new QVBoxLayout(body);
+    summary_ = new QLabel(QStringLiteral("No fit yet: Fit, Fit ellipse (Ctrl+F)."), body);
+    summary_->setObjectName(QStringLiteral("lblFitResult"));
+    summary_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    summary_->setWordWrap(true);
+    residuals_ = new QTableWidget(0, int(Columns.size()), body);
+    residuals_->setObjectName(QStringLiteral("tblResiduals"));
+    residuals_->setHorizontalHeaderLabels(Columns);
+    residuals_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    residuals_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    residuals_->verticalHeader()->hide();
+    auto* copy = new QPushButton(QStringLiteral("Copy residuals"), body);
+    copy->setObjectName(QStringLiteral("cmdCopyResiduals"));
+    connect(copy, &QPushButton::clicked, this,
+            [this] { QApplication::clipboard()->setText(residualsText()); });
+    layout->addWidget(summary_);
+    layout->addWidget(residuals_, 1);
+    layout->addWidget(copy);
+    setWidget(body);
+    window.addDockWidget(Qt::RightDockWidgetArea, this);
+    createMenu(window);
+    // A refit follows every reduction of changed observations, at most once per turn of the loop.
+    connect(&document_, &EventDocument::reduced, this, [this] {
+        if (fitted_ && mnuRefit->isChecked())
+            scheduleRefit();
+    });
+    if (auto* list = window.findChild<QListWidget*>(QStringLiteral("lstObservers")))
+        connect(list, &QListWidget::currentTextChanged, this, &FitPanel::followSelection);
+}
+
+void FitPanel::createMenu(QMainWindow& window) {
+    QMenu* menu = window.menuBar()->addMenu(QStringLiteral("F&it"));
+    auto add = [&](const char* name, const QString& caption, bool checkable) {
+        QAction* a = menu->addAction(caption);
+        a->setObjectName(QString::fromLatin1(name));
+        a->setCheckable(checkable);
+        return a;
+    };
+    QAction* ellipse = add("mnuFitEllipse", QStringLiteral("Fit ellipse"), false);
+    ellipse->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    connect(ellipse, &QAction::triggered, this, [this] { fit(false); });
+    connect(add("mnuFitCircle", QStringLiteral("Fit a circle"), false), &QAction::triggered, this,
+            [this] { fit(true); });
+    menu->addSeparator();
+    mnuHoldOrientation = add("mnuHoldOrientation", QStringLiteral("Hold orientation"), true);
+    mnuHoldRatio = add("mnuHoldRatio", QStringLiteral("Hold axis ratio"), true);
+    menu->addSeparator();
+    auto* modes = new QActionGroup(this);
+    mnuResidualsRadial = add("mnuResidualsRadial", QStringLiteral("Radial residuals"), true);
+    QAction* track = add("mnuResidualsTrack", QStringLiteral("Residuals along the track"), true);
+    modes->addAction(mnuResidualsRadial);
+    modes->addAction(track);
+    mnuResidualsRadial->setChecked(true);
+    menu->addSeparator();
+    mnuRefit = add("mnuRefit", QStringLiteral("Refit when the observations change"), true);
+}
+
+fit::Input FitPanel::input() const {
+    fit::Options options;
+    options.circle = circle_;
+    options.residuals =
+        mnuResidualsRadial->isChecked() ? fit::ResidualMode::Radial : fit::ResidualMode::Track;
+    // A held value is the boxes' current one: P is congruent to minus the orientation.
+    const document::EllipseTexts& boxes = document_.ellipseTexts();
+    auto box = [&](document::EllipseBox b) { return common::LeadingNumber(document::EllipseText(boxes, b)); };
+    if (mnuHoldOrientation->isChecked() && !circle_)
+        options.hold[fit::PositionAngle] = fit::HalfTurn(-box(document::EllipseBox::PA));
+    const double major = box(document::EllipseBox::Major), minor = box(document::EllipseBox::Minor);
+    if (mnuHoldRatio->isChecked() && !circle_ && major > 0 && minor > 0)
+        options.ratio = std::min(minor, major) / std::max(minor, major);
+    fit::Selection selection;
+    selection.sigmaLimb = obsfile::ParseHeaderDetails(document_.data().headerLine()).limb.value_or(0.0);
+    return fit::InputFrom(document_.reduction(), selection, options);
+}
+
+void FitPanel::fit(bool circle) {
+    circle_ = circle;
+    result_ = fit::Fit(input());
+    if (result_.ok) {
+        if (!fitted_)
+            mnuRefit->setChecked(true); // on by default once a fit was made
+        fitted_ = true;
+        putInBoxes();
+    }
+    showResult();
+}
+
+void FitPanel::scheduleRefit() {
+    if (pending_)
+        return;
+    pending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        pending_ = false;
+        fit(circle_);
+    });
+}
+
+void FitPanel::putInBoxes() {
+    const reduce::Centre& c = document_.centre();
+    const fit::Boxes b = fit::BoxValues(result_.ellipse, c.CentreX, c.CentreY);
+    const double values[5] = {b.X, b.Y, b.Major, b.Minor, b.Orientation};
+    document_.undoStack()->beginMacro(circle_ ? QStringLiteral("Fit a circle")
+                                              : QStringLiteral("Fit ellipse"));
+    for (int i = 0; i < 5; ++i)
+        document_.setEllipseText(document::EllipseBox(i), BoxText(values[i]));
+    document_.undoStack()->endMacro();
+}
+
+void FitPanel::showResult() {
+    const fit::Result& r = result_;
+    if (!r.ok) {
+        summary_->setText(QStringLiteral("No fit: ") + r.message);
+        residuals_->setRowCount(0);
+        return;
+    }
+    QStringList lines;
+    lines << QStringLiteral("Major axis %1 km, minor axis %2 km")
+                 .arg(PlusMinus(r.ellipse.a, r.sigma[fit::SemiMajor], 2),
+                      PlusMinus(r.ellipse.b, r.sigma[fit::SemiMinor], 2));
+    lines << QStringLiteral("P %1°").arg(PlusMinus(r.ellipse.P, r.sigma[fit::PositionAngle], 1, 1));
+    lines << QStringLiteral("Oblateness %1, equivalent diameter %2 km")
+                 .arg(PlusMinus(r.oblateness.value, r.oblateness.sigma, 1, 3),
+                      PlusMinus(r.equivalentDiameter.value, r.equivalentDiameter.sigma));
+    lines << QStringLiteral("χ²/dof %1, %2 ends used%3")
+                 .arg(r.chi2PerDof ? QString::number(*r.chi2PerDof, 'f', 2) : QStringLiteral("-"))
+                 .arg(r.points)
+                 .arg(r.converged ? QString() : QStringLiteral(" (not converged)"));
+    if (r.unitSigmas)
+        lines << QStringLiteral("No timing accuracies: every end weighs 1 km, σ scaled by the scatter.");
+    if (r.medianSigmaEnds > 0)
+        lines << QStringLiteral("%1 ends without a timing accuracy took the median, %2 s.")
+                     .arg(r.medianSigmaEnds)
+                     .arg(r.medianSigmaT);
+    for (const fit::MissResult& m : r.misses)
+        if (m.constraintNotMet)
+            lines << QStringLiteral("Record %1: constraint not met (cut by %2 km).")
+                         .arg(document_.reduction().ChordLabel.value(m.row))
+                         .arg(-m.distance, 0, 'f', 2);
+    summary_->setText(lines.join(u'\n'));
+    residuals_->setRowCount(int(r.residuals.size()));
+    const reduce::Reduction& red = document_.reduction();
+    for (int i = 0; i < int(r.residuals.size()); ++i) {
+        const fit::Residual& e = r.residuals[size_t(i)];
+        const QStringList cells = {red.ChordLabel.value(e.row),
+                                   red.Observers.value(e.row).mid(4).trimmed(),
+                                   e.disappearance ? QStringLiteral("D") : QStringLiteral("R"),
+                                   QString::number(e.km, 'f', 3),
+                                   e.seconds ? QString::number(*e.seconds, 'f', 3) : QStringLiteral("-"),
+                                   QString::number(e.sigma, 'f', 3)};
+        for (int c = 0; c < int(cells.size()); ++c)
+            residuals_->setItem(i, c, new QTableWidgetItem(cells[c]));
+    }
+}
+
+void FitPanel::followSelection(const QString& observerLine) {
+    const QString label = observerLine.left(3).trimmed();
+    residuals_->clearSelection();
+    for (int i = 0; i < residuals_->rowCount(); ++i)
+        if (residuals_->item(i, 0)->text() == label) {
+            residuals_->selectRow(i);
+            residuals_->scrollToItem(residuals_->item(i, 0));
+        }
+}
+
+QString FitPanel::residualsText() const {
+    QString text = Columns.join(u'\t') + QStringLiteral("\r\n");
+    for (int i = 0; i < residuals_->rowCount(); ++i) {
+        QStringList cells;
+        for (int c = 0; c < residuals_->columnCount(); ++c)
+            cells << residuals_->item(i, c)->text();
+        text += cells.join(u'\t') + QStringLiteral("\r\n");
+    }
+    return text;
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "fit/fit.h"
+
+#include <QDockWidget>
+
+class EventDocument;
+class QAction;
+class QLabel;
+class QMainWindow;
+class QTableWidget;
+
+// The plot window's ellipse fit: the "Fit" menu, a panel with the result and the residuals,
+// and the refit when the observations change. A fit fills the five ellipse boxes (the
+// document's ellipse texts) as one undoable change, so the drawn ellipse is always the boxes'.
+class FitPanel : public QDockWidget {
+    Q_OBJECT
+
+public:
+    /// Adds the "Fit" menu to `window`'s menu bar and docks itself on its right.
+    FitPanel(EventDocument& document, QMainWindow& window);
+
+    /// Fits the document's last reduction with the menu's choices (a circle when `circle`) and
+    /// puts the result in the boxes; a refused fit leaves them and shows why.
+    void fit(bool circle);
+    const fit::Result& result() const { return result_; }
+    /// The residuals table as text: a header line, then one line per end, tab-separated.
+    QString residualsText() const;
+
+private:
+    void createMenu(QMainWindow& window);
+    void scheduleRefit();
+    fit::Input input() const;
+    void putInBoxes();
+    void showResult();
+    void followSelection(const QString& observerLine);
+
+    EventDocument& document_;
+    fit::Result result_;
+    bool fitted_ = false;  ///< a fit was made in this window
+    bool circle_ = false;  ///< the last fit was of a circle
+    bool pending_ = false; ///< a refit is queued for the next turn of the event loop
+    QAction* mnuHoldOrientation = nullptr;
+    QAction* mnuHoldRatio = nullptr;
+    QAction* mnuResidualsRadial = nullptr;
+    QAction* mnuRefit = nullptr;
+    QLabel* summary_ = nullptr;
+    QTableWidget* residuals_ = nullptr;
+};

@@ -1,0 +1,98 @@
+#include "obsevent.h"
+
+#include "app/fitpanel.h"
+#include "app/plotwindow.h"
+#include "astro/astro.h"
+#include "document/eventdocument.h"
+#include "fit/chords.h"
+#include "support/testsupport.h"
+
+#include "../app/scripteddialogs.h"
+#include "app/filechooser.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUndoStack>
+
+// The plot window's Fit menu on the synthetic event.
+class TestFitPanel : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void fitFillsTheBoxesAsOneChange();
+    void refitsOnceWhenTheObservationsChange();
+
+private:
+    QTemporaryDir temp_;
+    QString path_;
+};
+
+void TestFitPanel::initTestCase() {
+    astro::DataRoot = (temp_.path() + "/no-data-root").toStdString();
+    astro::ApparentPlaceCache = {};
+    path_ = temp_.path() + "/synthetic.OBS";
+    QVERIFY(testsupport::WriteAll(path_, obsfile::SerializeObservationFile(obsevent::MakeEvent().file)));
+}
+
+void TestFitPanel::fitFillsTheBoxesAsOneChange() {
+    ScriptedDialogs dialogs;
+    FileChooser chooser{dialogs};
+    EventDocument document;
+    QString error;
+    QVERIFY2(document.open(path_, &error), qPrintable(error));
+    PlotWindow window(document, chooser, dialogs);
+    document.reduce();
+    auto* panel = window.findChild<FitPanel*>("fitPanel");
+    QVERIFY(panel);
+    const document::EllipseTexts before = document.ellipseTexts();
+    const int commands = document.undoStack()->count();
+    QAction* fitEllipse = window.findChild<QAction*>("mnuFitEllipse");
+    QCOMPARE(fitEllipse->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F));
+    fitEllipse->trigger();
+    QVERIFY2(panel->result().ok, qPrintable(panel->result().message));
+
+    // The boxes hold the fit in the plot's terms, and the drawn ellipse is theirs.
+    const fit::Boxes b =
+        fit::BoxValues(panel->result().ellipse, document.centre().CentreX, document.centre().CentreY);
+    const document::EllipseTexts& now = document.ellipseTexts();
+    QCOMPARE(document::EllipseText(now, document::EllipseBox::Major).toFloat(), float(b.Major));
+    QCOMPARE(document::EllipseText(now, document::EllipseBox::PA).toFloat(), float(b.Orientation));
+    QCOMPARE(window.ellipseTexts().Major, document::EllipseText(now, document::EllipseBox::Major));
+    QCOMPARE(document.undoStack()->count(), commands + 1);
+    QVERIFY(window.findChild<QAction*>("mnuRefit")->isChecked());
+
+    auto* table = window.findChild<QTableWidget*>("tblResiduals");
+    QCOMPARE(table->rowCount(), panel->result().points);
+    QCOMPARE(panel->residualsText().count("\r\n"), panel->result().points + 1);
+
+    document.undoStack()->undo();
+    QCOMPARE(document.ellipseTexts(), before);
+}
+
+void TestFitPanel::refitsOnceWhenTheObservationsChange() {
+    ScriptedDialogs dialogs;
+    FileChooser chooser{dialogs};
+    EventDocument document;
+    QString error;
+    QVERIFY(document.open(path_, &error));
+    PlotWindow window(document, chooser, dialogs);
+    document.reduce();
+    auto* panel = window.findChild<FitPanel*>("fitPanel");
+    panel->fit(false);
+    const int points = panel->result().points;
+    // Two reductions in one turn of the loop: one refit, after it.
+    document.deleteLine(1);
+    document.reduce();
+    document.reduce();
+    QCOMPARE(panel->result().points, points);
+    const int commands = document.undoStack()->count();
+    QCoreApplication::processEvents();
+    QCOMPARE(panel->result().points, points - 2);
+    QCOMPARE(document.undoStack()->count(), commands + 1);
+}
+
+QTEST_MAIN(TestFitPanel)
+#include "tst_fitpanel.moc"
