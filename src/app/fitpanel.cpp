@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include <charconv>
+#include <cmath>
 
 namespace {
 
@@ -100,6 +101,8 @@ void FitPanel::createMenu(QMainWindow& window) {
     modes->addAction(track);
     mnuResidualsRadial->setChecked(true);
     menu->addSeparator();
+    connect(add("mnuApplyClocks", QStringLiteral("Apply clock corrections"), false), &QAction::triggered,
+            this, &FitPanel::applyClockCorrections);
     mnuRefit = add("mnuRefit", QStringLiteral("Refit when the observations change"), true);
 }
 
@@ -198,6 +201,28 @@ void FitPanel::showResult() {
         for (int c = 0; c < int(cells.size()); ++c)
             residuals_->setItem(i, c, new QTableWidgetItem(cells[c]));
     }
+}
+
+void FitPanel::applyClockCorrections() {
+    if (!result_.ok || result_.clocks.empty())
+        return;
+    const std::vector<fit::ClockResult> clocks = result_.clocks; // a refit may follow each edit
+    document_.undoStack()->beginMacro(QStringLiteral("Apply clock corrections"));
+    for (const fit::ClockResult& c : clocks) {
+        if (c.row < 0 || c.row >= document_.lineCount())
+            continue;
+        const QString line = document_.lines()[c.row];
+        const double offset = obsfile::ParseRecordDetails(line).offset.value_or(0.0) + c.offset;
+        QString error;
+        const auto edited = obsfile::EditRecordDetails(
+            line,
+            {{QStringLiteral("offset"), obsfile::PlainNumber(std::round(offset * 1000.0) / 1000.0)},
+             {QStringLiteral("clock"), std::nullopt}},
+            &error);
+        if (edited)
+            document_.replaceLine(c.row, *edited);
+    }
+    document_.undoStack()->endMacro();
 }
 
 void FitPanel::followSelection(const QString& observerLine) {

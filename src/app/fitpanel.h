@@ -24,6 +24,9 @@ public:
     /// puts the result in the boxes; a refused fit leaves them and shows why.
     void fit(bool circle);
     const fit::Result& result() const { return result_; }
+    /// Adds each fitted clock correction to its record's offset= (rounded to 1 ms) and removes its
+    /// clock=, as one undoable change. Nothing without a fit that solved a clock.
+    void applyClockCorrections();
     /// The residuals table as text: a header line, then one line per end, tab-separated.
     QString residualsText() const;
 

@@ -5,6 +5,7 @@
 #include "astro/astro.h"
 #include "document/eventdocument.h"
 #include "fit/chords.h"
+#include "obsfile/details.h"
 #include "support/testsupport.h"
 
 #include "../app/scripteddialogs.h"
@@ -17,6 +18,8 @@
 #include <QTest>
 #include <QUndoStack>
 
+#include <cmath>
+
 // The plot window's Fit menu on the synthetic event.
 class TestFitPanel : public QObject {
     Q_OBJECT
@@ -24,6 +27,7 @@ private slots:
     void initTestCase();
     void fitFillsTheBoxesAsOneChange();
     void refitsOnceWhenTheObservationsChange();
+    void clockCorrectionsApplied();
 
 private:
     QTemporaryDir temp_;
@@ -92,6 +96,32 @@ void TestFitPanel::refitsOnceWhenTheObservationsChange() {
     QCoreApplication::processEvents();
     QCOMPARE(panel->result().points, points - 2);
     QCOMPARE(document.undoStack()->count(), commands + 1);
+}
+
+// The last record's clock is 3 s late: applying the fitted correction writes offset=-3 (to the
+// 1 ms it is rounded to) in place of clock=free, as one change.
+void TestFitPanel::clockCorrectionsApplied() {
+    ScriptedDialogs dialogs;
+    FileChooser chooser{dialogs};
+    EventDocument document;
+    QString error;
+    QVERIFY(document.open(path_, &error));
+    PlotWindow window(document, chooser, dialogs);
+    document.reduce();
+    auto* panel = window.findChild<FitPanel*>("fitPanel");
+    panel->fit(false);
+    QCOMPARE(panel->result().clocks.size(), size_t(1));
+    const int last = document.lineCount() - 1;
+    const QString before = document.lines()[last];
+    const int commands = document.undoStack()->count();
+    window.findChild<QAction*>("mnuApplyClocks")->trigger();
+    const obsfile::RecordDetails d = obsfile::ParseRecordDetails(document.lines()[last]);
+    QVERIFY(!d.clock);
+    QVERIFY2(d.offset && std::fabs(*d.offset + 3) < 0.05, qPrintable(document.lines()[last]));
+    QCOMPARE(document.lines()[last].left(60), before.left(60));
+    QCOMPARE(document.undoStack()->count(), commands + 1);
+    document.undoStack()->undo();
+    QCOMPARE(document.lines()[last], before);
 }
 
 QTEST_MAIN(TestFitPanel)
