@@ -139,12 +139,18 @@ int RunImport(const Settings& settings, const ImportSettings& imports) {
     return 0;
 }
 
-std::optional<QString> WriteExports(const ImportSettings& imports, const ReducedEvent& e) {
+std::optional<QString> WriteExports(const ImportSettings& imports, const ReducedEvent& e,
+                                    const FitReport* fit) {
     QString error;
     if (!imports.exportTable.isEmpty() && !import::WriteTableFile(imports.exportTable, e.file.lines, &error))
         return QString("cannot write %1: %2").arg(imports.exportTable, error);
     if (!imports.resultsReport.isEmpty()) {
-        const QString text = import::ResultsReport({e.event, e.file.lines, &e.reduction, &e.centre, {}});
+        // With --fit the report carries the fit's section as the table shows it.
+        QStringList fitSection;
+        if (fit)
+            fitSection = FitTable(*fit).trimmed().split(u'\n');
+        const QString text =
+            import::ResultsReport({e.event, e.file.lines, &e.reduction, &e.centre, fitSection});
         if (const auto failed = SaveOutputFile(imports.resultsReport, text.toUtf8()))
             return QString("cannot write %1: %2")
                 .arg(common::FilePath(imports.resultsReport).shown(), *failed);

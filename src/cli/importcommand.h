@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli/fitcommand.h"
 #include "cli/options.h"
 #include "cli/reducedevent.h"
 
@@ -34,6 +35,7 @@ std::optional<QString> CheckImportSettings(const Settings& settings, const Impor
 int RunImport(const Settings& settings, const ImportSettings& imports);
 
 /// Writes --export-table and --report of a reduced event; the first failure is returned.
-std::optional<QString> WriteExports(const ImportSettings& imports, const ReducedEvent& event);
+std::optional<QString> WriteExports(const ImportSettings& imports, const ReducedEvent& event,
+                                    const FitReport* fit = nullptr);
 
 } // namespace cli

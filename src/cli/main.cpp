@@ -104,9 +104,9 @@ int Run(int argc, char* argv[]) {
     }
     if (auto failed = cli::WritePlots(plots, *event))
         return Fail(*failed, Failure);
-    if (auto failed = cli::WriteExports(imports, *event))
-        return Fail(*failed, Failure);
     const cli::FitReport* reported = fits.fit ? &*fit : nullptr;
+    if (auto failed = cli::WriteExports(imports, *event, reported))
+        return Fail(*failed, Failure);
     const int printed = Print(settings.json ? cli::JsonReport(*event, reported)
                                             : cli::TableReport(*event, reported).toUtf8());
     // A fit that was asked for and refused is no success, though the reduction is printed.

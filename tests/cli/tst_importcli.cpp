@@ -22,6 +22,7 @@ private slots:
     void nameOutsideTheCodePage_data();
     void nameOutsideTheCodePage();
     void tableRoundTripAndReport();
+    void reportWithFit();
     void usage_data();
     void usage();
 
@@ -122,6 +123,19 @@ void TestImportCli::tableRoundTripAndReport() {
     QVERIFY(text.contains(QString("Reduced by Tessarc ") + common::Version + '\n'));
     QVERIFY(text.contains("J\u00fcrgen Wei\u00dfkopf"));
     QVERIFY(text.contains("negative"));
+    QVERIFY(!text.contains("Ellipse fit"));
+}
+
+// With --fit the report also carries the fit's section, residuals included, as the table does.
+void TestImportCli::reportWithFit() {
+    const QString event = testsupport::TestData("reduce/event4.OBS");
+    const auto r = run({"--fit", "--report", temp("fit.txt"), event});
+    QCOMPARE(r.status, 0);
+    const QString text = QString::fromUtf8(ReadAll(temp("fit.txt")));
+    const qsizetype at = text.indexOf("Ellipse fit");
+    QVERIFY2(at > 0, qPrintable(text));
+    QVERIFY(QString::fromUtf8(r.out).contains(text.mid(at, text.indexOf(u'\n', at) - at)));
+    QVERIFY(text.indexOf("Residual km", at) > at);
 }
 
 void TestImportCli::usage_data() {
