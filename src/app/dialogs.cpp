@@ -4,6 +4,7 @@
 
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace {
 
@@ -61,10 +62,16 @@ Dialogs::Button QtDialogs::ask(QMessageBox& box, int buttons, Button defaultButt
         if (buttons & b.ours)
             box.addButton(b.qt);
     }
+    // "Save As..." has no standard button of its own.
+    QPushButton* saveAs = (buttons & SaveAs)
+                              ? box.addButton(QStringLiteral("Save As\u2026"), QMessageBox::ActionRole)
+                              : nullptr;
     for (const ButtonPair& b : Buttons) {
         if (b.ours == defaultButton)
             box.setDefaultButton(b.qt);
     }
+    if (saveAs && defaultButton == SaveAs)
+        box.setDefaultButton(saveAs);
     // Escape or the title bar's close button backs out: Cancel where the box has one, else No,
     // else the default button. Never an answer that writes or changes something unasked.
     const Button escape = (buttons & Cancel) ? Cancel : (buttons & No) ? No : defaultButton;
@@ -73,6 +80,8 @@ Dialogs::Button QtDialogs::ask(QMessageBox& box, int buttons, Button defaultButt
             box.setEscapeButton(box.button(b.qt));
     }
     const int pressed = box.exec();
+    if (saveAs && box.clickedButton() == saveAs)
+        return SaveAs;
     for (const ButtonPair& b : Buttons) {
         if (pressed == b.qt)
             return b.ours;

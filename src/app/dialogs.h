@@ -13,7 +13,7 @@ class QWidget;
 class Dialogs {
 public:
     enum class Icon { Stop, Question, Exclamation, Information };
-    enum Button { Ok = 0x1, Cancel = 0x2, Yes = 0x4, No = 0x8, Save = 0x10 };
+    enum Button { Ok = 0x1, Cancel = 0x2, Yes = 0x4, No = 0x8, Save = 0x10, SaveAs = 0x20 };
 
     struct FileRequest {
         QString title;

@@ -21,6 +21,7 @@ Dialogs::FileRequest RequestFor(FileChooser::Use use) {
         r.filter = ObsFilter;
         r.forSaving = true;
         r.defaultSuffix = QStringLiteral("OBS"); // the bitmap's name stays as typed
+        r.confirmOverwrite = true;               // as the bitmap save asks
         break;
     case FileChooser::Use::SaveBitmap:
         r.title = QStringLiteral("Specify file to save graphic");

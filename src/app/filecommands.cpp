@@ -135,17 +135,58 @@ bool RecordWindow::saveFileAs() {
     return true;
 }
 
-// Writes the header and every list line. The save is atomic: when anything fails on the way the
-// old file stays whole and the document keeps its data and its unsaved state.
+// A Windows-1252 file that now holds characters the code page cannot is saved as UTF-8, which
+// a program counting columns in bytes misreads: the user decides first.
+bool RecordWindow::confirmEncoding(const QString& path) {
+    const QString outside = document_.data().charactersOutsideCodePage();
+    if (outside.isEmpty())
+        return true;
+    QStringList characters;
+    for (qsizetype i = 0; i < outside.size(); ++i) {
+        const qsizetype n = outside[i].isHighSurrogate() && i + 1 < outside.size() ? 2 : 1;
+        characters << outside.mid(i, n);
+        i += n - 1;
+    }
+    return ask(Dialogs::Icon::Question,
+               QStringLiteral("The file %1 is in the Windows-1252 code page, which cannot hold these "
+                              "characters: %2")
+                       .arg(Shown(path), characters.join(QStringLiteral(", "))) +
+                   CrLf + CrLf + QStringLiteral("Save it as UTF-8? (No goes back without saving.)"),
+               Dialogs::Yes | Dialogs::No, Dialogs::Yes) == Dialogs::Yes;
+}
+
+// Writes the header and every list line. The save is atomic (but for a file of several hard
+// links, which it says): when anything fails on the way the old file stays whole and the
+// document keeps its data and its unsaved state. A file another program saved since it was
+// opened is not overwritten unasked.
 bool RecordWindow::writeFile(const QString& path) {
-    if (!confirmCuts(obsfile::HeaderCuts(document_.eventTexts()), true))
+    if (!confirmCuts(obsfile::HeaderCuts(document_.eventTexts()), true) || !confirmEncoding(path))
         return false;
-    QString error;
-    if (!document_.saveAs(path, &error)) {
-        refuse(QStringLiteral("Cannot save the file") + CrLf + Shown(path) + CrLf + CrLf + error + CrLf +
-               CrLf + QStringLiteral("The data have not been saved."));
+    common::SaveResult result = document_.saveChecked(path);
+    if (result.status == common::SaveStatus::ChangedOnDisk) {
+        switch (ask(Dialogs::Icon::Question,
+                    QStringLiteral("The file %1 has been changed by another program since it was opened. "
+                                   "Overwrite it?")
+                        .arg(Shown(path)),
+                    Dialogs::Yes | Dialogs::No | Dialogs::SaveAs, Dialogs::No)) {
+        case Dialogs::Yes:
+            result = document_.saveChecked(path, true);
+            break;
+        case Dialogs::SaveAs:
+            return saveFileAs();
+        default:
+            return false;
+        }
+    }
+    if (!result.saved()) {
+        refuse(QStringLiteral("Cannot save the file") + CrLf + Shown(path) + CrLf + CrLf + result.error +
+               CrLf + CrLf + QStringLiteral("The data have not been saved."));
         return false;
     }
+    if (const QString notes = result.notes(); !notes.isEmpty())
+        ask(Dialogs::Icon::Exclamation,
+            QStringLiteral("The file %1 has been saved.").arg(Shown(path)) + CrLf + CrLf + notes, Dialogs::Ok,
+            Dialogs::Ok);
     return true;
 }
 

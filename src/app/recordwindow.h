@@ -130,6 +130,7 @@ private:
     void openPath(const QString& path);
     void remember(const QString& path);
     void fillRecentMenu();
+    bool confirmEncoding(const QString& path);
     bool askToSaveChanges();
 
     EventDocument& document_;

@@ -51,6 +51,7 @@ bool EventData::open(const QString& path, QString* error) {
     if (!file)
         return false;
     path_ = path;
+    identity_ = file->identity;
     encoding_ = file->encoding;
     utf8Bom_ = file->utf8Bom;
     headerLine_ = file->headerLine;
@@ -76,15 +77,33 @@ obsfile::ObservationFile EventData::file() const {
 }
 
 bool EventData::save(const QString& path, QString* error) {
+    const common::SaveResult result = saveChecked(path);
+    if (!result.saved() && error)
+        *error = result.error;
+    return result.saved();
+}
+
+QString EventData::charactersOutsideCodePage() const {
+    if (encoding_ != obsfile::TextEncoding::Windows1252)
+        return {};
+    return obsfile::CharactersOutside1252(file());
+}
+
+common::SaveResult EventData::saveChecked(const QString& path, bool overwriteChanged) {
     const obsfile::ObservationFile f = file();
     obsfile::TextEncoding written = encoding_;
-    if (!obsfile::WriteObservationFile(path, f, error, &written))
-        return false;
+    common::SaveOptions options;
+    if (path == path_ && !overwriteChanged)
+        options.expected = identity_;
+    const common::SaveResult result = obsfile::SaveObservationFile(path, f, options, &written);
+    if (!result.saved())
+        return result;
+    identity_ = result.identity;
     path_ = path;
     headerLine_ = f.headerLine;
     encoding_ = written;
     ellipseSaved_ = ellipse_;
-    return true;
+    return result;
 }
 
 void EventData::permuteLines(const std::vector<int>& order) {

@@ -64,6 +64,15 @@ public:
     /// written are kept; on failure nothing changes and the reason is in *error.
     bool save(const QString& path, QString* error);
 
+    /// Writes file() to `path` as save() does, with the whole result. When `path` is the file
+    /// last opened or saved and `overwriteChanged` is false, a file that another program has
+    /// changed since (its identity differs) is not overwritten: SaveStatus::ChangedOnDisk.
+    common::SaveResult saveChecked(const QString& path, bool overwriteChanged = false);
+
+    /// The characters of file() that its Windows-1252 code page cannot hold, each once, in
+    /// order; empty for a UTF-8 file (Save then writes a Windows-1252 file as UTF-8).
+    QString charactersOutsideCodePage() const;
+
     // Edits as plain operations; rows count from 0 and must exist (insertLine: 0..count).
     void setEventTexts(const obsfile::EventHeader& texts) { event_ = texts; }
     void setEllipseTexts(const EllipseTexts& texts) { ellipse_ = texts; }
@@ -95,6 +104,7 @@ public:
     std::vector<float> sortDistances() const;
 
 private:
+    common::FileIdentity identity_; ///< of the file as last read or written
     obsfile::EventHeader event_;
     QStringList lines_;
     EllipseTexts ellipse_;

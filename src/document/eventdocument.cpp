@@ -59,15 +59,23 @@ bool EventDocument::save(QString* error) {
 }
 
 bool EventDocument::saveAs(const QString& path, QString* error) {
+    const common::SaveResult result = saveChecked(path);
+    if (!result.saved() && error)
+        *error = result.error;
+    return result.saved();
+}
+
+common::SaveResult EventDocument::saveChecked(const QString& path, bool overwriteChanged) {
     const QString before = data_.filePath();
-    if (!data_.save(path, error))
-        return false;
+    const common::SaveResult result = data_.saveChecked(path, overwriteChanged);
+    if (!result.saved())
+        return result;
     undo_->setClean();
     if (path != before) {
         emit fileChanged();
         emit changed();
     }
-    return true;
+    return result;
 }
 
 void EventDocument::setEventText(int field, const QString& text, int visit) {

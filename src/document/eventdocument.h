@@ -50,6 +50,10 @@ public:
     bool save(QString* error);
     /// Writes to `path` and names it the document's file.
     bool saveAs(const QString& path, QString* error);
+    /// saveAs with the whole result (EventData::saveChecked): another program's save of the
+    /// document's own file since it was opened or saved holds the save back unless
+    /// `overwriteChanged`.
+    common::SaveResult saveChecked(const QString& path, bool overwriteChanged = false);
 
     // Edits, each one undoable command. A text edit that changes nothing pushes nothing.
     /// Sets event field `field`. Edits of the same field with the same `visit` (not 0) merge

@@ -152,6 +152,21 @@ std::optional<ObservationFile> ReadObservationFile(const common::FilePath& path,
     return file;
 }
 
+QString CharactersOutside1252(const ObservationFile& file) {
+    const QString text = fileText(file);
+    if (encode1252(text))
+        return {};
+    QString outside;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype n = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QString c = text.mid(i, n);
+        if (!outside.contains(c) && !encode1252(c))
+            outside += c;
+        i += n - 1;
+    }
+    return outside;
+}
+
 TextEncoding EncodingForSave(const ObservationFile& file) {
     if (file.encoding == TextEncoding::Windows1252 && encode1252(fileText(file)))
         return TextEncoding::Windows1252;

@@ -43,6 +43,10 @@ std::optional<ObservationFile> ReadObservationFile(const common::FilePath& path,
 /// represent is written as UTF-8 instead, so nothing is lost.
 QByteArray SerializeObservationFile(const ObservationFile& file);
 
+/// The characters of the file's text that the Windows-1252 code page cannot hold, each once, in
+/// the order they first appear (for the question before such a file is saved as UTF-8).
+QString CharactersOutside1252(const ObservationFile& file);
+
 /// The encoding SerializeObservationFile writes `file` in: its own, except that a Windows-1252
 /// file whose text that code page cannot hold becomes UTF-8 (without a byte-order mark). After
 /// a successful save the window keeps this as the file's encoding.

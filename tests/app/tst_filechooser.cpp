@@ -24,9 +24,9 @@ void TestFileChooser::setUps_data() {
     const QString obs = "OBS file (*.OBS);;All files (*.*)";
     QTest::newRow("Open") << int(FileChooser::Use::OpenObservations)
                           << "Specify file to read asteroid observations" << obs << false << true << false;
+    // Save As over an existing file asks, as the bitmap save does.
     QTest::newRow("Save As") << int(FileChooser::Use::SaveObservations)
-                             << "Specify file to write asteroid observations" << obs << true << false
-                             << false;
+                             << "Specify file to write asteroid observations" << obs << true << false << true;
     QTest::newRow("bitmap") << int(FileChooser::Use::SaveBitmap) << "Specify file to save graphic"
                             << "BitMap file (*.bmp)" << true << false << true;
 }

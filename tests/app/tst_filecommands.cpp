@@ -4,6 +4,7 @@
 
 #include "obsfile/records.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QStringEncoder>
@@ -94,10 +95,18 @@ void TestFileCommands::openThenSaveGivesTheSameBytes() {
     QVERIFY(WriteAll(path, bytes));
     f.dialogs.choose(path);
     f.window->openFile();
+    // Another program writes the file meanwhile: Save asks before it overwrites that.
     QVERIFY(WriteAll(path, "overwritten"));
+    f.dialogs.answer(Dialogs::Yes);
     QVERIFY(f.window->saveFile());
     QCOMPARE(ReadAll(path), bytes);
     QVERIFY(f.dialogs.allAnswersUsed());
+    QCOMPARE(f.dialogs.messages.size(), 1);
+    QCOMPARE(f.dialogs.messages[0].text, "The file " + QDir::toNativeSeparators(path) +
+                                             " has been changed by another program since it was opened. "
+                                             "Overwrite it?");
+    QCOMPARE(f.dialogs.messages[0].buttons, Dialogs::Yes | Dialogs::No | Dialogs::SaveAs);
+    QCOMPARE(f.dialogs.messages[0].defaultButton, Dialogs::No);
 }
 
 void TestFileCommands::openShowsTheFile() {
