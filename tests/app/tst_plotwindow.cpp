@@ -172,6 +172,9 @@ void TestPlotWindow::activationReducesAndDraws() {
         for (int x = 0; x < image.width(); x += 2)
             drawn += image.pixelColor(x, y) != QColor(Qt::black) ? 1 : 0;
     QVERIFY(drawn > 100);
+    // Opening and drawing the plot is no edit of the event.
+    QCoreApplication::processEvents();
+    QVERIFY2(!f.document.isModified(), qPrintable(f.document.undoStack()->undoText()));
     // The chooser's last file name follows on the next activation.
     f.dialogs.choose(dir_.filePath("events/last.OBS"));
     QVERIFY(f.chooser.show(&w, FileChooser::Use::OpenObservations));
