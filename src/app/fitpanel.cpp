@@ -1,5 +1,6 @@
 #include "app/fitpanel.h"
 
+#include "app/plotwindow.h"
 #include "common/number.h"
 #include "document/eventdocument.h"
 #include "fit/chords.h"
@@ -15,6 +16,7 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QTimer>
 #include <QUndoStack>
@@ -73,8 +75,10 @@ FitPanel::FitPanel(EventDocument& document, QMainWindow& window)
         if (fitted_ && mnuRefit->isChecked())
             scheduleRefit();
     });
-    if (auto* list = window.findChild<QListWidget*>(QStringLiteral("lstObservers")))
+    if (auto* list = window.findChild<QListWidget*>(QStringLiteral("lstObservers"))) {
         connect(list, &QListWidget::currentTextChanged, this, &FitPanel::followSelection);
+        connect(list, &QListWidget::itemChanged, this, &FitPanel::observerTicked);
+    }
 }
 
 void FitPanel::createMenu(QMainWindow& window) {
@@ -125,6 +129,7 @@ fit::Input FitPanel::input() const {
 }
 
 void FitPanel::fit(bool circle) {
+    pending_ = false; // a queued refit would only repeat this one
     circle_ = circle;
     result_ = fit::Fit(input());
     if (result_.ok) {
@@ -141,8 +146,8 @@ void FitPanel::scheduleRefit() {
         return;
     pending_ = true;
     QTimer::singleShot(0, this, [this] {
-        pending_ = false;
-        fit(circle_);
+        if (pending_)
+            fit(circle_);
     });
 }
 
@@ -223,6 +228,35 @@ void FitPanel::applyClockCorrections() {
             document_.replaceLine(c.row, *edited);
     }
     document_.undoStack()->endMacro();
+}
+
+// An observer ticked off gets fit=no on its line, ticked on loses it (one undoable change each),
+// and a fit made in this window is made again at once. The list is rebuilt by the reduction, so
+// that runs on the next turn of the loop, after the item's signal.
+void FitPanel::observerTicked(QListWidgetItem* item) {
+    const int row = item->data(ObserverRowRole).toInt();
+    if (row < 0 || row >= document_.lineCount())
+        return;
+    const QString line = document_.lines()[row];
+    const bool used = item->checkState() == Qt::Checked;
+    if (obsfile::ParseRecordDetails(line).useInFit == used)
+        return;
+    QString error;
+    const std::optional<QString> edited = obsfile::EditRecordDetails(
+        line, {{QStringLiteral("fit"), used ? std::nullopt : std::optional<QString>(QStringLiteral("no"))}},
+        &error);
+    if (!edited) { // other text after the fixed columns: the tick goes back
+        const QSignalBlocker block(item->listWidget());
+        item->setCheckState(used ? Qt::Unchecked : Qt::Checked);
+        summary_->setText(error);
+        return;
+    }
+    document_.replaceLine(row, *edited);
+    if (fitted_)
+        QTimer::singleShot(0, this, [this] {
+            document_.reduce();
+            fit(circle_);
+        });
 }
 
 void FitPanel::followSelection(const QString& observerLine) {

@@ -7,6 +7,7 @@
 class EventDocument;
 class QAction;
 class QLabel;
+class QListWidgetItem;
 class QMainWindow;
 class QTableWidget;
 
@@ -37,6 +38,7 @@ private:
     void putInBoxes();
     void showResult();
     void followSelection(const QString& observerLine);
+    void observerTicked(QListWidgetItem* item);
 
     EventDocument& document_;
     fit::Result result_;

@@ -6,7 +6,9 @@
 #include "app/fitpanel.h"
 #include "app/fixedfont.h"
 #include "app/plotwidgets.h"
+#include "common/columns.h"
 #include "document/eventdocument.h"
+#include "obsfile/details.h"
 
 #include <QFrame>
 #include <QItemSelectionModel>
@@ -24,6 +26,9 @@
 #include <QSlider>
 #include <QStatusBar>
 #include <QTimer>
+
+#include <algorithm>
+#include <numeric>
 
 namespace {
 
@@ -340,12 +345,32 @@ void PlotWindow::reduceAndDraw() {
 // Whoever reduced the document (this window, or the distance sort), the list and the status
 // line show the new reduction.
 void PlotWindow::showReduction() {
-    lstObservers->clear();
-    lstObservers->addItems(reduce::SortedObservers(reduction()));
+    fillObserverList();
     showSelection(document_.lineSelection()->currentIndex().row());
     showProblems();
     if (!reducing_)
         redraw();
+}
+
+// The observers sorted as text, each ticked when its record is used in the fit (no fit=no) and
+// holding its line's row in ObserverRowRole. The states are set before the items join the list,
+// so filling it emits no itemChanged.
+void PlotWindow::fillObserverList() {
+    const QStringList& observers = reduction().Observers;
+    std::vector<int> rows(size_t(observers.size()));
+    std::iota(rows.begin(), rows.end(), 0);
+    std::stable_sort(rows.begin(), rows.end(),
+                     [&](int a, int b) { return common::CompareByCode(observers[a], observers[b]) < 0; });
+    lstObservers->clear();
+    for (const int row : rows) {
+        auto* item = new QListWidgetItem(observers[row]);
+        item->setData(ObserverRowRole, row);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        const bool used =
+            row >= document_.lineCount() || obsfile::ParseRecordDetails(document_.lines()[row]).useInFit;
+        item->setCheckState(used ? Qt::Checked : Qt::Unchecked);
+        lstObservers->addItem(item);
+    }
 }
 
 // The status line says what the reduction could not do; it is empty when all went well.

@@ -30,6 +30,10 @@ class SpinControl;
 // the document's event or lines change while it is shown (at most once per turn of the event
 // loop). It keeps only its view state (flags, slider). Once created it is never destroyed: Exit
 // hides it and its view state stays.
+/// The item data role of lstObservers that holds the item's row in the document's lines (the
+/// list is sorted as text, so its rows are not the lines').
+inline constexpr int ObserverRowRole = Qt::UserRole;
+
 class PlotWindow : public QMainWindow {
     Q_OBJECT
 
@@ -127,6 +131,7 @@ private:
     PrinterFactory printerFactory_;
 
     void showReduction();
+    void fillObserverList();
     void scheduleReduction();
     int rowCount() const;
 

@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QListWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -28,6 +29,8 @@ private slots:
     void fitFillsTheBoxesAsOneChange();
     void refitsOnceWhenTheObservationsChange();
     void clockCorrectionsApplied();
+    void tickingAnObserverOffLeavesItOutOfTheFit();
+    void tickRefusedOnALineWithOtherText();
 
 private:
     QTemporaryDir temp_;
@@ -122,6 +125,80 @@ void TestFitPanel::clockCorrectionsApplied() {
     QCOMPARE(document.undoStack()->count(), commands + 1);
     document.undoStack()->undo();
     QCOMPARE(document.lines()[last], before);
+}
+
+static QListWidgetItem* ObserverItem(QListWidget* list, int row) {
+    for (int i = 0; i < list->count(); ++i)
+        if (list->item(i)->data(ObserverRowRole).toInt() == row)
+            return list->item(i);
+    return nullptr;
+}
+
+// The list is sorted as text and its rows are not the lines': the item of a line is found by
+// the row it holds. Ticking it off writes fit=no on that line only and refits without its two
+// ends; ticking it on again gives back the line as it was and the fit with every end.
+void TestFitPanel::tickingAnObserverOffLeavesItOutOfTheFit() {
+    ScriptedDialogs dialogs;
+    FileChooser chooser{dialogs};
+    EventDocument document;
+    QString error;
+    QVERIFY(document.open(path_, &error));
+    // The first record last: its list row is then not its line's.
+    const QString first = document.lines()[0];
+    document.deleteLine(0);
+    document.addLine(first);
+    PlotWindow window(document, chooser, dialogs);
+    document.reduce();
+    auto* list = window.findChild<QListWidget*>("lstObservers");
+    auto* panel = window.findChild<FitPanel*>("fitPanel");
+    panel->fit(false);
+    const int points = panel->result().points;
+    const int row = document.lineCount() - 1;
+    QListWidgetItem* item = ObserverItem(list, row);
+    QVERIFY(item);
+    QVERIFY(list->row(item) != row);
+    QCOMPARE(item->text(), document.reduction().Observers[row]);
+    QCOMPARE(item->checkState(), Qt::Checked);
+    const QStringList before = document.lines();
+    const int commands = document.undoStack()->count();
+
+    item->setCheckState(Qt::Unchecked);
+    QCOMPARE(document.undoStack()->count(), commands + 1);
+    QVERIFY(!obsfile::ParseRecordDetails(document.lines()[row]).useInFit);
+    QVERIFY2(document.lines()[row].endsWith("fit=no"), qPrintable(document.lines()[row]));
+    QCOMPARE(document.lines()[row].left(60), before[row].left(60));
+    for (int k = 0; k < row; ++k)
+        QCOMPARE(document.lines()[k], before[k]);
+    QCoreApplication::processEvents();
+    QCOMPARE(panel->result().points, points - 2);
+    QCOMPARE(ObserverItem(list, row)->checkState(), Qt::Unchecked); // the rebuilt list
+
+    ObserverItem(list, row)->setCheckState(Qt::Checked);
+    QCOMPARE(document.lines(), before);
+    QCoreApplication::processEvents();
+    QCOMPARE(panel->result().points, points);
+    QCOMPARE(ObserverItem(list, row)->checkState(), Qt::Checked);
+}
+
+// A line with other text after its fixed columns takes no fit=no: the tick goes back and the
+// line stays as it is.
+void TestFitPanel::tickRefusedOnALineWithOtherText() {
+    ScriptedDialogs dialogs;
+    FileChooser chooser{dialogs};
+    EventDocument document;
+    QString error;
+    QVERIFY(document.open(path_, &error));
+    const QString other = document.lines()[0].left(60).leftJustified(60) + "remark";
+    document.replaceLine(0, other);
+    PlotWindow window(document, chooser, dialogs);
+    document.reduce();
+    auto* list = window.findChild<QListWidget*>("lstObservers");
+    const int commands = document.undoStack()->count();
+    QListWidgetItem* item = ObserverItem(list, 0);
+    item->setCheckState(Qt::Unchecked);
+    QCOMPARE(item->checkState(), Qt::Checked);
+    QCOMPARE(document.lines()[0], other);
+    QCOMPARE(document.undoStack()->count(), commands);
 }
 
 QTEST_MAIN(TestFitPanel)
