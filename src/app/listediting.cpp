@@ -225,6 +225,13 @@ void RecordWindow::sortByDistance() {
         refuse(refusal->text());
         return;
     }
+    // A parallax too small for the motions shows only once the event is reduced.
+    document_.reduce();
+    if (const auto refusal =
+            document::CheckReduced(document::ReductionUse::DistanceSort, document_.reduction().problems)) {
+        refuse(refusal->text());
+        return;
+    }
     const ListEdit edit(editingList_);
     document_.sortByDistance();
 }
@@ -233,6 +240,12 @@ void RecordWindow::plotObservations() {
     commitTyping();
     if (const auto refusal = document::CheckReduction(document::ReductionUse::Plot, document_.eventTexts(),
                                                       document_.lineCount())) {
+        refuse(refusal->text());
+        return;
+    }
+    document_.reduce();
+    if (const auto refusal =
+            document::CheckReduced(document::ReductionUse::Plot, document_.reduction().problems)) {
         refuse(refusal->text());
         return;
     }

@@ -21,11 +21,9 @@ std::optional<QString> SortEvent(ReducedEvent& e, const QString& key) {
         if (const auto refusal = document::CheckReduction(document::ReductionUse::DistanceSort, e.event,
                                                           e.data.lines().size()))
             return OneLine(*refusal);
-        // A parallax so small that the motions do not fit a float reads above 0, yet gives no
-        // track to measure across.
-        if (e.reduction.problems.parallaxTooSmall)
-            return QString("A sort by distance is not possible: The parallax is too small: the asteroid's "
-                           "motion cannot be computed.");
+        if (const auto refusal =
+                document::CheckReduced(document::ReductionUse::DistanceSort, e.reduction.problems))
+            return OneLine(*refusal);
         if (e.reduction.problems.unusableParallax)
             return QString("A sort by distance is not possible: The asteroid must have a parallax >0.0\"");
         order = document::DistanceOrder(e.distances);

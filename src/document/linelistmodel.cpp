@@ -7,9 +7,20 @@ int LineListModel::rowCount(const QModelIndex& parent) const {
 QVariant LineListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= lines_.size())
         return {};
-    if (role == Qt::DisplayRole || role == Qt::EditRole)
+    if (role == Qt::DisplayRole)
+        return DisplayText(lines_[index.row()]);
+    if (role == Qt::EditRole || role == LineRole)
         return lines_[index.row()];
     return {};
+}
+
+QString LineListModel::DisplayText(const QString& line) {
+    if (line.size() <= DisplayLength)
+        return line;
+    qsizetype keep = DisplayLength;
+    if (line[keep - 1].isHighSurrogate())
+        --keep;
+    return line.left(keep) + QChar(0x2026);
 }
 
 void LineListModel::movePersistentRows(const std::vector<int>& order) {

@@ -38,4 +38,11 @@ std::optional<Refusal> CheckReduction(ReductionUse use, const obsfile::EventHead
     return std::nullopt;
 }
 
+std::optional<Refusal> CheckReduced(ReductionUse use, const reduce::Problems& problems) {
+    if (!problems.parallaxTooSmall)
+        return std::nullopt;
+    return Refusal{use == ReductionUse::Plot ? NoPlot : NoDistanceSort,
+                   QStringLiteral("The parallax is too small: the asteroid's motion cannot be computed.")};
+}
+
 } // namespace document

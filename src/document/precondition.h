@@ -1,6 +1,7 @@
 #pragma once
 
 #include "obsfile/records.h"
+#include "reduce/reduce.h"
 
 #include <QString>
 
@@ -31,5 +32,10 @@ struct Refusal {
 /// Nothing when the reduction may go ahead.
 std::optional<Refusal> CheckReduction(ReductionUse use, const obsfile::EventHeader& event,
                                       qsizetype lineCount);
+
+/// After CheckReduction passed and the event was reduced: a parallax that reads above 0 yet is
+/// so small that the motions do not fit a float (reduce::Problems::parallaxTooSmall) leaves no
+/// track to plot or to measure across. Nothing when the reduction may be used.
+std::optional<Refusal> CheckReduced(ReductionUse use, const reduce::Problems& problems);
 
 } // namespace document

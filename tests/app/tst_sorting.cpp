@@ -166,6 +166,10 @@ void TestSorting::byDistanceNeedsAParallax_data() {
     QTest::newRow("5abc") << "5abc"
                           << "2002"
                           << "";
+    // Reads above 0, yet the motions do not fit a float.
+    QTest::newRow("1e-40") << "1e-40"
+                           << "2002"
+                           << noSort + "The parallax is too small: the asteroid's motion cannot be computed.";
     QTest::newRow("year beyond 16 bits") << "5"
                                          << "40000" << noSort + "The event date cannot be used.";
 }
@@ -176,6 +180,7 @@ void TestSorting::byDistanceNeedsAParallax() {
     QFETCH(QString, refusal);
     RecordWindowFixture f;
     f.open({L::line("  1", "A"), L::line("  2", "B")});
+    f.type("txtDRA", "2.345");
     f.type("txtParallax", parallax);
     f.type("txtYear", year);
     if (!refusal.isEmpty())
@@ -210,6 +215,9 @@ void TestSorting::plotRefusals_data() {
                                      << "";
     QTest::newRow("parallax 5abc") << true << "5abc"
                                    << "";
+    QTest::newRow("parallax 1e-40")
+        << true << "1e-40"
+        << "A plot is not possible\r\nThe parallax is too small: the asteroid's motion cannot be computed.";
 }
 
 void TestSorting::plotRefusals() {
@@ -219,6 +227,7 @@ void TestSorting::plotRefusals() {
     RecordWindowFixture f;
     if (withLines)
         f.addObserver("A");
+    f.type("txtDRA", "2.345");
     f.type("txtParallax", parallax);
     if (!message.isEmpty())
         f.dialogs.answer(Dialogs::Ok);

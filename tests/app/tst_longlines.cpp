@@ -1,0 +1,92 @@
+// A record line of megabytes through the recording window: the list shows its beginning and an
+// ellipsis, while Replace, the sorts and Save work on the whole line.
+#include "recordwindowfixture.h"
+
+#include "document/linelistmodel.h"
+
+#include <QFile>
+#include <QTest>
+
+using L = RecordWindowFixture;
+
+namespace {
+
+QByteArray ReadAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+QString ShownText(const RecordWindowFixture& f, int row) {
+    return f.list()->model()->index(row, 0).data(Qt::DisplayRole).toString();
+}
+
+} // namespace
+
+class TestLongLines : public QObject {
+    Q_OBJECT
+
+private slots:
+    void displayText_data();
+    void displayText();
+    void hugeLineStaysWhole();
+};
+
+void TestLongLines::displayText_data() {
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("shown");
+    const QString a300(300, u'a');
+    const QString pair = QString::fromUtf8("\xf0\x9d\x84\x9e"); // one character, two UTF-16 units
+    QTest::newRow("300 characters: whole") << a300 << a300;
+    QTest::newRow("301 characters: cut") << a300 + "b" << a300 + QChar(0x2026);
+    QTest::newRow("pair across the cut: kept out whole")
+        << QString(299, u'a') + pair + "b" << QString(299, u'a') + QChar(0x2026);
+    QTest::newRow("pair before the cut: kept")
+        << QString(298, u'a') + pair + "b" << QString(298, u'a') + pair + QChar(0x2026);
+}
+
+void TestLongLines::displayText() {
+    QFETCH(QString, line);
+    QFETCH(QString, shown);
+    QCOMPARE(LineListModel::DisplayText(line), shown);
+}
+
+// 20 MB in one record line: the list's display text is 301 characters, the line itself (the
+// document's, the model's LineRole) stays whole through a sort and Replace, and Save writes the
+// file back byte for byte.
+void TestLongLines::hugeLineStaysWhole() {
+    RecordWindowFixture f;
+    const QString tail(20 << 20, u'x');
+    const QString huge = L::line("  1", "Zoe") + tail;
+    const QString anna = L::line("  2", "Anna");
+    obsfile::EventHeader event;
+    event.Asteroid = "(704) Interamnia";
+    event.Year = "2002";
+    event.Parallax = "4.41";
+    f.open({huge, anna}, obsfile::EncodeHeader(event));
+    const QByteArray saved = ReadAll(f.path("event.OBS"));
+    QCOMPARE(f.lines().first(), huge);
+
+    QCOMPARE(ShownText(f, 0).size(), 301);
+    QCOMPARE(ShownText(f, 0), huge.left(300) + QChar(0x2026));
+    QCOMPARE(f.list()->model()->index(0, 0).data(LineListModel::LineRole).toString(), huge);
+    QCOMPARE(ShownText(f, 1), anna);
+
+    f.window->sortByName();
+    QCOMPARE(f.lines(), (QStringList{anna, huge}));
+    QCOMPARE(ShownText(f, 1).size(), 301);
+
+    f.selectRow(1);
+    QCOMPARE(f.box("txtName")->text().trimmed(), QString("Zoe"));
+    f.dialogs.answer(Dialogs::Yes);
+    f.window->replaceRecord();
+    QVERIFY(f.dialogs.allAnswersUsed());
+    QCOMPARE(f.lines(), (QStringList{anna, huge}));
+
+    f.window->sortByNumber();
+    QCOMPARE(f.lines(), (QStringList{huge, anna}));
+    QVERIFY(f.window->saveFile());
+    QCOMPARE(ReadAll(f.path("event.OBS")), saved);
+}
+
+QTEST_MAIN(TestLongLines)
+#include "tst_longlines.moc"
