@@ -69,6 +69,9 @@ FitPanel::FitPanel(EventDocument& document, QMainWindow& window)
     layout->addWidget(copy);
     setWidget(body);
     window.addDockWidget(Qt::RightDockWidgetArea, this);
+    // Hidden until the first fit (or "Show fit panel"), so the window opens with its designed
+    // layout; the window keeps its boxes beside the plot while the panel is docked.
+    hide();
     createMenu(window);
     // A refit follows every reduction of changed observations, at most once per turn of the loop.
     connect(&document_, &EventDocument::reduced, this, [this] {
@@ -108,6 +111,11 @@ void FitPanel::createMenu(QMainWindow& window) {
     connect(add("mnuApplyClocks", QStringLiteral("Apply clock corrections"), false), &QAction::triggered,
             this, &FitPanel::applyClockCorrections);
     mnuRefit = add("mnuRefit", QStringLiteral("Refit when the observations change"), true);
+    menu->addSeparator();
+    QAction* panel = toggleViewAction();
+    panel->setObjectName(QStringLiteral("mnuShowFitPanel"));
+    panel->setText(QStringLiteral("Show fit panel"));
+    menu->addAction(panel);
 }
 
 fit::Input FitPanel::input() const {
@@ -139,6 +147,7 @@ void FitPanel::fit(bool circle) {
         putInBoxes();
     }
     showResult();
+    show(); // the result, or why there is none
 }
 
 void FitPanel::scheduleRefit() {

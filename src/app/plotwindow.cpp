@@ -108,6 +108,7 @@ void PlotWindow::place(QWidget* w, double x, double y, double width, double heig
 void PlotWindow::createControls() {
     auto* central = new QWidget(this);
     setCentralWidget(central);
+    central->installEventFilter(this);
     picPlot = new PlotArea(central);
     picPlot->setObjectName(QStringLiteral("picPlot"));
     place(picPlot, 120, 120, 6375, 6375);
@@ -316,6 +317,9 @@ bool PlotWindow::event(QEvent* event) {
 // The menu's Ctrl+C copies the plot even while an ellipse box has the focus: the box would
 // otherwise claim the key for copying its own text.
 bool PlotWindow::eventFilter(QObject* watched, QEvent* event) {
+    // The central area changes width when a docked panel is shown, hidden or resized.
+    if (watched == centralWidget() && event->type() == QEvent::Resize)
+        applyResizeRules();
     if (event->type() == QEvent::FocusIn && qobject_cast<QLineEdit*>(watched))
         ++ellipseVisit_;
     if (event->type() == QEvent::ShortcutOverride && qobject_cast<QLineEdit*>(watched)) {
@@ -439,9 +443,15 @@ void PlotWindow::applyResizeRules() {
     const double height = pixelsToTwipsY(outer.height());
     if (width < 3000 || height < 1200)
         return;
-    Frame1->move(twipsToPixelsX(width - 2880), Frame1->y());
+    // A docked panel (the fit's) narrows the central area: the frame of boxes keeps the designed
+    // distance from the central area's right edge and the plot stays clear of it. Without one
+    // the central area is as wide as the window and this is the designed layout.
+    const double docked = pixelsToTwipsX(this->width() - centralWidget()->width());
+    const double frameX = width - 2880 - docked;
+    Frame1->move(twipsToPixelsX(frameX), Frame1->y());
     const double plotHeight = height - 930;
-    picPlot->resize(twipsToPixelsX(plotHeight), twipsToPixelsY(plotHeight));
+    const double side = docked > 0 ? std::min(plotHeight, frameX - 180) : plotHeight;
+    picPlot->resize(twipsToPixelsX(side), twipsToPixelsY(side));
     if (plotHeight > 6494) {
         Frame1->resize(Frame1->width(), twipsToPixelsY(plotHeight + 120));
         lstObservers->resize(lstObservers->width(), twipsToPixelsY(plotHeight - 4400));

@@ -5,6 +5,7 @@
 #include "astro/astro.h"
 
 #include <QApplication>
+#include <QDockWidget>
 #include <QFontInfo>
 #include <QFrame>
 #include <QLabel>
@@ -38,6 +39,7 @@ private slots:
     void ellipseBoxRedraws();
     void resize_data();
     void resize();
+    void dockedFitPanelKeepsTheBoxesInView();
     void colourItems();
     void printColourDoesNotRedraw();
     void toggles();
@@ -334,6 +336,25 @@ void TestPlotWindow::resize() {
     } else {
         qWarning("the window cannot be made this small here");
     }
+}
+
+// The fit panel starts hidden, so the window opens as designed; docked, it narrows the central
+// area, and the boxes and the list move in with it instead of hiding behind it.
+void TestPlotWindow::dockedFitPanelKeepsTheBoxesInView() {
+    PlotWindowFixture f;
+    PlotWindow& w = f.w();
+    w.show();
+    f.resizeOuter(12000, 9000);
+    auto* panel = w.findChild<QDockWidget*>("fitPanel");
+    QVERIFY(panel && panel->isHidden());
+    auto* frame = f.get<QWidget>("Frame1");
+    const QRect designed = frame->geometry();
+    panel->show();
+    QTRY_VERIFY(w.centralWidget()->width() < w.width());
+    QVERIFY(frame->geometry().right() < w.centralWidget()->width());
+    QVERIFY(f.get<QWidget>("picPlot")->geometry().right() < frame->x());
+    panel->hide();
+    QTRY_COMPARE(frame->geometry(), designed);
 }
 
 void TestPlotWindow::colourItems() {
