@@ -32,14 +32,14 @@ bool survivesTrimming(QStringView field, bool left) {
 
 // The fields come from the one field table; the lengths checked below are the formats' own.
 template <typename Fields, size_t N, typename Decode, typename Encode>
-void decodeThenEncode(const QString& line, const std::array<FieldSpec<Fields>, N>& table, int length,
+void decodeThenEncode(const QString& line, const std::array<FieldLayout<Fields>, N>& table, int length,
                       Decode decode, Encode encode) {
     Fields fields = decode(line);
     bool same = common::CharCount(line) == length;
-    for (const FieldSpec<Fields>& spec : table) {
-        const QString& f = fields.*(spec.member);
-        check(common::CharCount(f) <= spec.width);
-        same = same && survivesTrimming(f, spec.justification == Justification::Left);
+    for (const FieldLayout<Fields>& layout : table) {
+        const QString& f = fields.*(layout.member);
+        check(common::CharCount(f) <= layout.width);
+        same = same && survivesTrimming(f, layout.justification == Justification::Left);
     }
     const QString encoded = encode(fields);
     check(common::CharCount(encoded) == length);
@@ -47,7 +47,7 @@ void decodeThenEncode(const QString& line, const std::array<FieldSpec<Fields>, N
 }
 
 template <typename Fields, size_t N, typename Decode, typename Encode>
-void typedEntries(const QString& text, const std::array<FieldSpec<Fields>, N>& table, int length,
+void typedEntries(const QString& text, const std::array<FieldLayout<Fields>, N>& table, int length,
                   Decode decode, Encode encode) {
     const QStringList entries = text.split(u'|');
     Fields typed;
@@ -56,13 +56,13 @@ void typedEntries(const QString& text, const std::array<FieldSpec<Fields>, N>& t
     const QString encoded = encode(typed);
     check(common::CharCount(encoded) == length);
     const Fields stored = decode(encoded);
-    for (const FieldSpec<Fields>& spec : table) {
-        const QString& s = stored.*(spec.member);
-        check(common::CharCount(s) == spec.width);
+    for (const FieldLayout<Fields>& layout : table) {
+        const QString& s = stored.*(layout.member);
+        check(common::CharCount(s) == layout.width);
         // Each field stands in its own columns of the line.
-        check(common::Columns(encoded, spec.firstColumn, spec.width) == s);
-        const QStringView entry = common::TrimSpaces(typed.*(spec.member));
-        if (common::CharCount(entry) <= spec.width)
+        check(common::Columns(encoded, layout.firstColumn, layout.width) == s);
+        const QStringView entry = common::TrimSpaces(typed.*(layout.member));
+        if (common::CharCount(entry) <= layout.width)
             check(common::TrimSpaces(s) == entry);
     }
 }

@@ -13,7 +13,7 @@ namespace {
 using obsfile::RecordKey;
 
 // The text boxes, in the order of boxes_.
-struct BoxSpec {
+struct BoxLayout {
     RecordKey key;
     const char* name;
     const char* label;
@@ -23,7 +23,7 @@ struct BoxSpec {
 constexpr const char* Seconds =
     "Give a number of seconds above 0, with a period for decimals and no exponent.";
 constexpr const char* Time = "Give the time as H:M:S in UT, for example 21:14:05.5.";
-const BoxSpec boxSpecs[] = {
+const BoxLayout boxLayouts[] = {
     {RecordKey::SigmaD, "txtSigmaD", "\u00b1D (s)", "1-sigma accuracy of the disappearance time, seconds",
      Seconds},
     {RecordKey::SigmaR, "txtSigmaR", "\u00b1R (s)", "1-sigma accuracy of the reappearance time, seconds",
@@ -37,8 +37,8 @@ const BoxSpec boxSpecs[] = {
      "Give a number of seconds (a minus sign allowed), with a period for decimals and no exponent."},
 };
 
-const BoxSpec* specOf(RecordKey key) {
-    for (const BoxSpec& s : boxSpecs)
+const BoxLayout* layoutOf(RecordKey key) {
+    for (const BoxLayout& s : boxLayouts)
         if (s.key == key)
             return &s;
     return nullptr;
@@ -75,7 +75,7 @@ DetailControls::DetailControls(QWidget* parent) : QWidget(parent) {
 
     const int digit = fontMetrics().horizontalAdvance(QLatin1Char('0'));
     for (size_t i = 0; i < boxes_.size(); ++i) {
-        const BoxSpec& s = boxSpecs[i];
+        const BoxLayout& s = boxLayouts[i];
         auto* b = new QLineEdit;
         b->setObjectName(QString::fromLatin1(s.name));
         b->setToolTip(QString::fromUtf8(s.toolTip));
@@ -103,7 +103,7 @@ DetailControls::DetailControls(QWidget* parent) : QWidget(parent) {
 
 QLineEdit* DetailControls::box(RecordKey key) const {
     for (size_t i = 0; i < boxes_.size(); ++i)
-        if (boxSpecs[i].key == key)
+        if (boxLayouts[i].key == key)
             return boxes_[i];
     return nullptr;
 }
@@ -140,7 +140,7 @@ void DetailControls::showLine(const QString& line) {
     const QString datum = loaded(RecordKey::Datum);
     loadCombo(datum_, datum == u"0" ? QString() : datum, datums);
     for (size_t i = 0; i < boxes_.size(); ++i)
-        boxes_[i]->setText(loaded(boxSpecs[i].key));
+        boxes_[i]->setText(loaded(boxLayouts[i].key));
     useInFit_->setChecked(loaded(RecordKey::Fit) != u"no");
     for (RecordKey key :
          {RecordKey::Result, RecordKey::SigmaD, RecordKey::SigmaR, RecordKey::Start, RecordKey::End,
@@ -180,12 +180,13 @@ std::optional<std::vector<obsfile::DetailEdit>> DetailControls::edits(QString* r
             continue;
         }
         if (!obsfile::DetailValueReads(obsfile::KeyName(s.key), text)) {
-            const BoxSpec* spec = specOf(s.key);
+            const BoxLayout* layout = layoutOf(s.key);
             if (refusal)
-                *refusal = QStringLiteral("The entry \"%1\" in %2 cannot be read.\r\n\r\n%3")
-                               .arg(text, labelOf(s.key), spec ? QString::fromUtf8(spec->hint) : QString());
+                *refusal =
+                    QStringLiteral("The entry \"%1\" in %2 cannot be read.\r\n\r\n%3")
+                        .arg(text, labelOf(s.key), layout ? QString::fromUtf8(layout->hint) : QString());
             if (control)
-                *control = spec ? static_cast<QWidget*>(box(s.key)) : nullptr;
+                *control = layout ? static_cast<QWidget*>(box(s.key)) : nullptr;
             return std::nullopt;
         }
         out.push_back({obsfile::KeyName(s.key), text});
@@ -194,6 +195,6 @@ std::optional<std::vector<obsfile::DetailEdit>> DetailControls::edits(QString* r
 }
 
 QString DetailControls::labelOf(RecordKey key) const {
-    const BoxSpec* spec = specOf(key);
-    return QStringLiteral("\"%1\"").arg(spec ? QString::fromUtf8(spec->label) : obsfile::KeyName(key));
+    const BoxLayout* layout = layoutOf(key);
+    return QStringLiteral("\"%1\"").arg(layout ? QString::fromUtf8(layout->label) : obsfile::KeyName(key));
 }

@@ -34,10 +34,10 @@ using R = obsfile::RecordField;
 // The labels "Date of the event", "Disappear (UT)" and "Reappear (UT)" share the tool tips of
 // their boxes.
 QString TipOf(E field) {
-    return QString::fromLatin1(obsfile::Spec(field).toolTip);
+    return QString::fromLatin1(obsfile::LayoutOf(field).toolTip);
 }
 QString TipOf(R field) {
-    return QString::fromLatin1(obsfile::Spec(field).toolTip);
+    return QString::fromLatin1(obsfile::LayoutOf(field).toolTip);
 }
 
 // What a single-line box can hold of a paste. A line break becomes a blank, since a record with
@@ -88,7 +88,7 @@ QLabel* Label(const QString& text, const QString& toolTip = QString()) {
 
 // A box per field of the table: its object name, its tool tip, and a width for the field's
 // characters (the boxes take longer entries too).
-template <typename Spec> QLineEdit* NewBox(const Spec& field) {
+template <typename Layout> QLineEdit* NewBox(const Layout& field) {
     auto* box = new QLineEdit;
     box->setObjectName(QString::fromLatin1(field.box));
     box->setToolTip(QString::fromLatin1(field.toolTip));
@@ -205,12 +205,12 @@ QWidget* RecordWindow::createListHeader() {
     };
     using R = obsfile::RecordField;
     const Head heads[] = {{1, "No"},
-                          {obsfile::ListLineColumn(obsfile::Spec(R::Name)), "Observer"},
-                          {obsfile::ListLineColumn(obsfile::Spec(R::LongD)), "Long"},
-                          {obsfile::ListLineColumn(obsfile::Spec(R::LatD)), "Lat"},
-                          {obsfile::ListLineColumn(obsfile::Spec(R::Alt)), "Alt"},
-                          {obsfile::ListLineColumn(obsfile::Spec(R::TdH)), "D"},
-                          {obsfile::ListLineColumn(obsfile::Spec(R::TrH)), "R"}};
+                          {obsfile::ListLineColumn(obsfile::LayoutOf(R::Name)), "Observer"},
+                          {obsfile::ListLineColumn(obsfile::LayoutOf(R::LongD)), "Long"},
+                          {obsfile::ListLineColumn(obsfile::LayoutOf(R::LatD)), "Lat"},
+                          {obsfile::ListLineColumn(obsfile::LayoutOf(R::Alt)), "Alt"},
+                          {obsfile::ListLineColumn(obsfile::LayoutOf(R::TdH)), "D"},
+                          {obsfile::ListLineColumn(obsfile::LayoutOf(R::TrH)), "R"}};
     QString text;
     for (const Head& h : heads)
         text = text.leftJustified(h.column - 1, u' ') + QLatin1String(h.name);

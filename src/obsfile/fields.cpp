@@ -13,7 +13,7 @@ constexpr const char* DateTip = "Date of the Event. Important for analysis of ob
 constexpr const char* PersonalEquationTip = "Specify the time corrected for Personal Equation";
 
 // The year is a number, yet left-justified like the texts.
-const std::array<EventFieldSpec, EventFieldCount> eventFields{{
+const std::array<EventFieldLayout, EventFieldCount> eventFields{{
     {&EventHeader::Asteroid, "Asteroid", 1, 20, L, Text, "Asteroid",
      "Asteroid identifier. Used only for information", "txtAsteroid"},
     {&EventHeader::Year, "Year", 21, 4, L, Number, "Year", DateTip, "txtYear"},
@@ -38,7 +38,7 @@ const std::array<EventFieldSpec, EventFieldCount> eventFields{{
      "txtParallax"},
 }};
 
-const std::array<RecordFieldSpec, RecordFieldCount> recordFields{{
+const std::array<RecordFieldLayout, RecordFieldCount> recordFields{{
     {&ObservationRecord::Name, "Name", 1, 16, L, Text, "Observer name", "", "txtName"},
     {&ObservationRecord::LongD, "LongD", 17, 4, R, Number, "Longitude degrees", "", "txtLongD"},
     {&ObservationRecord::LongM, "LongM", 21, 2, R, Number, "Longitude minutes", "", "txtLongM"},
@@ -57,11 +57,11 @@ const std::array<RecordFieldSpec, RecordFieldCount> recordFields{{
 
 } // namespace
 
-const std::array<EventFieldSpec, EventFieldCount>& EventFields() {
+const std::array<EventFieldLayout, EventFieldCount>& EventFields() {
     return eventFields;
 }
 
-const std::array<RecordFieldSpec, RecordFieldCount>& RecordFields() {
+const std::array<RecordFieldLayout, RecordFieldCount>& RecordFields() {
     return recordFields;
 }
 

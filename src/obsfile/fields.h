@@ -17,7 +17,7 @@ enum class Justification { Left, Right };
 /// number's cut matters only when the stored form reads as another number (see FieldCut).
 enum class FieldKind { Text, Number };
 
-template <typename Fields> struct FieldSpec {
+template <typename Fields> struct FieldLayout {
     QString Fields::*member;
     const char* name; ///< the member's name, "RAS"
     int firstColumn;  ///< 1-based, in the header line or in the 57-character record text
@@ -31,8 +31,8 @@ template <typename Fields> struct FieldSpec {
     int lastColumn() const { return firstColumn + width - 1; }
 };
 
-using EventFieldSpec = FieldSpec<EventHeader>;
-using RecordFieldSpec = FieldSpec<ObservationRecord>;
+using EventFieldLayout = FieldLayout<EventHeader>;
+using RecordFieldLayout = FieldLayout<ObservationRecord>;
 
 inline constexpr int EventFieldCount = 14;
 inline constexpr int RecordFieldCount = 14;
@@ -43,21 +43,21 @@ enum class EventField { Asteroid, Year, Month, Day, Star, RAH, RAM, RAS, DD, DM,
 enum class RecordField { Name, LongD, LongM, LongS, LatD, LatM, LatS, Alt, TdH, TdM, TdS, TrH, TrM, TrS };
 
 /// The 14 fields of the event header line, in column order (Asteroid 1-20 ... Parallax 71-76).
-const std::array<EventFieldSpec, EventFieldCount>& EventFields();
+const std::array<EventFieldLayout, EventFieldCount>& EventFields();
 
 /// The 14 fields of the record text, in column order (Name 1-16 ... TrS 53-57). In a list line
 /// every column lies three further on, behind the record number field.
-const std::array<RecordFieldSpec, RecordFieldCount>& RecordFields();
+const std::array<RecordFieldLayout, RecordFieldCount>& RecordFields();
 
-inline const EventFieldSpec& Spec(EventField field) {
+inline const EventFieldLayout& LayoutOf(EventField field) {
     return EventFields()[size_t(field)];
 }
-inline const RecordFieldSpec& Spec(RecordField field) {
+inline const RecordFieldLayout& LayoutOf(RecordField field) {
     return RecordFields()[size_t(field)];
 }
 
 /// Column of a record field in a list line (the record number field takes columns 1-3).
-inline int ListLineColumn(const RecordFieldSpec& field) {
+inline int ListLineColumn(const RecordFieldLayout& field) {
     return field.firstColumn + 3;
 }
 

@@ -11,13 +11,13 @@ namespace obsfile {
 
 namespace {
 
-template <typename Fields> QString fieldText(const FieldSpec<Fields>& f, QStringView entry) {
+template <typename Fields> QString fieldText(const FieldLayout<Fields>& f, QStringView entry) {
     return f.justification == Justification::Right ? common::RightField(entry, f.width)
                                                    : common::LeftField(entry, f.width);
 }
 
 template <typename Fields, size_t N>
-QString encode(const std::array<FieldSpec<Fields>, N>& fields, const Fields& values) {
+QString encode(const std::array<FieldLayout<Fields>, N>& fields, const Fields& values) {
     QString line;
     for (const auto& f : fields)
         line += fieldText(f, values.*(f.member));
@@ -25,7 +25,7 @@ QString encode(const std::array<FieldSpec<Fields>, N>& fields, const Fields& val
 }
 
 template <typename Fields, size_t N>
-Fields decode(const std::array<FieldSpec<Fields>, N>& fields, QStringView line) {
+Fields decode(const std::array<FieldLayout<Fields>, N>& fields, QStringView line) {
     Fields values;
     for (const auto& f : fields)
         values.*(f.member) = common::Columns(line, f.firstColumn, f.width);
@@ -42,10 +42,10 @@ bool numberChanged(QStringView typed, QStringView stored) {
 }
 
 template <typename Fields, size_t N>
-std::vector<FieldCut> cuts(const std::array<FieldSpec<Fields>, N>& fields, const Fields& values) {
+std::vector<FieldCut> cuts(const std::array<FieldLayout<Fields>, N>& fields, const Fields& values) {
     std::vector<FieldCut> result;
     for (size_t i = 0; i < N; ++i) {
-        const FieldSpec<Fields>& f = fields[i];
+        const FieldLayout<Fields>& f = fields[i];
         const QStringView typed = common::TrimSpaces(values.*(f.member));
         if (common::CharCount(typed) <= f.width)
             continue;

@@ -92,8 +92,8 @@ struct RecordFields {
 private:
     using R = obsfile::RecordField;
     static QStringView Field(const LineColumns& c, R field) {
-        const obsfile::RecordFieldSpec& spec = obsfile::Spec(field);
-        return c(obsfile::ListLineColumn(spec), spec.width);
+        const obsfile::RecordFieldLayout& layout = obsfile::LayoutOf(field);
+        return c(obsfile::ListLineColumn(layout), layout.width);
     }
 };
 
@@ -209,7 +209,7 @@ void ListColumns(const QStringList& lines, Reduction& out) {
         LineColumns c(line, NameEnd);
         const QStringView number = c(1, 3);
         out.ChordLabel.append(common::TrimSpaces(number).toString());
-        const obsfile::RecordFieldSpec& nameField = obsfile::Spec(obsfile::RecordField::Name);
+        const obsfile::RecordFieldLayout& nameField = obsfile::LayoutOf(obsfile::RecordField::Name);
         const QStringView name = c(obsfile::ListLineColumn(nameField), nameField.width);
         QString observer(number.size() + 1 + name.size(), Qt::Uninitialized);
         QChar* to = std::copy(number.begin(), number.end(), observer.data());

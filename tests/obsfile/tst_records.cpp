@@ -330,9 +330,9 @@ void TestRecords::cutsInFieldOrder() {
 
 // Every user iterates the field table, so a gap, an overlap or a wrong total there would move
 // columns everywhere at once; the boxes are found by the names it gives.
-template <typename Spec, size_t N> void CheckTable(const std::array<Spec, N>& table, int length) {
+template <typename Layout, size_t N> void CheckTable(const std::array<Layout, N>& table, int length) {
     int next = 1;
-    for (const Spec& f : table) {
+    for (const Layout& f : table) {
         QCOMPARE(f.firstColumn, next);
         QVERIFY(f.width > 0);
         next = f.lastColumn() + 1;
@@ -345,9 +345,9 @@ template <typename Spec, size_t N> void CheckTable(const std::array<Spec, N>& ta
 void TestRecords::fieldTableCoversTheLines() {
     CheckTable(EventFields(), HeaderLength);
     CheckTable(RecordFields(), RecordLength);
-    QCOMPARE(Spec(EventField::Parallax).member, &EventHeader::Parallax);
-    QCOMPARE(Spec(RecordField::TrS).member, &ObservationRecord::TrS);
-    QCOMPARE(ListLineColumn(Spec(RecordField::TdH)), 43);
+    QCOMPARE(LayoutOf(EventField::Parallax).member, &EventHeader::Parallax);
+    QCOMPARE(LayoutOf(RecordField::TrS).member, &ObservationRecord::TrS);
+    QCOMPARE(ListLineColumn(LayoutOf(RecordField::TdH)), 43);
 }
 
 QTEST_APPLESS_MAIN(TestRecords)
