@@ -3,6 +3,7 @@
 #include "document/eventdocument.h"
 
 #include "common/columns.h"
+#include "obsfile/details.h"
 #include "obsfile/fields.h"
 
 #include <QUndoCommand>
@@ -13,6 +14,8 @@ enum CommandId { EventTextId = 1, EllipseTextId = 2 };
 
 const char* const EllipseBoxNames[document::EllipseBoxCount] = {"Center X", "Center Y", "Major Axis",
                                                                 "Minor Axis", "Orientation"};
+// The header keys in the Edit menu, in the order of obsfile::HeaderKey.
+const char* const HeaderKeyCaptions[obsfile::HeaderKeyCount] = {"header ellipse", "limb allowance"};
 
 // One text of the document, set to `after` and back to `before`. Commands of the same text and
 // the same visit (not 0) merge; a merge that comes back to the text it began with leaves no
@@ -44,6 +47,37 @@ private:
     QString before_, after_;
     int visit_;
     Apply apply_;
+};
+
+// One detail of the header set or cleared. Undo and redo put back the exact line while the header
+// is as the command left it. A save in between writes the line afresh (the event's columns encoded
+// again, the boxes into ellipse=): then only this key goes back to its value, and what the save
+// wrote stays.
+class HeaderDetail : public QUndoCommand {
+public:
+    HeaderDetail(EventDocument* doc, obsfile::HeaderKey key, QString before, QString after,
+                 const QString& name)
+        : QUndoCommand(name), doc_(doc), key_(obsfile::KeyName(key)), before_(std::move(before)),
+          after_(std::move(after)) {}
+    void redo() override { step(before_, after_); }
+    void undo() override { step(after_, before_); }
+
+private:
+    void step(const QString& from, const QString& to) {
+        const QString now = doc_->data().headerLine();
+        if (now == from) {
+            DocumentEdits::applyHeaderLine(doc_, to);
+            return;
+        }
+        const QString value =
+            obsfile::LastValue(obsfile::ReadTail(to, obsfile::HeaderDetailColumn).items, key_);
+        const obsfile::DetailEdit edit{key_, value.isEmpty() ? std::nullopt : std::optional<QString>(value)};
+        DocumentEdits::applyHeaderLine(doc_, obsfile::EditHeaderDetails(now, {edit}, nullptr).value_or(now));
+    }
+
+    EventDocument* doc_;
+    QString key_;
+    QString before_, after_;
 };
 
 class InsertLine : public QUndoCommand {
@@ -137,6 +171,13 @@ QUndoCommand* DocumentEdits::ellipseText(EventDocument* doc, document::EllipseBo
                                                  &DocumentEdits::applyEllipseText, name);
 }
 
+QUndoCommand* DocumentEdits::headerDetail(EventDocument* doc, obsfile::HeaderKey key, const QString& before,
+                                          const QString& after, bool set) {
+    const QString name = QStringLiteral("%1 %2").arg(set ? QStringLiteral("Set") : QStringLiteral("Clear"),
+                                                     QLatin1String(HeaderKeyCaptions[int(key)]));
+    return new HeaderDetail(doc, key, before, after, name);
+}
+
 QUndoCommand* DocumentEdits::insertLine(EventDocument* doc, int row, const QString& line) {
     return new InsertLine(doc, row, line);
 }
@@ -165,6 +206,9 @@ void DocumentEdits::applyEventText(EventDocument* doc, int field, const QString&
 }
 void DocumentEdits::applyEllipseText(EventDocument* doc, document::EllipseBox box, const QString& text) {
     doc->applyEllipseText(box, text);
+}
+void DocumentEdits::applyHeaderLine(EventDocument* doc, const QString& line) {
+    doc->applyHeaderLine(line);
 }
 void DocumentEdits::applyInsert(EventDocument* doc, int row, const QString& line) {
     doc->applyInsert(row, line);

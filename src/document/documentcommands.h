@@ -17,6 +17,11 @@ struct DocumentEdits {
                                    int visit);
     static QUndoCommand* ellipseText(EventDocument* doc, document::EllipseBox box, const QString& before,
                                      const QString& after, int visit);
+    /// The header line from `before` to `after`, which differ in the details of `key` only; named
+    /// for the key and whether it is `set` or cleared ("Set limb allowance", "Clear limb
+    /// allowance").
+    static QUndoCommand* headerDetail(EventDocument* doc, obsfile::HeaderKey key, const QString& before,
+                                      const QString& after, bool set);
     static QUndoCommand* insertLine(EventDocument* doc, int row, const QString& line);
     static QUndoCommand* removeLine(EventDocument* doc, int row, const QString& line);
     static QUndoCommand* replaceLine(EventDocument* doc, int row, const QString& before,
@@ -28,6 +33,7 @@ struct DocumentEdits {
     // What the commands call.
     static void applyEventText(EventDocument* doc, int field, const QString& text);
     static void applyEllipseText(EventDocument* doc, document::EllipseBox box, const QString& text);
+    static void applyHeaderLine(EventDocument* doc, const QString& line);
     static void applyInsert(EventDocument* doc, int row, const QString& line);
     static void applyRemove(EventDocument* doc, int row);
     static void applyReplace(EventDocument* doc, int row, const QString& line);

@@ -43,7 +43,8 @@ public:
     QString filePath() const { return path_; } ///< full path; empty until Open or a save names one
     obsfile::TextEncoding encoding() const { return encoding_; }
     bool utf8Bom() const { return utf8Bom_; }
-    QString headerLine() const { return headerLine_; } ///< as last read or written
+    /// The header line as last read or written, its details as edited since (setHeaderLine).
+    QString headerLine() const { return headerLine_; }
 
     /// Reads the file as Open does. On success the event texts, the lines and the file state
     /// are the file's, the ellipse texts those of the header's ellipse= (the start values when it
@@ -76,6 +77,8 @@ public:
     // Edits as plain operations; rows count from 0 and must exist (insertLine: 0..count).
     void setEventTexts(const obsfile::EventHeader& texts) { event_ = texts; }
     void setEllipseTexts(const EllipseTexts& texts) { ellipse_ = texts; }
+    /// Save writes the tail of this line (from column 77) after the event texts' columns.
+    void setHeaderLine(const QString& line) { headerLine_ = line; }
     void insertLine(int row, const QString& line) { lines_.insert(row, line); }
     void removeLine(int row) { lines_.removeAt(row); }
     void setLine(int row, const QString& line) { lines_[row] = line; }

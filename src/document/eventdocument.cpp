@@ -44,6 +44,7 @@ bool EventDocument::open(const QString& path, QString* error) {
     emit eventTextsChanged();
     emit linesChanged();
     emit ellipseChanged();
+    emit headerDetailsChanged();
     emit fileChanged();
     emit changed();
     return true;
@@ -90,6 +91,18 @@ void EventDocument::setEllipseText(document::EllipseBox box, const QString& text
     if (text == before)
         return;
     undo_->push(DocumentEdits::ellipseText(this, box, before, text, visit));
+}
+
+bool EventDocument::setHeaderDetail(obsfile::HeaderKey key, const std::optional<QString>& value,
+                                    QString* error) {
+    const QString before = data_.headerLine();
+    const std::optional<QString> after =
+        obsfile::EditHeaderDetails(before, {{obsfile::KeyName(key), value}}, error);
+    if (!after)
+        return false;
+    if (*after != before)
+        undo_->push(DocumentEdits::headerDetail(this, key, before, *after, value.has_value()));
+    return true;
 }
 
 int EventDocument::addLine(const QString& line) {
@@ -159,6 +172,12 @@ void EventDocument::applyEllipseText(document::EllipseBox box, const QString& te
     document::SetEllipseText(texts, box, text);
     data_.setEllipseTexts(texts);
     emit ellipseChanged();
+    emit changed();
+}
+
+void EventDocument::applyHeaderLine(const QString& line) {
+    data_.setHeaderLine(line);
+    emit headerDetailsChanged();
     emit changed();
 }
 

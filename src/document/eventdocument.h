@@ -5,6 +5,7 @@
 #include <QObject>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class LineListModel;
@@ -62,6 +63,10 @@ public:
     /// Sets one ellipse box text; consecutive edits of the same box with the same `visit` (not
     /// 0) merge.
     void setEllipseText(document::EllipseBox box, const QString& text, int visit = 0);
+    /// Sets one detail of the header line (obsfile::EditHeaderDetails), or with no value clears
+    /// it, and keeps the rest of the line as it stands. False, with the reason in *error, when the
+    /// line cannot take the value (other text after its 76 columns).
+    bool setHeaderDetail(obsfile::HeaderKey key, const std::optional<QString>& value, QString* error);
     /// Appends `line`; returns its row.
     int addLine(const QString& line);
     void replaceLine(int row, const QString& line);
@@ -89,6 +94,8 @@ signals:
     void eventTextsChanged();
     void linesChanged();
     void ellipseChanged();
+    /// The details of the header line changed (limb=, ellipse=), or another file was opened.
+    void headerDetailsChanged();
     /// The file's path changed (Open, Save As).
     void fileChanged();
     void modificationChanged(bool modified);
@@ -99,6 +106,7 @@ private:
 
     void applyEventText(int field, const QString& text);
     void applyEllipseText(document::EllipseBox box, const QString& text);
+    void applyHeaderLine(const QString& line);
     void applyInsert(int row, const QString& line);
     void applyRemove(int row);
     void applyReplace(int row, const QString& line);

@@ -1,7 +1,9 @@
 #include "document/eventdocument.h"
 
 #include "astro/astro.h"
+#include "obsfile/details.h"
 #include "obsfile/fields.h"
+#include "support/testsupport.h"
 
 #include <QAbstractItemModel>
 #include <QPersistentModelIndex>
@@ -23,8 +25,12 @@ private slots:
     void persistentRowFollowsItsRecord();
     void saveAndOpenAreClean();
     void commandsAreNamed();
+    void headerDetailEdit_data();
+    void headerDetailEdit();
+    void headerDetailUndoAfterASave();
 
 private:
+    void openHeader(EventDocument& doc, const QString& header);
     void openFixture(EventDocument& doc) const;
     QTemporaryDir temp_;
 };
@@ -229,6 +235,97 @@ void TestEventDocument::commandsAreNamed() {
     QCOMPARE(doc.undoStack()->undoText(), "Edit Parallax");
     QVERIFY(doc.renumber());
     QCOMPARE(doc.undoStack()->undoText(), "Re-Number the records");
+}
+
+const QString Header76 = "(704) Interamnia    2002 714TYC5678   182345.678 -530 12.3 2.345-12.34  4.41";
+
+void TestEventDocument::openHeader(EventDocument& doc, const QString& header) {
+    const QString path = temp_.filePath("header.OBS");
+    QVERIFY(testsupport::WriteAll(path, (header + "\r\n" + Line("  1", "Anna") + "\r\n").toUtf8()));
+    QString error;
+    QVERIFY2(doc.open(path, &error), qPrintable(error));
+    QCOMPARE(doc.data().headerLine(), header);
+}
+
+// limb= set (a value) or cleared (none) on a header line: the line the edit gives, one command
+// that undoes to the very line it began with, or none when nothing changes or the line refuses.
+void TestEventDocument::headerDetailEdit_data() {
+    QTest::addColumn<QString>("header");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("edited"); // empty: refused
+    QTest::addColumn<QString>("command");
+    const QVariant clear;
+    const QString h = Header76;
+    QTest::newRow("set on a plain header") << h << QVariant("0.5") << h + "|limb=0.5"
+                                           << "Set limb allowance";
+    QTest::newRow("clear on a plain header: the same bytes") << h << clear << h << "";
+    QTest::newRow("set on a short header: filled to its columns")
+        << h.left(70) << QVariant("2") << h.left(70) + "      |limb=2"
+        << "Set limb allowance";
+    QTest::newRow("replaced in place, other keys and unknown text kept")
+        << h + "|ellipse=1,2,150,120,0 limb=1 note x=abc" << QVariant("0")
+        << h + "|ellipse=1,2,150,120,0 limb=0 note x=abc"
+        << "Set limb allowance";
+    QTest::newRow("the last of two replaced") << h + "|limb=1 limb=2" << QVariant("3") << h + "|limb=1 limb=3"
+                                              << "Set limb allowance";
+    QTest::newRow("a value that does not read replaced")
+        << h + "|limb=wide" << QVariant("1.5") << h + "|limb=1.5"
+        << "Set limb allowance";
+    QTest::newRow("cleared among others")
+        << h + "|ellipse=1,2,150,120,0 limb=1 note" << clear << h + "|ellipse=1,2,150,120,0 note"
+        << "Clear limb allowance";
+    QTest::newRow("cleared, the bar goes too") << h + "|limb=1" << clear << h << "Clear limb allowance";
+    QTest::newRow("other text after the columns refuses it") << h + " remark" << QVariant("1") << ""
+                                                             << "";
+}
+
+void TestEventDocument::headerDetailEdit() {
+    QFETCH(QString, header);
+    QFETCH(QVariant, value);
+    QFETCH(QString, edited);
+    QFETCH(QString, command);
+    EventDocument doc;
+    openHeader(doc, header);
+    QSignalSpy changed(&doc, &EventDocument::headerDetailsChanged);
+    QString error;
+    const std::optional<QString> v = value.isValid() ? std::optional(value.toString()) : std::nullopt;
+    QCOMPARE(doc.setHeaderDetail(obsfile::HeaderKey::Limb, v, &error), !edited.isEmpty());
+    QCOMPARE(error.isEmpty(), !edited.isEmpty());
+    QCOMPARE(doc.data().headerLine(), edited.isEmpty() ? header : edited);
+    QCOMPARE(doc.undoStack()->count(), command.isEmpty() ? 0 : 1);
+    QCOMPARE(changed.count(), command.isEmpty() ? 0 : 1);
+    QCOMPARE(doc.isModified(), !command.isEmpty());
+    if (command.isEmpty())
+        return;
+    QCOMPARE(doc.undoStack()->undoText(), command);
+    doc.undoStack()->undo();
+    QCOMPARE(doc.data().headerLine(), header);
+    doc.undoStack()->redo();
+    QCOMPARE(doc.data().headerLine(), edited);
+    // Save writes the line's details after the event's columns.
+    const QString out = temp_.filePath("header-out.OBS");
+    QVERIFY2(doc.saveAs(out, &error), qPrintable(error));
+    QVERIFY(testsupport::ReadAll(out).startsWith(
+        (obsfile::EncodeHeader(doc.eventTexts()) + edited.mid(obsfile::HeaderLength)).toUtf8() + "\r\n"));
+}
+
+// A save between the edit and its undo writes the boxes into ellipse=: the undo takes back limb=
+// alone, and the next save keeps the ellipse.
+void TestEventDocument::headerDetailUndoAfterASave() {
+    EventDocument doc;
+    openHeader(doc, Header76);
+    doc.setEllipseText(document::EllipseBox::Major, "180");
+    QString error;
+    QVERIFY(doc.setHeaderDetail(obsfile::HeaderKey::Limb, "0.5", &error));
+    const QString path = temp_.filePath("saved.OBS");
+    QVERIFY2(doc.saveAs(path, &error), qPrintable(error));
+    QCOMPARE(doc.data().headerLine(), Header76 + "|limb=0.5 ellipse=0,0,180,120,0");
+    doc.undoStack()->undo();
+    QCOMPARE(doc.data().headerLine(), Header76 + "|ellipse=0,0,180,120,0");
+    QVERIFY(doc.save(&error));
+    QVERIFY(testsupport::ReadAll(path).startsWith((Header76 + "|ellipse=0,0,180,120,0\r\n").toUtf8()));
+    doc.undoStack()->redo();
+    QCOMPARE(doc.data().headerLine(), Header76 + "|ellipse=0,0,180,120,0 limb=0.5");
 }
 
 QTEST_GUILESS_MAIN(TestEventDocument)
