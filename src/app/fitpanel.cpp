@@ -164,10 +164,18 @@ void FitPanel::putInBoxes() {
     const reduce::Centre& c = document_.centre();
     const fit::Boxes b = fit::BoxValues(result_.ellipse, c.CentreX, c.CentreY);
     const double values[5] = {b.X, b.Y, b.Major, b.Minor, b.Orientation};
+    document::EllipseTexts texts;
+    for (int i = 0; i < 5; ++i)
+        document::SetEllipseText(texts, document::EllipseBox(i), BoxText(values[i]));
+    // A refit that moves nothing would leave an empty step on the undo stack, and the next Undo
+    // would seem to do nothing.
+    if (texts == document_.ellipseTexts())
+        return;
     document_.undoStack()->beginMacro(circle_ ? QStringLiteral("Fit a circle")
                                               : QStringLiteral("Fit ellipse"));
     for (int i = 0; i < 5; ++i)
-        document_.setEllipseText(document::EllipseBox(i), BoxText(values[i]));
+        document_.setEllipseText(document::EllipseBox(i),
+                                 document::EllipseText(texts, document::EllipseBox(i)));
     document_.undoStack()->endMacro();
 }
 
