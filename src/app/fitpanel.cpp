@@ -2,6 +2,7 @@
 
 #include "app/plotwindow.h"
 #include "common/number.h"
+#include "document/documentcommands.h"
 #include "document/eventdocument.h"
 #include "fit/chords.h"
 #include "obsfile/details.h"
@@ -10,8 +11,11 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
+#include <QFormLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -43,6 +47,12 @@ QString PlusMinus(double value, const std::optional<double>& sigma, double facto
 
 const QStringList Columns = {"Record", "Observer", "End", "Residual (km)", "Residual (s)", "σ (km)"};
 
+const QString Fixed = QStringLiteral("fixed");
+
+std::optional<QString> ValueOrClear(const QString& text) {
+    return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
+}
+
 } // namespace
 
 FitPanel::FitPanel(EventDocument& document, QMainWindow& window)
@@ -65,6 +75,7 @@ FitPanel::FitPanel(EventDocument& document, QMainWindow& window)
     connect(copy, &QPushButton::clicked, this,
             [this] { QApplication::clipboard()->setText(residualsText()); });
     layout->addWidget(summary_);
+    layout->addLayout(createEditors(body));
     layout->addWidget(residuals_, 1);
     layout->addWidget(copy);
     setWidget(body);
@@ -74,14 +85,56 @@ FitPanel::FitPanel(EventDocument& document, QMainWindow& window)
     hide();
     createMenu(window);
     // A refit follows every reduction of changed observations, at most once per turn of the loop.
-    connect(&document_, &EventDocument::reduced, this, [this] {
-        if (fitted_ && mnuRefit->isChecked())
-            scheduleRefit();
+    connect(&document_, &EventDocument::reduced, this, &FitPanel::followChange);
+    connect(&document_, &EventDocument::headerDetailsChanged, this, [this] {
+        showLimb();
+        followChange();
     });
+    connect(&document_, &EventDocument::fileChanged, this, &FitPanel::showLimb);
+    connect(&document_, &EventDocument::linesChanged, this, &FitPanel::showClock);
     if (auto* list = window.findChild<QListWidget*>(QStringLiteral("lstObservers"))) {
+        observers_ = list;
         connect(list, &QListWidget::currentTextChanged, this, &FitPanel::followSelection);
         connect(list, &QListWidget::itemChanged, this, &FitPanel::observerTicked);
+        connect(list, &QListWidget::currentItemChanged, this, &FitPanel::showClock);
     }
+    showLimb();
+    showClock();
+}
+
+// The limb allowance box and the selected record's clock, with a line for an entry refused.
+QLayout* FitPanel::createEditors(QWidget* body) {
+    auto* form = new QFormLayout;
+    limb_ = new QLineEdit(body);
+    limb_->setObjectName(QStringLiteral("txtLimb"));
+    limb_->setToolTip(QStringLiteral("Added to the uncertainty of every end, km: the header's limb=. "
+                                     "Empty: none."));
+    connect(limb_, &QLineEdit::editingFinished, this, &FitPanel::limbEdited);
+    form->addRow(QStringLiteral("Limb allowance (km)"), limb_);
+    clock_ = new QComboBox(body);
+    clock_->setObjectName(QStringLiteral("cboClock"));
+    clock_->setEditable(true);
+    clock_->setInsertPolicy(QComboBox::NoInsert);
+    clock_->addItems({Fixed, QStringLiteral("free")});
+    clock_->setToolTip(
+        QStringLiteral("The clock of the record selected in the list: fixed, free (the fit "
+                       "finds its offset), or free within a 1-sigma prior of so many seconds."));
+    // A pick from the list and a typed entry (Enter, or leaving the box) alike.
+    connect(clock_, &QComboBox::activated, this, &FitPanel::clockEdited);
+    connect(clock_->lineEdit(), &QLineEdit::editingFinished, this, &FitPanel::clockEdited);
+    form->addRow(QStringLiteral("Clock:"), clock_);
+    note_ = new QLabel(body);
+    note_->setObjectName(QStringLiteral("lblFitNote"));
+    note_->setWordWrap(true);
+    form->addRow(note_);
+    return form;
+}
+
+// A change of the observations or of the limb allowance refits a fit made in this window while
+// "Refit when the observations change" is on.
+void FitPanel::followChange() {
+    if (fitted_ && mnuRefit->isChecked())
+        scheduleRefit();
 }
 
 void FitPanel::createMenu(QMainWindow& window) {
@@ -274,6 +327,80 @@ void FitPanel::observerTicked(QListWidgetItem* item) {
             document_.reduce();
             fit(circle_);
         });
+}
+
+void FitPanel::showLimb() {
+    const obsfile::HeaderDetails header = obsfile::ParseHeaderDetails(document_.data().headerLine());
+    limbShown_ = obsfile::LastValue(header.items, obsfile::KeyName(obsfile::HeaderKey::Limb));
+    limb_->setText(limbShown_);
+}
+
+// A box still as shown changes nothing (a value that does not read stays as written); empty
+// clears limb=.
+void FitPanel::limbEdited() {
+    const QString text = limb_->text().trimmed();
+    if (text == limbShown_)
+        return;
+    if (!text.isEmpty() && !obsfile::DetailValueReads(obsfile::KeyName(obsfile::HeaderKey::Limb), text)) {
+        note_->setText(QStringLiteral("The entry \"%1\" in \"Limb allowance (km)\" cannot be read. Give a "
+                                      "number of km, 0 or more, with a period for decimals and no exponent.")
+                           .arg(text));
+        return;
+    }
+    QString error;
+    if (!document_.setHeaderDetail(obsfile::HeaderKey::Limb, ValueOrClear(text), &error)) {
+        note_->setText(error);
+        return;
+    }
+    note_->clear();
+}
+
+void FitPanel::showClock() {
+    const QListWidgetItem* item = observers_ ? observers_->currentItem() : nullptr;
+    clockRow_ = item ? item->data(ObserverRowRole).toInt() : -1;
+    const bool shown = clockRow_ >= 0 && clockRow_ < document_.lineCount();
+    clockShown_.clear();
+    if (shown) {
+        const obsfile::RecordDetails d = obsfile::ParseRecordDetails(document_.lines()[clockRow_]);
+        clockShown_ = obsfile::LastValue(d.items, obsfile::KeyName(obsfile::RecordKey::Clock));
+        if (clockShown_.isEmpty())
+            clockShown_ = Fixed;
+    }
+    clock_->setEnabled(shown);
+    clock_->setCurrentIndex(clock_->findText(clockShown_));
+    clock_->setEditText(clockShown_);
+}
+
+// "fixed" (or nothing) clears the record's clock=, "free" or a number of seconds above 0 sets it.
+void FitPanel::clockEdited() {
+    const QString text = clock_->currentText().trimmed();
+    if (clockRow_ < 0 || clockRow_ >= document_.lineCount() || text == clockShown_)
+        return;
+    const QString key = obsfile::KeyName(obsfile::RecordKey::Clock);
+    const std::optional<QString> value = ValueOrClear(text == Fixed ? QString() : text);
+    if (value && !obsfile::DetailValueReads(key, *value)) {
+        note_->setText(
+            QStringLiteral("The entry \"%1\" in \"Clock\" cannot be read. Choose fixed or free, "
+                           "or give the 1-sigma of its prior in seconds above 0, with a period for "
+                           "decimals and no exponent.")
+                .arg(text));
+        return;
+    }
+    const QString line = document_.lines()[clockRow_];
+    QString error;
+    const std::optional<QString> edited = obsfile::EditRecordDetails(line, {{key, value}}, &error);
+    if (!edited) {
+        note_->setText(error);
+        return;
+    }
+    note_->clear();
+    if (*edited == line)
+        return;
+    const QString name =
+        value ? QStringLiteral("Free the clock of record %1") : QStringLiteral("Fix the clock of record %1");
+    document_.undoStack()->beginMacro(name.arg(RecordNumberOf(line)));
+    document_.replaceLine(clockRow_, *edited);
+    document_.undoStack()->endMacro();
 }
 
 void FitPanel::followSelection(const QString& observerLine) {

@@ -6,7 +6,11 @@
 
 class EventDocument;
 class QAction;
+class QComboBox;
 class QLabel;
+class QLayout;
+class QLineEdit;
+class QListWidget;
 class QListWidgetItem;
 class QMainWindow;
 class QTableWidget;
@@ -39,6 +43,12 @@ private:
     void showResult();
     void followSelection(const QString& observerLine);
     void observerTicked(QListWidgetItem* item);
+    QLayout* createEditors(QWidget* body);
+    void followChange();
+    void showLimb();
+    void limbEdited();
+    void showClock();
+    void clockEdited();
 
     EventDocument& document_;
     fit::Result result_;
@@ -51,4 +61,10 @@ private:
     QAction* mnuRefit = nullptr;
     QLabel* summary_ = nullptr;
     QTableWidget* residuals_ = nullptr;
+    QLineEdit* limb_ = nullptr;
+    QComboBox* clock_ = nullptr;
+    QLabel* note_ = nullptr; ///< why an entry of the editors was not taken
+    QListWidget* observers_ = nullptr;
+    QString limbShown_, clockShown_; ///< what the editors were loaded with
+    int clockRow_ = -1;              ///< the line whose clock the editor shows
 };

@@ -3,6 +3,7 @@
 #include "app/fitpanel.h"
 #include "app/plotwindow.h"
 #include "astro/astro.h"
+#include "document/documentcommands.h"
 #include "document/eventdocument.h"
 #include "fit/chords.h"
 #include "obsfile/details.h"
@@ -12,7 +13,11 @@
 #include "app/filechooser.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -31,6 +36,8 @@ private slots:
     void clockCorrectionsApplied();
     void tickingAnObserverOffLeavesItOutOfTheFit();
     void tickRefusedOnALineWithOtherText();
+    void limbAllowanceFromThePanel();
+    void clockFreedFromThePanel();
 
 private:
     QTemporaryDir temp_;
@@ -199,6 +206,124 @@ void TestFitPanel::tickRefusedOnALineWithOtherText() {
     QCOMPARE(item->checkState(), Qt::Checked);
     QCOMPARE(document.lines()[0], other);
     QCOMPARE(document.undoStack()->count(), commands);
+}
+
+// Types `text` over what the box holds and presses Enter.
+static void Enter(QLineEdit* box, const QString& text) {
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QTest::keyClicks(box, text);
+    QTest::keyClick(box, Qt::Key_Return);
+}
+
+static QStringList SigmaColumn(const QTableWidget* table) {
+    QStringList sigmas;
+    for (int i = 0; i < table->rowCount(); ++i)
+        sigmas << table->item(i, 5)->text();
+    sigmas.removeDuplicates();
+    return sigmas;
+}
+
+// The synthetic event has no timing accuracies, so every end weighs 1 km; a limb allowance of
+// 2 km typed in the panel makes it 2 km and refits. A value that does not read changes nothing;
+// an empty box clears limb=, and undo gives back the header line as it was.
+void TestFitPanel::limbAllowanceFromThePanel() {
+    ScriptedDialogs dialogs;
+    FileChooser chooser{dialogs};
+    EventDocument document;
+    QString error;
+    QVERIFY(document.open(path_, &error));
+    PlotWindow window(document, chooser, dialogs);
+    document.reduce();
+    auto* panel = window.findChild<FitPanel*>("fitPanel");
+    panel->fit(false);
+    auto* table = window.findChild<QTableWidget*>("tblResiduals");
+    auto* limb = window.findChild<QLineEdit*>("txtLimb");
+    auto* note = window.findChild<QLabel*>("lblFitNote");
+    QCOMPARE(SigmaColumn(table), QStringList{"1.000"});
+    QCOMPARE(limb->text(), "");
+    const QString header = document.data().headerLine();
+    const int commands = document.undoStack()->count();
+
+    for (const char* bad : {"-1", "1e3", "wide"}) {
+        Enter(limb, bad);
+        QVERIFY2(note->text().contains("cannot be read"), qPrintable(note->text()));
+        QCOMPARE(document.data().headerLine(), header);
+        QCOMPARE(document.undoStack()->count(), commands);
+    }
+
+    Enter(limb, "2");
+    QCOMPARE(document.data().headerLine(), header + "|limb=2");
+    QCOMPARE(document.undoStack()->undoText(), "Set limb allowance");
+    QCOMPARE(note->text(), "");
+    QCoreApplication::processEvents();
+    QCOMPARE(SigmaColumn(table), QStringList{"2.000"});
+
+    Enter(limb, "");
+    QCOMPARE(document.data().headerLine(), header);
+    QCOMPARE(document.undoStack()->undoText(), "Clear limb allowance");
+    QCoreApplication::processEvents();
+    QCOMPARE(SigmaColumn(table), QStringList{"1.000"});
+
+    // Equal weights give the same ellipse: the refits leave no step of their own to undo.
+    document.undoStack()->undo();
+    QCOMPARE(limb->text(), "2");
+    document.undoStack()->undo();
+    QCOMPARE(document.data().headerLine(), header);
+    QCOMPARE(limb->text(), "");
+}
+
+// The record whose clock is 3 s late, its clock= taken away: the fit misses its chord. Freed
+// from the panel (one change), the refit finds the 3 s; a prior of 2 s is written as clock=2, a
+// prior of 0 is refused, and undo goes back step by step.
+void TestFitPanel::clockFreedFromThePanel() {
+    ScriptedDialogs dialogs;
+    FileChooser chooser{dialogs};
+    EventDocument document;
+    QString error;
+    QVERIFY(document.open(path_, &error));
+    const int late = document.lineCount() - 1;
+    const QString fixedLine = document.lines()[late].left(60);
+    document.replaceLine(late, fixedLine);
+    PlotWindow window(document, chooser, dialogs);
+    document.reduce();
+    auto* panel = window.findChild<FitPanel*>("fitPanel");
+    panel->fit(false);
+    QVERIFY(panel->result().clocks.empty());
+    auto* clock = window.findChild<QComboBox*>("cboClock");
+    auto* note = window.findChild<QLabel*>("lblFitNote");
+    QVERIFY(!clock->isEnabled()); // no record selected
+    // Selected in the document (a click on its chord): the list follows it through every reduction.
+    document.lineSelection()->setCurrentIndex(document.linesModel()->index(late, 0),
+                                              QItemSelectionModel::ClearAndSelect);
+    QVERIFY(clock->isEnabled());
+    QCOMPARE(clock->currentText(), "fixed");
+    const int commands = document.undoStack()->count();
+
+    Enter(clock->lineEdit(), "free");
+    QCOMPARE(document.lines()[late], fixedLine + "|clock=free");
+    QCOMPARE(document.undoStack()->count(), commands + 1);
+    QCOMPARE(document.undoStack()->undoText(), "Free the clock of record " + RecordNumberOf(fixedLine));
+    document.reduce();
+    QCoreApplication::processEvents();
+    QCOMPARE(panel->result().clocks.size(), size_t(1));
+    QCOMPARE(panel->result().clocks[0].row, late);
+    QVERIFY2(std::fabs(panel->result().clocks[0].offset + 3) < 0.05,
+             qPrintable(QString::number(panel->result().clocks[0].offset)));
+
+    Enter(clock->lineEdit(), "0");
+    QVERIFY2(note->text().contains("cannot be read"), qPrintable(note->text()));
+    QCOMPARE(document.lines()[late], fixedLine + "|clock=free");
+    Enter(clock->lineEdit(), "2");
+    QCOMPARE(document.lines()[late], fixedLine + "|clock=2");
+    Enter(clock->lineEdit(), "fixed");
+    QCOMPARE(document.lines()[late], fixedLine);
+    QCOMPARE(document.undoStack()->undoText(), "Fix the clock of record " + RecordNumberOf(fixedLine));
+
+    document.undoStack()->undo();
+    QCOMPARE(clock->currentText(), "2");
+    document.undoStack()->undo();
+    QCOMPARE(document.lines()[late], fixedLine + "|clock=free");
 }
 
 QTEST_MAIN(TestFitPanel)
