@@ -140,7 +140,11 @@ zooms from half to twice the size; the label under it gives the scale.</p>
 orientation of the best ellipse with the 1-sigma uncertainty of each, how well the ellipse fits
 (its chi-square), and each chord end's residual: how far the end lies from the ellipse, in km
 and in seconds of time along the observer's track, together with any clock corrections it
-worked out.</p>
+worked out. In the fit panel, <b>Limb allowance (km)</b> adds an uncertainty for the roughness of
+the limb to every end (kept in the file's first line; empty for none), and <b>Clock:</b> sets the
+clock of the record selected in the observer list: <b>fixed</b>, <b>free</b> (the fit works out
+its offset) or a number of seconds, the 1-sigma of the offset it may take. Enter takes an entry;
+each is one step of Undo, and a fit made follows it.</p>
 <p>The menus switch the markers, the record numbers, the star paths and the ellipse on and off,
 choose colour or black and white for the screen and the printer, and <b>Copy</b> (Ctrl+C),
 <b>Print</b> (Ctrl+P, to the default printer) or <b>Save</b> (Ctrl+S, as a bitmap under the name
