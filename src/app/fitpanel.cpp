@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -396,6 +397,10 @@ void FitPanel::clockEdited() {
     note_->clear();
     if (*edited == line)
         return;
+    // The record becomes the document's selected one, as a click on its chord makes it: the
+    // reduction that follows rebuilds the observer list around that selection.
+    document_.lineSelection()->setCurrentIndex(document_.linesModel()->index(clockRow_, 0),
+                                               QItemSelectionModel::ClearAndSelect);
     const QString name =
         value ? QStringLiteral("Free the clock of record %1") : QStringLiteral("Fix the clock of record %1");
     document_.undoStack()->beginMacro(name.arg(RecordNumberOf(line)));

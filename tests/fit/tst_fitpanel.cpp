@@ -15,7 +15,6 @@
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -293,9 +292,8 @@ void TestFitPanel::clockFreedFromThePanel() {
     auto* clock = window.findChild<QComboBox*>("cboClock");
     auto* note = window.findChild<QLabel*>("lblFitNote");
     QVERIFY(!clock->isEnabled()); // no record selected
-    // Selected in the document (a click on its chord): the list follows it through every reduction.
-    document.lineSelection()->setCurrentIndex(document.linesModel()->index(late, 0),
-                                              QItemSelectionModel::ClearAndSelect);
+    auto* list = window.findChild<QListWidget*>("lstObservers");
+    list->setCurrentItem(ObserverItem(list, late));
     QVERIFY(clock->isEnabled());
     QCOMPARE(clock->currentText(), "fixed");
     const int commands = document.undoStack()->count();
@@ -306,6 +304,10 @@ void TestFitPanel::clockFreedFromThePanel() {
     QCOMPARE(document.undoStack()->undoText(), "Free the clock of record " + RecordNumberOf(fixedLine));
     document.reduce();
     QCoreApplication::processEvents();
+    // The rebuilt list keeps the record selected, so the editor still shows its clock.
+    QVERIFY(list->currentItem());
+    QCOMPARE(list->currentItem()->data(ObserverRowRole).toInt(), late);
+    QCOMPARE(clock->currentText(), "free");
     QCOMPARE(panel->result().clocks.size(), size_t(1));
     QCOMPARE(panel->result().clocks[0].row, late);
     QVERIFY2(std::fabs(panel->result().clocks[0].offset + 3) < 0.05,
