@@ -258,11 +258,17 @@ void FitPanel::showResult() {
         lines << QStringLiteral("%1 ends without a timing accuracy took the median, %2 s.")
                      .arg(r.medianSigmaEnds)
                      .arg(r.medianSigmaT);
+    const QStringList& labels = document_.reduction().ChordLabel;
+    for (const fit::ClockResult& c : r.clocks)
+        lines << QStringLiteral("Record %1: clock correction %2 s")
+                     .arg(labels.value(c.row), PlusMinus(c.offset, c.sigma, 1, 3));
     for (const fit::MissResult& m : r.misses)
-        if (m.constraintNotMet)
-            lines << QStringLiteral("Record %1: constraint not met (cut by %2 km).")
-                         .arg(document_.reduction().ChordLabel.value(m.row))
-                         .arg(-m.distance, 0, 'f', 2);
+        lines << (m.constraintNotMet ? QStringLiteral("Record %1: constraint not met (cut by %2 km).")
+                                           .arg(labels.value(m.row))
+                                           .arg(-m.distance, 0, 'f', 2)
+                                     : QStringLiteral("Record %1: the miss passes %2 km outside the limb.")
+                                           .arg(labels.value(m.row))
+                                           .arg(m.distance, 0, 'f', 2));
     summary_->setText(lines.join(u'\n'));
     residuals_->setRowCount(int(r.residuals.size()));
     const reduce::Reduction& red = document_.reduction();

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -312,6 +313,10 @@ void TestFitPanel::clockFreedFromThePanel() {
     QCOMPARE(panel->result().clocks[0].row, late);
     QVERIFY2(std::fabs(panel->result().clocks[0].offset + 3) < 0.05,
              qPrintable(QString::number(panel->result().clocks[0].offset)));
+    // The panel reports the solved offset with its 1σ.
+    const QString summary = window.findChild<QLabel*>("lblFitResult")->text();
+    const QRegularExpression solved(": clock correction -(2\\.9[5-9]|3\\.0[0-4])\\d ± 0\\.\\d+ s");
+    QVERIFY2(summary.contains(solved), qPrintable(summary));
 
     Enter(clock->lineEdit(), "0");
     QVERIFY2(note->text().contains("cannot be read"), qPrintable(note->text()));
