@@ -1,7 +1,8 @@
 // The readers of the two series files: the input is split into a nutation file and an Earth
 // file (the first two bytes give the nutation file's length), both written to a data root of
 // our own, then the nutation and the aberration day numbers are computed for two dates: no
-// crash and no read outside the records, whatever the files hold.
+// crash and no read outside the records, whatever the files hold; random bytes are bad data,
+// never a missing file.
 #include "astro/astro.h"
 #include "astro/series.h"
 
@@ -17,6 +18,10 @@ namespace {
 void check(bool ok) {
     if (!ok)
         std::abort();
+}
+
+bool readable(astro::DataFileState state) {
+    return state == astro::DataFileState::Found || state == astro::DataFileState::BadData;
 }
 
 void writeFile(const std::string& path, const uint8_t* data, size_t size) {
@@ -62,7 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         double eps = 0.0;
         astro::Nutation(jd, dPsi, dEps, eps);
         astro::AberrationDayNumbers(jd, C, D);
-        check(!astro::DataFileStatus.NutationFileMissing && !astro::DataFileStatus.EarthFileMissing);
+        // Both files exist and are regular: whatever they hold, they are found or bad data.
+        check(readable(astro::DataFileStatus.NutationFile) && readable(astro::DataFileStatus.EarthFile));
     }
     return 0;
 }
