@@ -1,7 +1,8 @@
 #include "app/plotexport.h"
 
+#include "common/wholefile.h"
+
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace plotexport {
 
@@ -73,10 +74,9 @@ void ExportResults(QWidget* parent, Dialogs& dialogs, const QString& folder,
     const bool json = choice->filter == 0;
     const QString path = withSuffix(choice->path, json ? "json" : "txt");
     const QByteArray bytes = json ? import::ResultsJson(input) : import::ResultsReport(input).toUtf8();
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-        tell(parent, dialogs,
-             QString("The results could not be written to %1: %2").arg(path, f.errorString()));
+    const common::SaveResult saved = common::SaveWholeFile(path, bytes);
+    if (!saved.saved())
+        tell(parent, dialogs, QString("The results could not be written to %1: %2").arg(path, saved.error));
 }
 
 } // namespace plotexport

@@ -3,8 +3,10 @@
 #include "app/plotwindow.h"
 
 #include "app/filechooser.h"
+#include "app/fitpanel.h"
 #include "app/plotwidgets.h"
 #include "document/eventdocument.h"
+#include "fit/report.h"
 
 #include <QMenu>
 #include <QMenuBar>
@@ -29,7 +31,29 @@ void PlotWindow::exportPlot() {
     plotexport::ExportPlot(this, dialogs_, chooser_.initialFolder(), view);
 }
 
+namespace {
+
+// Whether the boxes draw the ellipse of `fit`: each box read as the plot reads it, against the
+// fit's box text.
+bool boxesHold(const fit::Result& fit, const reduce::Centre& centre, const plot::EllipseTexts& boxes) {
+    const QStringList t = fit::BoxTexts(fit::BoxValues(fit.ellipse, centre.CentreX, centre.CentreY));
+    const plot::EllipseValues fitted = plot::ReadEllipse({t[0], t[1], t[2], t[3], t[4]});
+    const plot::EllipseValues shown = plot::ReadEllipse(boxes);
+    return fitted.X0 == shown.X0 && fitted.Y0 == shown.Y0 && fitted.a == shown.a && fitted.b == shown.b &&
+           fitted.pa == shown.pa;
+}
+
+} // namespace
+
+// The results carry the fit panel's last fit when it succeeded and the boxes still draw its
+// ellipse: a box typed over since, or a change of the observations that moved the centre of
+// the ends without a refit, leaves the fit out.
 void PlotWindow::exportResults() {
-    const import::ResultsInput input{document_.eventTexts(), document_.lines(), &reduction(), &centre(), {}};
+    std::optional<fit::Report> fitted;
+    const auto* panel = findChild<FitPanel*>(QStringLiteral("fitPanel"));
+    if (panel && panel->result().ok && boxesHold(panel->result(), centre(), ellipseTexts()))
+        fitted = fit::ReportOf(panel->result(), reduction(), centre(), document_.lines());
+    const import::ResultsInput input{document_.eventTexts(), document_.lines(), &reduction(), &centre(),
+                                     fitted ? &*fitted : nullptr};
     plotexport::ExportResults(this, dialogs_, chooser_.initialFolder(), input);
 }

@@ -1,10 +1,8 @@
 #include "cli/fitcommand.h"
 
-#include "common/columns.h"
 #include "fit/chords.h"
 #include "obsfile/details.h"
 
-#include <charconv>
 #include <cmath>
 
 namespace cli {
@@ -135,7 +133,7 @@ std::optional<QString> CheckFitSettings(const FitSettings& s) {
     return std::nullopt;
 }
 
-std::optional<QString> RunFit(const ReducedEvent& event, const FitSettings& settings, FitReport& report) {
+std::optional<QString> RunFit(const ReducedEvent& event, const FitSettings& settings, fit::Report& report) {
     const reduce::Reduction& r = event.reduction;
     fit::Selection selection;
     selection.excluded.assign(r.ChordX.size(), false);
@@ -144,32 +142,13 @@ std::optional<QString> RunFit(const ReducedEvent& event, const FitSettings& sett
             return error;
     const obsfile::HeaderDetails header = obsfile::ParseHeaderDetails(event.file.headerLine);
     selection.sigmaLimb = settings.limb.value_or(header.limb.value_or(0.0));
-    report.result = fit::Fit(fit::InputFrom(r, selection, settings.options));
-    report.mode = settings.options.residuals;
-    report.labels = r.ChordLabel;
-    report.observers.clear();
-    for (const QString& line : event.file.lines)
-        report.observers << common::TrimSpaces(common::Columns(line, 4, 16)).toString();
-    report.centreX = event.centre.CentreX;
-    report.centreY = event.centre.CentreY;
-    report.boxes = report.result.ok ? fit::BoxValues(report.result.ellipse, report.centreX, report.centreY)
-                                    : fit::Boxes{};
+    report = fit::ReportOf(fit::Fit(fit::InputFrom(r, selection, settings.options)), r, event.centre,
+                           event.file.lines);
     return std::nullopt;
 }
 
-QStringList BoxTexts(const fit::Boxes& b) {
-    QStringList texts;
-    for (const double v : {b.X, b.Y, b.Major, b.Minor, b.Orientation}) {
-        // The shortest text without an exponent that reads back to the float the plot will hold.
-        char text[64];
-        const auto end = std::to_chars(text, text + sizeof text, float(v), std::chars_format::fixed);
-        texts << QString::fromLatin1(text, end.ec == std::errc() ? end.ptr - text : 0);
-    }
-    return texts;
-}
-
 plot::EllipseTexts EllipseTextsOf(const fit::Boxes& boxes) {
-    const QStringList t = BoxTexts(boxes);
+    const QStringList t = fit::BoxTexts(boxes);
     return {t[0], t[1], t[2], t[3], t[4]};
 }
 

@@ -3,8 +3,8 @@
 #include "cli/options.h"
 #include "cli/reducedevent.h"
 
-#include "common/jsonwriter.h"
 #include "fit/fit.h"
+#include "fit/report.h"
 #include "plot/plot.h"
 
 #include <QString>
@@ -32,30 +32,11 @@ std::vector<Option> FitOptions(FitSettings& settings);
 /// The fit options without --fit or --ellipse fit: an error text.
 std::optional<QString> CheckFitSettings(const FitSettings& settings);
 
-/// A fit of one reduced event, with what its reports need besides the result.
-struct FitReport {
-    fit::Result result;
-    fit::ResidualMode mode = fit::ResidualMode::Radial;
-    QStringList labels;    ///< ChordLabel of every row
-    QStringList observers; ///< the name of every row
-    double centreX = 0.0, centreY = 0.0;
-    fit::Boxes boxes; ///< of result.ellipse; zero when there is no fit
-};
-
 /// Fits the event's chords: the header's limb= (or --limb), fit=no of the records and
 /// --exclude. An --exclude item that names no record is an error text.
-std::optional<QString> RunFit(const ReducedEvent& event, const FitSettings& settings, FitReport& report);
+std::optional<QString> RunFit(const ReducedEvent& event, const FitSettings& settings, fit::Report& report);
 
-/// The "fit" object of the JSON, as the open object's next member.
-void WriteFitJson(common::JsonWriter& w, const FitReport& report);
-
-/// The fit's section of the table.
-QString FitTable(const FitReport& report);
-
-/// The five box texts of the fitted ellipse, each the shortest text that reads back to its
-/// 32-bit value (what the plot reads from the boxes).
-QStringList BoxTexts(const fit::Boxes& boxes);
-/// The same as the plot's box texts.
+/// The fitted ellipse's box texts (fit::BoxTexts) as the plot's.
 plot::EllipseTexts EllipseTextsOf(const fit::Boxes& boxes);
 
 } // namespace cli

@@ -7,6 +7,8 @@
 #include "import/reportform.h"
 #include "import/resultsreport.h"
 
+#include <QFileInfo>
+
 #include <cstdio>
 
 namespace cli {
@@ -79,7 +81,9 @@ std::vector<Option> ImportOptions(ImportSettings& s) {
         {"--export-table", "OUT.csv",
          "Write the file's records as a CSV table (the columns of --import-table).",
          [&s](const QString& v) { return Keep(s.exportTable, v); }},
-        {"--report", "FILE.txt", "Write the results as plain text: the event, the observers, the chord ends.",
+        {"--report", "FILE",
+         "Write the results: the event, the observers, the chord ends and, with\n"
+         "--fit, the fit. As JSON when FILE ends in .json, else as plain text.",
          [&s](const QString& v) { return Keep(s.resultsReport, v); }},
     };
 }
@@ -140,18 +144,17 @@ int RunImport(const Settings& settings, const ImportSettings& imports) {
 }
 
 std::optional<QString> WriteExports(const ImportSettings& imports, const ReducedEvent& e,
-                                    const FitReport* fit) {
+                                    const fit::Report* fit) {
     QString error;
     if (!imports.exportTable.isEmpty() && !import::WriteTableFile(imports.exportTable, e.file.lines, &error))
         return QString("cannot write %1: %2").arg(imports.exportTable, error);
     if (!imports.resultsReport.isEmpty()) {
-        // With --fit the report carries the fit's section as the table shows it.
-        QStringList fitSection;
-        if (fit)
-            fitSection = FitTable(*fit).trimmed().split(u'\n');
-        const QString text =
-            import::ResultsReport({e.event, e.file.lines, &e.reduction, &e.centre, fitSection});
-        if (const auto failed = SaveOutputFile(imports.resultsReport, text.toUtf8()))
+        // With --fit the results carry the fit: its section of the table, or its JSON object.
+        const import::ResultsInput input{e.event, e.file.lines, &e.reduction, &e.centre, fit};
+        const bool json =
+            QFileInfo(imports.resultsReport).suffix().compare(u"json", Qt::CaseInsensitive) == 0;
+        const QByteArray bytes = json ? import::ResultsJson(input) : import::ResultsReport(input).toUtf8();
+        if (const auto failed = SaveOutputFile(imports.resultsReport, bytes))
             return QString("cannot write %1: %2")
                 .arg(common::FilePath(imports.resultsReport).shown(), *failed);
     }

@@ -11,7 +11,7 @@
 #include <vector>
 
 // tessarc-reduce --import and --import-table: observers' reports and tables added to an event;
-// --export-table and --report: an event's table and its results as text.
+// --export-table and --report: an event's table, and its results as text or JSON.
 namespace cli {
 
 struct ImportSettings {
@@ -36,6 +36,6 @@ int RunImport(const Settings& settings, const ImportSettings& imports);
 
 /// Writes --export-table and --report of a reduced event; the first failure is returned.
 std::optional<QString> WriteExports(const ImportSettings& imports, const ReducedEvent& event,
-                                    const FitReport* fit = nullptr);
+                                    const fit::Report* fit = nullptr);
 
 } // namespace cli

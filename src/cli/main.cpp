@@ -92,7 +92,7 @@ int Run(int argc, char* argv[]) {
             return Fail(*failed, Failure);
         return Success;
     }
-    std::optional<cli::FitReport> fit;
+    std::optional<fit::Report> fit;
     if (fits.wanted()) {
         fit.emplace();
         if (auto failed = cli::RunFit(*event, fits, *fit))
@@ -104,7 +104,7 @@ int Run(int argc, char* argv[]) {
     }
     if (auto failed = cli::WritePlots(plots, *event))
         return Fail(*failed, Failure);
-    const cli::FitReport* reported = fits.fit ? &*fit : nullptr;
+    const fit::Report* reported = fits.fit ? &*fit : nullptr;
     if (auto failed = cli::WriteExports(imports, *event, reported))
         return Fail(*failed, Failure);
     const int printed = Print(settings.json ? cli::JsonReport(*event, reported)

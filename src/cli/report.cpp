@@ -1,7 +1,6 @@
 #include "cli/report.h"
 
 #include "cli/detailsjson.h"
-#include "cli/fitcommand.h"
 
 #include "common/columns.h"
 #include "common/jsonwriter.h"
@@ -76,7 +75,7 @@ QByteArray JsonNumber(double value) {
     return w.take();
 }
 
-QByteArray JsonReport(const ReducedEvent& e, const FitReport* fit) {
+QByteArray JsonReport(const ReducedEvent& e, const fit::Report* fit) {
     const reduce::Reduction& r = e.reduction;
     const reduce::Centre& c = e.centre;
     // About 170 bytes a row and 30 an observer; the rest is the head.
@@ -111,15 +110,17 @@ QByteArray JsonReport(const ReducedEvent& e, const FitReport* fit) {
         w.key("headerDetails");
         WriteHeaderDetails(w, header);
     }
-    if (fit)
-        WriteFitJson(w, *fit);
+    if (fit) {
+        w.key("fit");
+        fit::WriteJson(w, *fit);
+    }
     w.endObject();
     QByteArray out = w.take();
     out += '\n';
     return out;
 }
 
-QString TableReport(const ReducedEvent& e, const FitReport* fit) {
+QString TableReport(const ReducedEvent& e, const fit::Report* fit) {
     const reduce::Reduction& r = e.reduction;
     QString out = common::TrimSpaces(r.EventTitle).toString() + "\n\n";
     out += "  No  Observer          Disapp. x  Disapp. y   Reapp. x   Reapp. y   Distance\n";
@@ -135,7 +136,7 @@ QString TableReport(const ReducedEvent& e, const FitReport* fit) {
                     QString::number(c.HalfRangeX, 'f', 3), QString::number(c.HalfRangeY, 'f', 3),
                     QString::number(c.HalfExtent, 'f', 3));
     if (fit)
-        out += FitTable(*fit);
+        out += fit::Table(*fit);
     return out;
 }
 

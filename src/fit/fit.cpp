@@ -165,6 +165,7 @@ Boxes BoxValues(const Ellipse& e, double centreX, double centreY) {
 
 Result Fit(const Input& in) {
     Result result;
+    result.mode = in.options.residuals;
     if (const auto message = CheckOptions(in)) {
         result.message = *message;
         return result;

@@ -128,6 +128,8 @@ struct Result {
     /// Ends without a σ took the median of the given ones.
     int medianSigmaEnds = 0;
     double medianSigmaT = 0.0; ///< s
+    /// The mode the residuals are in.
+    ResidualMode mode = ResidualMode::Radial;
     std::vector<Residual> residuals;
     std::vector<MissResult> misses;
     std::vector<ClockResult> clocks;

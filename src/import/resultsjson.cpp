@@ -94,8 +94,16 @@ QByteArray ResultsJson(const ResultsInput& in) {
         w.key("halfExtent");
         w.number(in.centre->HalfExtent);
     }
+    // Present without a fit too, so that a reader finds the member in every export.
+    w.key("fit");
+    if (in.fit)
+        fit::WriteJson(w, *in.fit);
+    else
+        w.null();
     w.endObject();
-    return w.take();
+    QByteArray out = w.take();
+    out += '\n';
+    return out;
 }
 
 } // namespace import

@@ -107,8 +107,8 @@ QString ResultsReport(const ResultsInput& in) {
     text += u'\n' + observerTable(in);
     if (in.reduction)
         text += u'\n' + endTable(in);
-    if (!in.fitSection.isEmpty())
-        text += u'\n' + in.fitSection.join(u'\n') + u'\n';
+    if (in.fit)
+        text += u'\n' + fit::Table(*in.fit).trimmed() + u'\n';
     return text;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fit/report.h"
 #include "obsfile/records.h"
 #include "reduce/reduce.h"
 
@@ -8,7 +9,8 @@
 #include <QStringList>
 
 // The results of an event as plain text a person reads, or pastes into an e-mail: the program and
-// its version, the event, the observer table and the chord ends on the fundamental plane.
+// its version, the event, the observer table, the chord ends on the fundamental plane and the
+// ellipse fit when there is one.
 namespace import {
 
 struct ResultsInput {
@@ -16,17 +18,19 @@ struct ResultsInput {
     QStringList lines; ///< the list lines, in list order
     const reduce::Reduction* reduction = nullptr;
     const reduce::Centre* centre = nullptr;
-    QStringList fitSection; ///< lines of the fit and its residuals, when there is a fit
+    const fit::Report* fit = nullptr; ///< the fit of this reduction, when there is one
 };
 
 /// The report, lines ended by LF. Columns are padded with blanks for a fixed-pitch font; a
-/// number of km has three decimals; an end without a time shows "-".
+/// number of km has three decimals; an end without a time shows "-". With a fit, its section
+/// (fit::Table) ends the report.
 QString ResultsReport(const ResultsInput& input);
 
-/// The same as one JSON object (UTF-8): "producer" (the program and its version), the event, each
-/// observer with its fields as written, its result, its detail items as texts and its chord ends
-/// [x, y] in km (null without a time), and the centre. Numbers are written so that they read back to the same
-/// float.
+/// The same as one JSON object (UTF-8, ending in a line feed): "producer" (the program and its
+/// version), the event, each observer with its fields as written, its result, its detail items as
+/// texts and its chord ends [x, y] in km (null without a time), the centre, and last "fit": the
+/// fit's object (fit::WriteJson), or null without a fit. Numbers are written so that they read
+/// back to the same float or double.
 QByteArray ResultsJson(const ResultsInput& input);
 
 /// The result of a record as the report shows it: its result= key, else "positive" when it has a

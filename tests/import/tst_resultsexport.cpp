@@ -4,24 +4,122 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QTest>
 
-// The exported results name the program and its version that reduced them.
+// The exported results: the program that reduced them, and the fit when there is one.
 class TestResultsExport : public QObject {
     Q_OBJECT
 private slots:
     void namesTheProducer();
+    void withoutAFitTheMemberIsNull();
+    void fitMemberAndSection();
 };
+
+namespace {
+
+QJsonObject Parsed(const QByteArray& json) {
+    QJsonParseError error;
+    const QJsonObject object = QJsonDocument::fromJson(json, &error).object();
+    if (error.error != QJsonParseError::NoError)
+        qWarning("%s", qPrintable(error.errorString()));
+    return object;
+}
+
+// The members of the top object, in the order written (two blanks of indent: the top level).
+QStringList MembersAt(const QByteArray& json, int indent) {
+    QStringList keys;
+    const QRegularExpression member(QString("^ {%1}\"(\\w+)\":").arg(indent),
+                                    QRegularExpression::MultilineOption);
+    for (auto m = member.globalMatch(QString::fromUtf8(json)); m.hasNext();)
+        keys << m.next().captured(1);
+    return keys;
+}
+
+} // namespace
 
 void TestResultsExport::namesTheProducer() {
     import::ResultsInput input;
     input.lines << QString(60, u' ');
     const QString producer = QLatin1String(common::ProducerName);
     QVERIFY(import::ResultsReport(input).startsWith("Occultation results\nReduced by " + producer + '\n'));
-    QJsonParseError error;
-    const QJsonObject json = QJsonDocument::fromJson(import::ResultsJson(input), &error).object();
-    QCOMPARE(error.error, QJsonParseError::NoError);
-    QCOMPARE(json.value("producer").toString(), producer);
+    QCOMPARE(Parsed(import::ResultsJson(input)).value("producer").toString(), producer);
+}
+
+// "fit" is there in every export, so that a reader need not tell an old export from one
+// without a fit: null, and the text has no fit section.
+void TestResultsExport::withoutAFitTheMemberIsNull() {
+    import::ResultsInput input;
+    input.lines << QString(60, u' ');
+    const QByteArray json = import::ResultsJson(input);
+    QCOMPARE(MembersAt(json, 2).last(), QString("fit"));
+    QVERIFY(Parsed(json).value("fit").isNull());
+    QVERIFY(!import::ResultsReport(input).contains("Ellipse fit"));
+}
+
+// A fit made of values whose shortest texts are known: the member "fit" is last, with the fit's
+// keys in their order, every number in the shortest form that reads back to the double, a held
+// P's σ and interval null, and 0 degrees of freedom a null χ²/dof. The text ends with the fit's
+// section.
+void TestResultsExport::fitMemberAndSection() {
+    fit::Result r;
+    r.ok = r.converged = true;
+    r.ellipse = {0.1, -2.5, 30.05, 20, 35};
+    r.sigma = {0.25, 0.5, 1.5, 1, std::nullopt};
+    r.profile = {fit::Interval{-0.2, 0.375}, fit::Interval{-3, -2}, fit::Interval{57, std::nullopt},
+                 fit::Interval{38, 42}, std::nullopt};
+    r.oblateness = {1 - 20 / 30.05, 0.01};
+    r.equivalentDiameter = {2 * std::sqrt(30.05 * 20), 0.5};
+    r.chi2 = 1.0 / 3;
+    r.points = 5;
+    r.residuals = {{0, true, 0.1, std::nullopt, 1}};
+    reduce::Reduction reduction;
+    reduction.ChordLabel = {"7"};
+    const reduce::Centre centre;
+    import::ResultsInput input;
+    input.lines << "  7 Ida Fictive" + QString(44, u' ');
+    const fit::Report report = fit::ReportOf(r, reduction, centre, input.lines);
+    input.fit = &report;
+
+    const QByteArray json = import::ResultsJson(input);
+    QCOMPARE(MembersAt(json, 2).last(), QString("fit"));
+    const QStringList keys = {"converged",
+                              "x0",
+                              "y0",
+                              "major",
+                              "minor",
+                              "pa",
+                              "orientation",
+                              "boxX",
+                              "boxY",
+                              "oblateness",
+                              "equivalentDiameter",
+                              "sigma",
+                              "profile",
+                              "chi2",
+                              "dof",
+                              "chi2PerDof",
+                              "points",
+                              "residuals",
+                              "negatives",
+                              "clocks"};
+    QCOMPARE(MembersAt(json, 4), keys);
+    for (const char* member :
+         {"\"x0\": 0.1,", "\"major\": 60.1,", "\"minor\": 40,", "\"orientation\": 145,", "\"boxX\": -0.1,",
+          "\"chi2\": 0.3333333333333333,", "\"dof\": 0,", "\"chi2PerDof\": null,",
+          "\"sigma\": {\"x0\": 0.25, \"y0\": 0.5, \"major\": 3, \"minor\": 2, \"pa\": null}",
+          "\"profile\": {\"x0\": [-0.2, 0.375], \"y0\": [-3, -2], \"major\": [114, null], "
+          "\"minor\": [76, 84], \"pa\": null}",
+          "{\"row\": 0, \"label\": \"7\", \"end\": \"D\", \"km\": 0.1, \"seconds\": null}",
+          "\"negatives\": [],"})
+        QVERIFY2(json.contains(member), member);
+    QCOMPARE(Parsed(json).value("fit").toObject().value("equivalentDiameter").toDouble(),
+             r.equivalentDiameter.value);
+
+    const QString text = import::ResultsReport(input);
+    QVERIFY(text.endsWith("\n\n" + fit::Table(report).trimmed() + '\n'));
+    QVERIFY(text.contains("\nEllipse fit (radial residuals)\n"));
+    QVERIFY(text.contains("\n   7  Ida Fictive       D "));
 }
 
 QTEST_GUILESS_MAIN(TestResultsExport)

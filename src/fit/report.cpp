@@ -1,9 +1,11 @@
-#include "cli/fitcommand.h"
+#include "fit/report.h"
+
+#include "common/columns.h"
 
 #include <array>
+#include <charconv>
 
-// The two printed forms of a fit: the JSON object "fit" and the table's section.
-namespace cli {
+namespace fit {
 
 namespace {
 
@@ -17,27 +19,27 @@ void Optional(JsonWriter& w, const std::optional<double>& v) {
 }
 
 // The five parameters in the reports' terms: full axes for a and b.
-constexpr std::array<const char*, fit::ParameterCount> Keys = {"x0", "y0", "major", "minor", "pa"};
+constexpr std::array<const char*, ParameterCount> Keys = {"x0", "y0", "major", "minor", "pa"};
 double Factor(int p) {
-    return p == fit::SemiMajor || p == fit::SemiMinor ? 2.0 : 1.0;
+    return p == SemiMajor || p == SemiMinor ? 2.0 : 1.0;
 }
 
 std::optional<double> Times(const std::optional<double>& v, double f) {
     return v ? std::optional<double>(*v * f) : std::nullopt;
 }
 
-void Sigmas(JsonWriter& w, const fit::Result& r) {
+void Sigmas(JsonWriter& w, const Result& r) {
     w.beginObject();
-    for (int p = 0; p < fit::ParameterCount; ++p) {
+    for (int p = 0; p < ParameterCount; ++p) {
         w.key(Keys[size_t(p)]);
         Optional(w, r.ok ? Times(r.sigma[size_t(p)], Factor(p)) : std::nullopt);
     }
     w.endObject();
 }
 
-void Profiles(JsonWriter& w, const fit::Result& r) {
+void Profiles(JsonWriter& w, const Result& r) {
     w.beginObject();
-    for (int p = 0; p < fit::ParameterCount; ++p) {
+    for (int p = 0; p < ParameterCount; ++p) {
         w.key(Keys[size_t(p)]);
         const auto& i = r.profile[size_t(p)];
         if (!r.ok || !i) {
@@ -52,18 +54,18 @@ void Profiles(JsonWriter& w, const fit::Result& r) {
     w.endObject();
 }
 
-void RowAndLabel(JsonWriter& w, const FitReport& f, int row) {
+void RowAndLabel(JsonWriter& w, const Report& f, int row) {
     w.key("row");
     w.integer(row);
     w.key("label");
     w.string(row < f.labels.size() ? f.labels[row] : QString());
 }
 
-void Lists(JsonWriter& w, const FitReport& f) {
-    const fit::Result& r = f.result;
+void Lists(JsonWriter& w, const Report& f) {
+    const Result& r = f.result;
     w.key("residuals");
     w.beginArray(JsonWriter::Layout::Lines);
-    for (const fit::Residual& e : r.residuals) {
+    for (const Residual& e : r.residuals) {
         w.beginObject();
         RowAndLabel(w, f, e.row);
         w.key("end");
@@ -77,7 +79,7 @@ void Lists(JsonWriter& w, const FitReport& f) {
     w.endArray();
     w.key("negatives");
     w.beginArray(JsonWriter::Layout::Lines);
-    for (const fit::MissResult& m : r.misses) {
+    for (const MissResult& m : r.misses) {
         w.beginObject();
         RowAndLabel(w, f, m.row);
         w.key("distance");
@@ -87,7 +89,7 @@ void Lists(JsonWriter& w, const FitReport& f) {
     w.endArray();
     w.key("clocks");
     w.beginArray(JsonWriter::Layout::Lines);
-    for (const fit::ClockResult& c : r.clocks) {
+    for (const ClockResult& c : r.clocks) {
         w.beginObject();
         RowAndLabel(w, f, c.row);
         w.key("offset");
@@ -109,10 +111,9 @@ template <typename T> void Member(JsonWriter& w, const char* key, const T& value
 
 } // namespace
 
-void WriteFitJson(JsonWriter& w, const FitReport& f) {
-    const fit::Result& r = f.result;
+void WriteJson(JsonWriter& w, const Report& f) {
+    const Result& r = f.result;
     const bool ok = r.ok;
-    w.key("fit");
     w.beginObject(JsonWriter::Layout::Lines);
     w.key("converged");
     w.boolean(ok && r.converged);
@@ -144,10 +145,6 @@ void WriteFitJson(JsonWriter& w, const FitReport& f) {
     w.endObject();
 }
 
-} // namespace cli
-
-namespace cli {
-
 namespace {
 
 QString Fixed(double v, int decimals = 3) {
@@ -156,7 +153,7 @@ QString Fixed(double v, int decimals = 3) {
 
 // "value ± σ" and the profile interval, or "(held)".
 QString ValueLine(const char* name, double value, const std::optional<double>& sigma,
-                  const std::optional<fit::Interval>& profile, double factor, const char* unit) {
+                  const std::optional<Interval>& profile, double factor, const char* unit) {
     QString line =
         QString("  %1 %2").arg(QString(name).leftJustified(22), Fixed(value * factor).rightJustified(10));
     if (!sigma && !profile)
@@ -169,30 +166,30 @@ QString ValueLine(const char* name, double value, const std::optional<double>& s
     return line + '\n';
 }
 
-QString Label(const FitReport& f, int row) {
+QString Label(const Report& f, int row) {
     return (row < f.labels.size() ? f.labels[row] : QString()).rightJustified(4);
 }
 
-QString Observer(const FitReport& f, int row) {
+QString Observer(const Report& f, int row) {
     return (row < f.observers.size() ? f.observers[row] : QString()).leftJustified(16);
 }
 
-QString Residuals(const FitReport& f) {
+QString Residuals(const Report& f) {
     QString out = "\n  No  Observer         End   Residual km  Residual s     Sigma km\n";
-    for (const fit::Residual& e : f.result.residuals)
+    for (const Residual& e : f.result.residuals)
         out += Label(f, e.row) + "  " + Observer(f, e.row) + (e.disappearance ? "  D " : "  R ") +
                Fixed(e.km).rightJustified(14) +
                (e.seconds ? Fixed(*e.seconds).rightJustified(12) : QString("-").rightJustified(12)) +
                Fixed(e.sigma).rightJustified(13) + '\n';
     if (!f.result.misses.empty()) {
         out += "\n  No  Observer         Closest distance to the limb, km (negative records)\n";
-        for (const fit::MissResult& m : f.result.misses)
+        for (const MissResult& m : f.result.misses)
             out += Label(f, m.row) + "  " + Observer(f, m.row) + Fixed(m.distance).rightJustified(14) +
                    (m.constraintNotMet ? "  constraint not met" : "") + '\n';
     }
     if (!f.result.clocks.empty()) {
         out += "\n  No  Observer         Clock correction, s\n";
-        for (const fit::ClockResult& c : f.result.clocks)
+        for (const ClockResult& c : f.result.clocks)
             out += Label(f, c.row) + "  " + Observer(f, c.row) + Fixed(c.offset).rightJustified(14) + " ± " +
                    (c.sigma ? Fixed(*c.sigma) : QString("?")) + '\n';
     }
@@ -201,21 +198,21 @@ QString Residuals(const FitReport& f) {
 
 } // namespace
 
-QString FitTable(const FitReport& f) {
-    const fit::Result& r = f.result;
+QString Table(const Report& f) {
+    const Result& r = f.result;
     QString out = QString("\nEllipse fit (%1 residuals)\n")
-                      .arg(f.mode == fit::ResidualMode::Radial ? "radial" : "along-the-track");
+                      .arg(r.mode == ResidualMode::Radial ? "radial" : "along-the-track");
     if (!r.ok)
         return out + "  No fit: " + r.message + '\n';
     if (!r.converged)
         out += "  The fit did not converge.\n";
-    const fit::Ellipse& e = r.ellipse;
+    const Ellipse& e = r.ellipse;
     out += ValueLine("Centre x0", e.x0, r.sigma[0], r.profile[0], 1, "km");
     out += ValueLine("Centre y0", e.y0, r.sigma[1], r.profile[1], 1, "km");
     out += ValueLine("Major axis", e.a, r.sigma[2], r.profile[2], 2, "km");
     out += ValueLine("Minor axis", e.b, r.sigma[3], r.profile[3], 2, "km");
     out += ValueLine("Position angle P", e.P, r.sigma[4], r.profile[4], 1, "deg");
-    auto derived = [](const char* name, const fit::Value& v, const char* unit) {
+    auto derived = [](const char* name, const Value& v, const char* unit) {
         return QString("  %1 %2 ± %3 %4\n")
             .arg(QString(name).leftJustified(22), Fixed(v.value, 4).rightJustified(10),
                  v.sigma ? Fixed(*v.sigma, 4) : QString("?"), unit);
@@ -238,4 +235,28 @@ QString FitTable(const FitReport& f) {
     return out + Residuals(f);
 }
 
-} // namespace cli
+Report ReportOf(Result result, const reduce::Reduction& reduction, const reduce::Centre& centre,
+                const QStringList& lines) {
+    Report report;
+    report.labels = reduction.ChordLabel;
+    for (const QString& line : lines)
+        report.observers << common::TrimSpaces(common::Columns(line, 4, 16)).toString();
+    report.centreX = centre.CentreX;
+    report.centreY = centre.CentreY;
+    report.boxes = result.ok ? BoxValues(result.ellipse, centre.CentreX, centre.CentreY) : Boxes{};
+    report.result = std::move(result);
+    return report;
+}
+
+QStringList BoxTexts(const Boxes& b) {
+    QStringList texts;
+    for (const double v : {b.X, b.Y, b.Major, b.Minor, b.Orientation}) {
+        // The shortest text without an exponent that reads back to the float the plot will hold.
+        char text[64];
+        const auto end = std::to_chars(text, text + sizeof text, float(v), std::chars_format::fixed);
+        texts << QString::fromLatin1(text, end.ec == std::errc() ? end.ptr - text : 0);
+    }
+    return texts;
+}
+
+} // namespace fit

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "common/jsonwriter.h"
+#include "fit/fit.h"
+#include "reduce/reduce.h"
+
+#include <QString>
+#include <QStringList>
+
+// The printed forms of a fit, the same wherever a fit is reported (tessarc-reduce's JSON and
+// table, the results a window exports): the JSON object of the fit's keys and the text section.
+namespace fit {
+
+/// A fit with what its reports show besides the result.
+struct Report {
+    Result result;
+    QStringList labels;    ///< the record number of every row
+    QStringList observers; ///< the observer's name of every row, blanks trimmed
+    double centreX = 0.0, centreY = 0.0;
+    Boxes boxes; ///< of result.ellipse; zero when there is no fit
+};
+
+/// The report of `result`, a fit of the rows of `reduction` (whose ends have the centre
+/// `centre`), the observers named by the list lines `lines`.
+Report ReportOf(Result result, const reduce::Reduction& reduction, const reduce::Centre& centre,
+                const QStringList& lines);
+
+/// The object with the keys converged, x0, y0, major, minor, pa, orientation, boxX, boxY,
+/// oblateness, equivalentDiameter, sigma, profile, chi2, dof, chi2PerDof, points, residuals,
+/// negatives and clocks, as the next value; a refused fit keeps the keys with null values.
+void WriteJson(common::JsonWriter& w, const Report& report);
+
+/// The text section: a title line after an empty line, the parameters, the boxes, χ² and the
+/// residuals, misses and clocks tables, each line ended by LF.
+QString Table(const Report& report);
+
+/// The five box texts of the fitted ellipse, each the shortest text that reads back to its
+/// 32-bit value (what the plot reads from the boxes).
+QStringList BoxTexts(const Boxes& boxes);
+
+} // namespace fit
