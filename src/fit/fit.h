@@ -92,6 +92,9 @@ struct MissResult {
     int row = 0;
     double distance = 0.0;         ///< closest distance of the track to the limb, km, positive outside
     bool constraintNotMet = false; ///< the track is cut by more than 0.01 km
+    /// Where the track passes closest to the limb (where it reaches deepest inside, when it cuts
+    /// the ellipse), and the limb point nearest to that, km.
+    Point trackPoint, limbPoint;
 };
 
 struct ClockResult {
@@ -99,6 +102,9 @@ struct ClockResult {
     double offset = 0.0;         ///< s, what to add to the record's times
     std::optional<double> sigma; ///< s
 };
+
+/// A covariance of the five parameters, in their order and units (km, P in degrees).
+using Covariance = std::array<std::array<double, ParameterCount>, ParameterCount>;
 
 /// A value with its 1σ (none for a held value or one the data do not determine).
 struct Value {
@@ -113,6 +119,11 @@ struct Result {
     Ellipse ellipse; ///< b <= a, P in [0, 180)
     /// 1σ of the five parameters from the covariance (scaled when the σ are unknown).
     std::array<std::optional<double>, ParameterCount> sigma;
+    /// The covariance of the five parameters at the minimum, the clock corrections' share
+    /// included, scaled as `sigma` is (sigma[p]² is its diagonal); a held parameter's row and
+    /// column are 0, a tied one's follow the parameter it is tied to. None when the data leave
+    /// a free parameter undetermined.
+    std::optional<Covariance> covariance;
     /// Δχ² intervals of the five parameters, none for a held one; P's low end lies in [0, 180)
     /// and its high end may run past 180 (an interval across 0/180 reads [178, 182]).
     std::array<std::optional<Interval>, ParameterCount> profile;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace fit::geometry {
 
@@ -38,27 +39,47 @@ double EllipseRoot(double r0, double z0, double z1, double g) {
     return s;
 }
 
-// Distance of (y0, y1), both >= 0, from the ellipse of semi-axes e0 >= e1 > 0 (Eberly's method).
-double QuadrantDistance(double e0, double e1, double y0, double y1) {
+// The point of the ellipse of semi-axes e0 >= e1 > 0 nearest to (y0, y1), both >= 0 (Eberly's
+// method).
+Point QuadrantNearest(double e0, double e1, double y0, double y1) {
     if (y1 > 0.0) {
         if (y0 > 0.0) {
             const double z0 = y0 / e0, z1 = y1 / e1, g = z0 * z0 + z1 * z1 - 1.0;
             if (g == 0.0)
-                return 0.0;
+                return {y0, y1};
             const double r0 = (e0 / e1) * (e0 / e1);
             const double s = EllipseRoot(r0, z0, z1, g);
-            const double x0 = r0 * y0 / (s + r0), x1 = y1 / (s + 1.0);
-            return std::hypot(x0 - y0, x1 - y1);
+            return {r0 * y0 / (s + r0), y1 / (s + 1.0)};
         }
-        return std::fabs(y1 - e1);
+        return {0.0, e1};
     }
     const double numer0 = e0 * y0, denom0 = e0 * e0 - e1 * e1;
     if (numer0 < denom0) {
         const double xde0 = numer0 / denom0;
-        const double x0 = e0 * xde0, x1 = e1 * std::sqrt(std::max(0.0, 1.0 - xde0 * xde0));
-        return std::hypot(x0 - y0, x1);
+        return {e0 * xde0, e1 * std::sqrt(std::max(0.0, 1.0 - xde0 * xde0))};
     }
-    return std::fabs(y0 - e0);
+    return {e0, 0.0};
+}
+
+// The limb point nearest to (x, y), its distance, and whether (x, y) lies inside. The distance
+// is taken in the quadrant's own coordinates, where it is exact to the last bit of the method.
+struct Nearest {
+    Point limb;
+    double distance;
+    bool inside;
+};
+
+Nearest NearestOnLimb(const Shape& e, double x, double y) {
+    double xi = 0.0, eta = 0.0;
+    e.Local(x, y, xi, eta);
+    const bool inside = (xi / e.a) * (xi / e.a) + (eta / e.b) * (eta / e.b) < 1.0;
+    const bool wide = e.a >= e.b;
+    // The quadrant with the longer axis first.
+    const double y0 = std::fabs(wide ? xi : eta), y1 = std::fabs(wide ? eta : xi);
+    const Point q = wide ? QuadrantNearest(e.a, e.b, y0, y1) : QuadrantNearest(e.b, e.a, y0, y1);
+    const double distance = std::hypot(q.x - y0, q.y - y1);
+    const double u = std::copysign(wide ? q.x : q.y, xi), w = std::copysign(wide ? q.y : q.x, eta);
+    return {{e.x0 + u * e.ux + w * e.wx, e.y0 + u * e.uy + w * e.wy}, distance, inside};
 }
 
 // The support of the ellipse in the unit direction (nx, ny): its extent from the centre along the
@@ -122,17 +143,17 @@ double TrackResidual(const Shape& e, double x, double y, double dx, double dy, b
 }
 
 double SignedDistance(const Shape& e, double x, double y) {
-    double xi = 0.0, eta = 0.0;
-    e.Local(x, y, xi, eta);
-    const bool inside = (xi / e.a) * (xi / e.a) + (eta / e.b) * (eta / e.b) < 1.0;
-    const double d = e.a >= e.b ? QuadrantDistance(e.a, e.b, std::fabs(xi), std::fabs(eta))
-                                : QuadrantDistance(e.b, e.a, std::fabs(eta), std::fabs(xi));
-    return inside ? -d : d;
+    const Nearest n = NearestOnLimb(e, x, y);
+    return n.inside ? -n.distance : n.distance;
 }
 
-double CutDepth(const Shape& e, const std::vector<Point>& track) {
+namespace {
+
+// The point of the polyline deepest inside the ellipse by the ellipse's own measure
+// (ξ/a)² + (η/b)², or none when the polyline stays outside.
+std::optional<Point> Deepest(const Shape& e, const std::vector<Point>& track) {
     if (track.empty())
-        return 0.0;
+        return std::nullopt;
     // Only segments that reach into the box about the ellipse can cut it.
     const double reach = std::max(e.a, e.b);
     auto near = [&](const Point& p, const Point& q) {
@@ -162,17 +183,33 @@ double CutDepth(const Shape& e, const std::vector<Point>& track) {
         if (near(track[k - 1], track[k]))
             consider(track[k - 1], track[k]);
     if (!(lowest < 0.0))
-        return 0.0;
-    return std::max(0.0, -SignedDistance(e, deepest.x, deepest.y));
+        return std::nullopt;
+    return deepest;
 }
 
-double TrackDistance(const Shape& e, const std::vector<Point>& track) {
-    const double depth = CutDepth(e, track);
-    if (depth > 0.0 || track.empty())
-        return -depth;
-    double best = std::numeric_limits<double>::infinity();
-    for (const Point& q : track)
-        best = std::min(best, SignedDistance(e, q.x, q.y));
+} // namespace
+
+double CutDepth(const Shape& e, const std::vector<Point>& track) {
+    const std::optional<Point> deepest = Deepest(e, track);
+    return deepest ? std::max(0.0, -SignedDistance(e, deepest->x, deepest->y)) : 0.0;
+}
+
+Approach ClosestApproach(const Shape& e, const std::vector<Point>& track) {
+    if (const std::optional<Point> deepest = Deepest(e, track)) {
+        const Nearest n = NearestOnLimb(e, deepest->x, deepest->y);
+        const double depth = n.inside ? n.distance : -n.distance;
+        if (depth > 0.0)
+            return {-depth, *deepest, n.limb};
+    }
+    if (track.empty())
+        return {-0.0, {}, {}};
+    Approach best{std::numeric_limits<double>::infinity(), track.front(), track.front()};
+    for (const Point& q : track) {
+        const Nearest n = NearestOnLimb(e, q.x, q.y);
+        const double d = n.inside ? -n.distance : n.distance;
+        if (d < best.distance)
+            best = {d, q, n.limb};
+    }
     // Along a segment the distance is convex: inside the segment it is least only where the
     // segment passes abreast of the limb point whose normal is perpendicular to it.
     for (size_t k = 1; k < track.size(); ++k) {
@@ -189,8 +226,8 @@ double TrackDistance(const Shape& e, const std::vector<Point>& track) {
         Point nearest;
         const double gap = offset - Support(e, nx, ny, &nearest);
         const double s = dx * (nearest.x - q0.x) + dy * (nearest.y - q0.y);
-        if (gap >= 0.0 && s > 0.0 && s < length)
-            best = std::min(best, gap);
+        if (gap >= 0.0 && s > 0.0 && s < length && gap < best.distance)
+            best = {gap, {q0.x + s * dx, q0.y + s * dy}, nearest};
     }
     return best;
 }

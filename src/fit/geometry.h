@@ -35,8 +35,14 @@ double SignedDistance(const Shape& e, double x, double y);
 /// distance of its point deepest inside by the ellipse's own measure (ξ/a)² + (η/b)².
 double CutDepth(const Shape& e, const std::vector<Point>& track);
 
-/// Closest distance of the polyline to the limb, km, positive outside; minus CutDepth when the
-/// polyline reaches inside.
-double TrackDistance(const Shape& e, const std::vector<Point>& track);
+/// Where a polyline passes closest to the limb of an ellipse.
+struct Approach {
+    double distance = 0.0; ///< km, positive outside; minus CutDepth when the polyline reaches inside
+    Point track;           ///< the polyline's point at that distance (the deepest inside, when it cuts)
+    Point limb;            ///< the limb point nearest to it
+};
+/// The closest approach of the polyline to the limb; for an empty polyline a distance of 0 and
+/// points at the origin.
+Approach ClosestApproach(const Shape& e, const std::vector<Point>& track);
 
 } // namespace fit::geometry

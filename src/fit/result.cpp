@@ -31,11 +31,11 @@ void Standardise(model::Full& f, const model::Layout& layout) {
 
 // The covariance of the free values from the Jacobian of the weighted residuals, as the
 // pseudo-inverse of JᵀJ; directions the data do not fix are marked so that no σ is made of them.
-struct Covariance {
+struct FreeCovariance {
     Eigen::MatrixXd c;
     Eigen::MatrixXd undetermined; // columns: directions of no information
 
-    Covariance(const model::Data& data, const model::Layout& layout, const model::Full& full) {
+    FreeCovariance(const model::Data& data, const model::Layout& layout, const model::Full& full) {
         c = Eigen::MatrixXd::Zero(layout.size(), layout.size());
         if (layout.size() == 0)
             return;
@@ -56,10 +56,14 @@ struct Covariance {
             undetermined.col(Eigen::Index(k)) = v.col(none[k]);
     }
 
+    /// Whether the data fix the linear function of gradient g.
+    bool Determined(const Eigen::VectorXd& g) const {
+        return !undetermined.cols() || (undetermined.transpose() * g).cwiseAbs().maxCoeff() <= 1e-6;
+    }
+
     /// 1σ of the linear function of gradient g, or none when it is constant or not determined.
     std::optional<double> Sigma(const Eigen::VectorXd& g, double scale) const {
-        if (g.isZero() ||
-            (undetermined.cols() && (undetermined.transpose() * g).cwiseAbs().maxCoeff() > 1e-6))
+        if (g.isZero() || !Determined(g))
             return std::nullopt;
         const double var = g.dot(c * g);
         if (!(var >= 0.0) || !std::isfinite(var))
@@ -67,6 +71,24 @@ struct Covariance {
         return std::sqrt(var) * scale;
     }
 };
+
+// The covariance of the five parameters from that of the free values: J C Jᵀ with J how the five
+// move with the free values (P in degrees), scaled as the σ are.
+std::optional<Covariance> EllipseCovariance(const model::Layout& layout, const FreeCovariance& cov,
+                                            double scale) {
+    Eigen::MatrixXd j(layout.size(), ParameterCount);
+    for (int p = 0; p < ParameterCount; ++p) {
+        j.col(p) = layout.Gradient(p, layout.size()) * (p == PositionAngle ? DegreesPerRadian : 1.0);
+        if (!cov.Determined(j.col(p)))
+            return std::nullopt;
+    }
+    const Eigen::MatrixXd c = (scale * scale) * (j.transpose() * cov.c * j);
+    Covariance out;
+    for (int p = 0; p < ParameterCount; ++p)
+        for (int q = 0; q < ParameterCount; ++q)
+            out[p][q] = c(p, q);
+    return out;
+}
 
 std::optional<double> InDegrees(std::optional<double> v) {
     return v ? std::optional<double>(*v * DegreesPerRadian) : std::nullopt;
@@ -82,7 +104,7 @@ Interval Scaled(const Interval& i, double factor) {
 }
 
 void Profiles(const model::Data& data, const model::Layout& layout, const model::Minimum& best,
-              const Covariance& cov, double delta, Result& result) {
+              const FreeCovariance& cov, double delta, Result& result) {
     const int n = layout.size();
     for (int p = 0; p < ParameterCount; ++p) {
         if (!layout.isFree(p))
@@ -108,7 +130,7 @@ void Profiles(const model::Data& data, const model::Layout& layout, const model:
     }
 }
 
-void Derived(const model::Full& f, const model::Layout& layout, const Covariance& cov, double scale,
+void Derived(const model::Full& f, const model::Layout& layout, const FreeCovariance& cov, double scale,
              Result& result) {
     const double a = f.geometry[SemiMajor], b = f.geometry[SemiMinor];
     const Eigen::VectorXd ga = layout.Gradient(SemiMajor, layout.size());
@@ -119,8 +141,8 @@ void Derived(const model::Full& f, const model::Layout& layout, const Covariance
     result.equivalentDiameter.sigma = cov.Sigma(std::sqrt(b / a) * ga + std::sqrt(a / b) * gb, scale);
 }
 
-void Lists(const model::Data& data, const model::Layout& layout, const model::Full& f, const Covariance& cov,
-           double scale, Result& result) {
+void Lists(const model::Data& data, const model::Layout& layout, const model::Full& f,
+           const FreeCovariance& cov, double scale, Result& result) {
     const geometry::Shape shape = model::ShapeOf(f);
     for (size_t i = 0; i < data.ends.size(); ++i) {
         const End& e = data.ends[i];
@@ -131,8 +153,8 @@ void Lists(const model::Data& data, const model::Layout& layout, const model::Fu
         result.residuals.push_back(r);
     }
     for (const Miss& m : data.misses) {
-        const double d = geometry::TrackDistance(shape, m.track);
-        result.misses.push_back({m.row, d, d < -0.01});
+        const geometry::Approach a = geometry::ClosestApproach(shape, m.track);
+        result.misses.push_back({m.row, a.distance, a.distance < -0.01, a.track, a.limb});
     }
     for (size_t c = 0; c < data.clocks.size(); ++c) {
         Eigen::VectorXd g = Eigen::VectorXd::Zero(layout.size());
@@ -161,12 +183,13 @@ void Complete(const model::Data& data, const model::Layout& layout, const Option
     const bool scaled = result.unitSigmas && result.dof > 0;
     const double scale = scaled ? std::sqrt(*result.chi2PerDof) : 1.0;
     const double delta = scaled ? *result.chi2PerDof : 1.0;
-    const Covariance cov(data, layout, best.full);
+    const FreeCovariance cov(data, layout, best.full);
     for (int p = 0; p < ParameterCount; ++p) {
         result.sigma[p] = cov.Sigma(layout.Gradient(p, layout.size()), scale);
         if (p == PositionAngle)
             result.sigma[p] = InDegrees(result.sigma[p]);
     }
+    result.covariance = EllipseCovariance(layout, cov, scale);
     if (options.profiles)
         Profiles(data, layout, best, cov, delta, result);
     Derived(best.full, layout, cov, scale, result);

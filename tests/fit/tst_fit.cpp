@@ -208,6 +208,12 @@ void TestFit::missOutsideConstrainedFit() {
     QVERIFY2(std::fabs(cut.misses[0].distance + 3) < 0.2,
              qPrintable(QString::number(cut.misses[0].distance)));
     QVERIFY(cut.misses[0].constraintNotMet);
+    // Cut: the track's point deepest inside, as far from its limb point as the track is cut.
+    const fit::MissResult& m = cut.misses[0];
+    QVERIFY(synthetic::LimbDistance(unconstrained.ellipse, m.trackPoint) < -2.8);
+    QVERIFY(std::fabs(synthetic::LimbDistance(unconstrained.ellipse, m.limbPoint)) < 1e-6);
+    QVERIFY(std::fabs(std::hypot(m.trackPoint.x - m.limbPoint.x, m.trackPoint.y - m.limbPoint.y) +
+                      m.distance) < 1e-9);
 }
 
 // The reported distance of a miss is its closest distance to the fitted limb.
@@ -231,6 +237,17 @@ void TestFit::missDistance() {
     const double reach = std::hypot(truth.a * std::cos(30 / synthetic::DegreesPerRadian),
                                     truth.b * std::sin(30 / synthetic::DegreesPerRadian));
     QVERIFY(std::fabs(r.misses[1].distance - (100 - reach)) < 1e-6);
+    // The closest points: the bent track at its corner, the straight one straight south of the
+    // ellipse's southernmost point; each that distance from its limb point, which is on the limb.
+    const fit::MissResult &b = r.misses[0], &s = r.misses[1];
+    QVERIFY(std::hypot(b.trackPoint.x - corner.x, b.trackPoint.y - corner.y) < 1e-9);
+    QVERIFY(std::fabs(s.trackPoint.x - s.limbPoint.x) < 1e-6);
+    QVERIFY(std::fabs(s.limbPoint.y - (truth.y0 - reach)) < 1e-6);
+    for (const fit::MissResult& m : r.misses) {
+        QVERIFY(std::fabs(synthetic::LimbDistance(truth, m.limbPoint)) < 1e-6);
+        const double apart = std::hypot(m.trackPoint.x - m.limbPoint.x, m.trackPoint.y - m.limbPoint.y);
+        QVERIFY(std::fabs(apart - m.distance) < 1e-9);
+    }
 }
 
 // A chord whose times are 10 s late, with its clock free, gets -10 s back.
