@@ -166,6 +166,8 @@ void FitPanel::createMenu(QMainWindow& window) {
             this, &FitPanel::applyClockCorrections);
     mnuRefit = add("mnuRefit", QStringLiteral("Refit when the observations change"), true);
     menu->addSeparator();
+    mnuEnvelope = add("mnuShowEnvelope", QStringLiteral("Show ±1σ envelope"), true);
+    connect(mnuEnvelope, &QAction::toggled, this, &FitPanel::marksChanged);
     QAction* panel = toggleViewAction();
     panel->setObjectName(QStringLiteral("mnuShowFitPanel"));
     panel->setText(QStringLiteral("Show fit panel"));
@@ -202,6 +204,7 @@ void FitPanel::fit(bool circle) {
     }
     showResult();
     show(); // the result, or why there is none
+    emit marksChanged();
 }
 
 void FitPanel::scheduleRefit() {
@@ -231,6 +234,13 @@ void FitPanel::putInBoxes() {
         document_.setEllipseText(document::EllipseBox(i),
                                  document::EllipseText(texts, document::EllipseBox(i)));
     document_.undoStack()->endMacro();
+    fittedBoxes_ = document_.ellipseTexts();
+}
+
+plot::FitMarks FitPanel::marks() const {
+    if (!result_.ok || document_.ellipseTexts() != fittedBoxes_)
+        return {};
+    return plot::FitMarksOf(result_, mnuEnvelope->isChecked());
 }
 
 void FitPanel::showResult() {

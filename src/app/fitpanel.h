@@ -1,6 +1,8 @@
 #pragma once
 
+#include "document/eventdata.h"
 #include "fit/fit.h"
+#include "plot/overlays.h"
 
 #include <QDockWidget>
 
@@ -34,6 +36,14 @@ public:
     void applyClockCorrections();
     /// The residuals table as text: a header line, then one line per end, tab-separated.
     QString residualsText() const;
+    /// What the fit adds to the drawing (the misses' closest points, and the envelope when "Show
+    /// ±1σ envelope" is checked): only while its result stands for the boxes' ellipse, that is
+    /// while the boxes hold what the fit put in them.
+    plot::FitMarks marks() const;
+
+signals:
+    /// The marks may have changed: a fit was made, or the envelope turned on or off.
+    void marksChanged();
 
 private:
     void createMenu(QMainWindow& window);
@@ -59,6 +69,8 @@ private:
     QAction* mnuHoldRatio = nullptr;
     QAction* mnuResidualsRadial = nullptr;
     QAction* mnuRefit = nullptr;
+    QAction* mnuEnvelope = nullptr;
+    document::EllipseTexts fittedBoxes_; ///< what the last fit put in the boxes
     QLabel* summary_ = nullptr;
     QTableWidget* residuals_ = nullptr;
     QLineEdit* limb_ = nullptr;

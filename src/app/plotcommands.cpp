@@ -110,7 +110,7 @@ void PlotWindow::offerPdfInstead(const QString& reason) {
     if (!path)
         return;
     if (const auto error =
-            plot::WritePdfPage(*path, view_, reduction(), centre(), ellipseTexts(), rowCount()))
+            plot::WritePdfPage(*path, drawnView(), reduction(), centre(), ellipseTexts(), rowCount()))
         dialogs_.message(this, Dialogs::Icon::Exclamation, *error, Dialogs::Ok, Dialogs::Ok);
 }
 

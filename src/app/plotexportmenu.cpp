@@ -22,7 +22,7 @@ void PlotWindow::createFileMenu() {
 // another is chosen.
 void PlotWindow::exportPlot() {
     plotexport::PlotView view;
-    view.view = view_;
+    view.view = drawnView();
     view.ellipse = ellipseTexts();
     view.reduction = &reduction();
     view.centre = &centre();

@@ -69,7 +69,8 @@ PlotWindow::PlotWindow(EventDocument& document, FileChooser& chooser, Dialogs& d
     setWindowTitle(QStringLiteral("Plot occultation observations"));
     createControls();
     createMenus();
-    new FitPanel(document_, *this);
+    fitPanel_ = new FitPanel(document_, *this);
+    connect(fitPanel_, &FitPanel::marksChanged, this, &PlotWindow::redraw);
     statusBar()->setSizeGripEnabled(false);
     loadDefaults();
     connectDocument();
@@ -407,8 +408,14 @@ void PlotWindow::showProblems() {
         statusBar()->showMessage(notes.join(QLatin1Char(' ')));
 }
 
+plot::ViewState PlotWindow::drawnView() const {
+    plot::ViewState view = view_;
+    view.Fit = fitPanel_->marks();
+    return view;
+}
+
 int PlotWindow::drawOn(QPainter& painter, const QRectF& target) {
-    return plot::Plot(painter, target, view_, reduction(), centre(), ellipseTexts(), rowCount())
+    return plot::Plot(painter, target, drawnView(), reduction(), centre(), ellipseTexts(), rowCount())
         .numbersLeftOut;
 }
 

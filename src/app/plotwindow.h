@@ -12,6 +12,7 @@
 class Dialogs;
 class EventDocument;
 class FileChooser;
+class FitPanel;
 class HelpWindow;
 class PlotArea;
 class QAction;
@@ -52,6 +53,8 @@ public:
     void redraw();
 
     const plot::ViewState& viewState() const { return view_; }
+    /// The view state as the plot is drawn: the window's, with the marks of a fit that stands.
+    plot::ViewState drawnView() const;
     /// The frame the plot area is drawn with: the designed drawing under the user's view.
     plot::Frame viewFrame() const;
     /// The tool tip of the end or chord at `position` of the plot area; empty over nothing.
@@ -166,4 +169,5 @@ private:
     QAction* mnuPlaceNumbers = nullptr;
     QAction* mnuNorthUp = nullptr;
     HelpWindow* helpWindow_ = nullptr;
+    FitPanel* fitPanel_ = nullptr;
 };

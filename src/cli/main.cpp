@@ -99,8 +99,10 @@ int Run(int argc, char* argv[]) {
             return Fail(*failed, Failure);
         if (!fit->result.ok)
             std::fprintf(stderr, "tessarc-reduce: no fit: %s\n", qUtf8Printable(fit->result.message));
-        else if (plots.ellipseFromFit)
+        else if (plots.ellipseFromFit) {
             plots.ellipse = cli::EllipseTextsOf(fit->boxes);
+            plots.fit = fit->result;
+        }
     }
     if (auto failed = cli::WritePlots(plots, *event))
         return Fail(*failed, Failure);

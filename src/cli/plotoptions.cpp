@@ -85,6 +85,10 @@ std::vector<Option> PlotOptions(PlotSettings& s) {
          "is read as the boxes read it. Default: the ellipse= of the file's\n"
          "header, else 0,0,150,120,0. fit: the ellipse of the fit (see --fit).",
          [&s](const QString& value) { return SetEllipse(s, value); }},
+        Flag("--envelope",
+             "With --ellipse fit: also draw the envelope of the fitted limb, one\n"
+             "sigma inside and outside it along its normal (thin, dashed).",
+             s.envelope, true),
         {"--scale", "S", "Zoom factor of the plot, 0.5 to 2 as on the slider. Default: 1.",
          [&s](const QString& value) { return SetScale(s, value); }},
         {"--bw", "", "Black and white, for the screen plots and the PDF alike.",
@@ -124,6 +128,8 @@ std::vector<Option> PlotOptions(PlotSettings& s) {
 std::optional<QString> CheckPlotSettings(const Settings& settings, const PlotSettings& plots) {
     if (!plots.outputs.empty() && !settings.sortKey.isEmpty())
         return QString("plot files and --sort cannot be combined");
+    if (plots.envelope && !plots.ellipseFromFit)
+        return QString("--envelope needs --ellipse fit");
     for (const PlotSettings::Output& o : plots.outputs)
         if (o.fileName.isEmpty())
             return QString("a plot file needs a name");

@@ -2,6 +2,7 @@
 
 #include "cli/options.h"
 #include "cli/reducedevent.h"
+#include "fit/fit.h"
 #include "plot/plotfile.h"
 
 #include <QString>
@@ -28,7 +29,11 @@ struct PlotSettings {
     plot::EllipseTexts ellipse;  ///< the five box texts, read by the leading-number rule
     bool fitView = false;        ///< the view fitted to the used chords (FitView)
     bool ellipseFromFit = false; ///< --ellipse fit: the fitted ellipse is drawn
-    bool ellipseGiven = false;   ///< --ellipse was given; else the header's ellipse= is drawn
+    bool envelope = false;       ///< --envelope: with the fitted ellipse, its ±1σ envelope
+    /// The fit whose ellipse is drawn (--ellipse fit), for the marks it adds: the misses' closest
+    /// points, and the envelope with --envelope.
+    std::optional<fit::Result> fit;
+    bool ellipseGiven = false; ///< --ellipse was given; else the header's ellipse= is drawn
 };
 
 /// Sizes --size accepts, pixels a side.

@@ -36,6 +36,8 @@ std::optional<QString> WritePlots(const PlotSettings& plots, const ReducedEvent&
     const int rows = int(event.file.lines.size());
     const plot::EllipseTexts ellipse = plots.ellipseGiven ? plots.ellipse : HeaderEllipse(event);
     plot::ViewState view = plots.view;
+    if (plots.fit)
+        view.Fit = plot::FitMarksOf(*plots.fit, plots.envelope);
     if (plots.fitView) {
         const plot::Frame frame(QRectF(0, 0, plots.size, plots.size), event.centre.HalfExtent, view.PlotScale,
                                 plot::ReadEllipse(ellipse));

@@ -1,10 +1,13 @@
 #include "plot/overlays.h"
 
+#include "fit/envelope.h"
 #include "plot/plot.h"
+#include "plot/tracks.h"
 
 #include <QFontMetricsF>
 #include <QLineF>
 #include <QPainter>
+#include <QPolygonF>
 
 #include <algorithm>
 #include <cmath>
@@ -17,6 +20,7 @@ constexpr double Margin = 12.0;    // from the area's edges
 constexpr double TickHeight = 5.0; // the bar's end marks
 constexpr double HeadLength = 6.0; // the arrows' heads
 constexpr double HeadAngle = 28.0; // degrees either side of the shaft
+constexpr double MarkRadius = 2.5; // the points of a miss's closest approach
 
 QPointF unit(QPointF v) {
     const double length = std::hypot(v.x(), v.y());
@@ -44,6 +48,38 @@ QRectF letterCell(const QFontMetricsF& metrics, const QString& letter, QPointF t
     const QSizeF size(metrics.horizontalAdvance(letter), metrics.height());
     const double away = 3.0 * px + std::max(size.width(), size.height()) / 2.0;
     return QRectF(tip + direction * away - QPointF(size.width() / 2.0, size.height() / 2.0), size);
+}
+
+QPen markPen(const QColor& colour, double width, Qt::PenStyle style = Qt::SolidLine) {
+    QPen pen(colour, width, style);
+    pen.setCosmetic(true);
+    return pen;
+}
+
+QPolygonF units(const std::vector<QPointF>& points, QPointF centre) {
+    QPolygonF out;
+    out.reserve(qsizetype(points.size()));
+    for (const QPointF& p : points)
+        out.append(p - centre);
+    return out;
+}
+
+// The joining line `lineWidth` wide, the two circles' outlines `width`.
+void drawApproach(QPainter& painter, const Frame& frame, const QRectF& box, QPointF centre,
+                  const FitMarks::Approach& a, const QColor& colour, double width, double lineWidth) {
+    const QPointF track = a.track - centre, limb = a.limb - centre;
+    painter.setPen(markPen(colour, lineWidth));
+    DrawPolyline(painter, frame, box, QPolygonF{track, limb});
+    painter.setPen(markPen(colour, width));
+    const double radius = MarkRadius * ScreenPixel(painter);
+    for (const QPointF& p : {track, limb}) {
+        const QPointF at = frame.map(p.x(), p.y());
+        if (!box.contains(at))
+            continue;
+        painter.setBrush(p == track ? QBrush(colour) : QBrush(Qt::NoBrush));
+        painter.drawEllipse(at, radius, radius);
+    }
+    painter.setBrush(Qt::NoBrush);
 }
 
 } // namespace
@@ -121,6 +157,35 @@ QRectF DrawArrows(QPainter& painter, const QRectF& target, const Frame& frame, c
         covered = covered.united(cell).united(QRectF(tip - QPointF(head, head), tip + QPointF(head, head)));
     }
     return covered;
+}
+
+FitMarks FitMarksOf(const fit::Result& result, bool envelope) {
+    FitMarks marks;
+    if (!result.ok)
+        return marks;
+    for (const fit::MissResult& m : result.misses)
+        marks.misses.push_back(
+            {{m.trackPoint.x, m.trackPoint.y}, {m.limbPoint.x, m.limbPoint.y}, m.constraintNotMet});
+    const std::optional<fit::Envelope> band = envelope ? fit::EnvelopeOf(result) : std::nullopt;
+    if (band)
+        for (const std::vector<fit::Point>* curve : {&band->inner, &band->outer}) {
+            std::vector<QPointF>& line = marks.envelope.emplace_back();
+            for (const fit::Point& p : *curve)
+                line.push_back({p.x, p.y});
+        }
+    return marks;
+}
+
+void DrawFitMarks(QPainter& painter, const Frame& frame, const QRectF& box, QPointF centre,
+                  const FitMarks& marks, const QColor& colour, const QColor& warning, double width) {
+    if (marks.envelope.empty() && marks.misses.empty())
+        return;
+    painter.setPen(markPen(colour, 1.0, Qt::DashLine));
+    for (const std::vector<QPointF>& curve : marks.envelope)
+        DrawPolyline(painter, frame, box, units(curve, centre));
+    for (const FitMarks::Approach& a : marks.misses)
+        drawApproach(painter, frame, box, centre, a, a.constraintNotMet ? warning : colour, width,
+                     a.constraintNotMet ? 2.0 * width : width);
 }
 
 } // namespace plot

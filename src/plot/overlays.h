@@ -1,16 +1,21 @@
 #pragma once
 
+#include "fit/fit.h"
+
 #include <QPointF>
 #include <QRectF>
 #include <QString>
 
 #include <optional>
+#include <vector>
 
+class QColor;
 class QFont;
 class QPainter;
 class QPen;
 
-// What the drawing adds for reading it: a scale bar in km and the arrows of north and east.
+// What the drawing adds for reading it: a scale bar in km, the arrows of north and east, and
+// the marks of an ellipse fit.
 namespace plot {
 
 class Frame;
@@ -48,5 +53,29 @@ QRectF DrawScaleBar(QPainter& painter, const QRectF& target, const Frame& frame,
 /// rectangle they cover.
 QRectF DrawArrows(QPainter& painter, const QRectF& target, const Frame& frame, const QPen& pen,
                   const QFont& font);
+
+/// What a fit adds to the drawing, in the chord plane (km, as ChordX and ChordY): the ±1σ
+/// envelope of the fitted limb and, for each miss, where its track passes closest to the limb.
+/// Empty by default, and a drawing without marks is drawn exactly as it was without a fit.
+struct FitMarks {
+    std::vector<std::vector<QPointF>> envelope; ///< closed curves, drawn thin and dashed
+    struct Approach {
+        QPointF track, limb;           ///< the track's closest point and the limb point nearest it
+        bool constraintNotMet = false; ///< drawn in the warning colour
+    };
+    std::vector<Approach> misses;
+};
+
+/// The marks of `result`: every miss's closest approach, and the envelope when `envelope` (and
+/// the fit has a covariance). Nothing without a fit.
+FitMarks FitMarksOf(const fit::Result& result, bool envelope);
+
+/// Draws `marks` in plot units (the chord plane less `centre`, the centre of the end points):
+/// the envelope dashed in `colour`, 1 px wide; each miss's two points as small circles (the
+/// track's filled, outlines `width` wide) joined by a line `width` wide, in `colour`, or in
+/// `warning` and the line twice as wide when its constraint is not met. Draws nothing at all when `marks` is
+/// empty.
+void DrawFitMarks(QPainter& painter, const Frame& frame, const QRectF& box, QPointF centre,
+                  const FitMarks& marks, const QColor& colour, const QColor& warning, double width);
 
 } // namespace plot

@@ -302,14 +302,15 @@ QPointF EllipsePoint(const EllipseValues& e, int t) {
 
 Palette ColoursFor(const ViewState& view) {
     const QColor black(0, 0, 0), white(255, 255, 255), red(255, 0, 0), green(0, 255, 0);
+    const QColor magenta(255, 0, 255);
     if (view.ToPrinter) {
         if (view.PrintInColour)
-            return {white, black, red, green, black};
-        return {white, black, black, black, black};
+            return {white, black, red, green, black, magenta};
+        return {white, black, black, black, black, black};
     }
     if (view.PlotInColour)
-        return {black, white, red, green, QColor(200, 200, 0)};
-    return {white, black, black, black, black};
+        return {black, white, red, green, QColor(200, 200, 0), magenta};
+    return {white, black, black, black, black, black};
 }
 
 Frame::Frame(const QRectF& target, float halfExtent, float scale, const EllipseValues& ellipse,
@@ -382,8 +383,11 @@ PlotResult Plot(QPainter& painter, const QRectF& target, const ViewState& view,
     std::vector<NumberAnchor> anchors;
     drawRows(painter, frame, box, view, colours, reduction, centre, rowCount, placing ? &anchors : nullptr);
     DrawDetails(painter, frame, box, view, colours, reduction, centre, rowCount);
-    if (view.ShowEllipse)
+    if (view.ShowEllipse) {
         drawEllipse(painter, frame, box, e, linePen(colours.ellipse, view.ToPrinter));
+        DrawFitMarks(painter, frame, box, QPointF(centre.CentreX, centre.CentreY), view.Fit, colours.ellipse,
+                     colours.warning, view.ToPrinter ? 2.0 : 1.0);
+    }
     // What the numbers must keep clear of: the title and the two overlays.
     std::vector<QRectF> blocked{titleCell(painter, frame, titleFont(painter, view), title)};
     QFont small = painter.font();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "plot/overlays.h"
 #include "plot/view.h"
 #include "reduce/reduce.h"
 
@@ -13,8 +14,8 @@
 class QPainter;
 
 // Plot: draws one reduced event (chords, end markers, record numbers, star paths, the user's
-// ellipse and a title line) on any QPainter. It reads plain values only, so one routine serves
-// the plot window's image, the printed page, the bitmap and the files of tessarc-reduce.
+// ellipse with the marks of its fit, and a title line) on any QPainter. It reads plain values only, so one
+// routine serves the plot window's image, the printed page, the bitmap and the files of tessarc-reduce.
 namespace plot {
 
 /// The view state of the plot window, as far as the drawing reads it. Defaults are the designed
@@ -39,6 +40,9 @@ struct ViewState {
     ViewTransform Transform;     ///< the user's zoom and pan
     bool ShowTracks = true;      ///< the records' tracks over their observing intervals
     bool ShowErrorBars = true;   ///< error bars of the ends' timing accuracy (sigmaD, sigmaR)
+    /// What a fit that stands for the ellipse adds to it (FitMarksOf), drawn with the ellipse;
+    /// none by default.
+    FitMarks Fit;
 };
 
 /// Radius of a visible end marker, screen pixels (device-independent; ScreenPixel on paper).
@@ -69,9 +73,9 @@ EllipseValues ReadEllipse(const EllipseTexts& texts);
 /// end points, x growing to the left and y downward.
 QPointF EllipsePoint(const EllipseValues& e, int t);
 
-/// The colours of one plot.
+/// The colours of one plot; `warning` marks a miss whose constraint the fit did not meet.
 struct Palette {
-    QColor background, foreground, disappearance, reappearance, ellipse;
+    QColor background, foreground, disappearance, reappearance, ellipse, warning;
 };
 Palette ColoursFor(const ViewState& view);
 

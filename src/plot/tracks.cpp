@@ -43,27 +43,6 @@ bool clip(QPointF& a, QPointF& b, const QRectF& box) {
     return true;
 }
 
-// A polyline in plot units: whole when it lies on the target (so a dash pattern runs on), else
-// segment by segment, each clipped.
-void drawPolyline(QPainter& painter, const Frame& frame, const QRectF& box, const QPolygonF& units) {
-    QPolygonF device;
-    device.reserve(units.size());
-    bool inside = true;
-    for (const QPointF& u : units) {
-        device.append(frame.map(u.x(), u.y()));
-        inside = inside && finitePoint(device.back()) && box.contains(device.back());
-    }
-    if (inside) {
-        painter.drawPolyline(device);
-        return;
-    }
-    for (qsizetype i = 1; i < device.size(); ++i) {
-        QPointF a = device[i - 1], b = device[i];
-        if (clip(a, b, box))
-            painter.drawLine(a, b);
-    }
-}
-
 QPolygonF trackUnits(const reduce::Track& track, const reduce::Centre& centre) {
     QPolygonF units;
     units.reserve(qsizetype(track.X.size()));
@@ -134,7 +113,7 @@ void drawTrack(QPainter& painter, const Frame& frame, const QRectF& box, const V
     case reduce::Outcome::Negative: {
         painter.setPen(pen(colour, width, Qt::DashLine));
         const QPolygonF units = trackUnits(track, centre);
-        drawPolyline(painter, frame, box, units);
+        DrawPolyline(painter, frame, box, units);
         if (view.ShowObserverNumbers && k < reduction.ChordLabel.size()) {
             painter.setPen(colour);
             drawNumberAt(painter, frame.map(units.front().x(), units.front().y()), box,
@@ -144,12 +123,12 @@ void drawTrack(QPainter& painter, const Frame& frame, const QRectF& box, const V
     }
     case reduce::Outcome::Unsure:
         painter.setPen(pen(colour, width, Qt::DotLine));
-        drawPolyline(painter, frame, box, trackUnits(track, centre));
+        DrawPolyline(painter, frame, box, trackUnits(track, centre));
         break;
     case reduce::Outcome::Positive:
         painter.setPen(pen(colour, width / 2, Qt::DotLine));
         for (const QPolygonF& part : TrackOutsideChord(reduction, centre, k))
-            drawPolyline(painter, frame, box, part);
+            DrawPolyline(painter, frame, box, part);
         break;
     case reduce::Outcome::None:
         break;
@@ -187,6 +166,25 @@ QColor Dimmed(const QColor& colour, const QColor& background) {
     auto mix = [](int c, int b) { return int(std::lround(0.4 * c + 0.6 * b)); };
     return QColor(mix(colour.red(), background.red()), mix(colour.green(), background.green()),
                   mix(colour.blue(), background.blue()));
+}
+
+void DrawPolyline(QPainter& painter, const Frame& frame, const QRectF& box, const QPolygonF& units) {
+    QPolygonF device;
+    device.reserve(units.size());
+    bool inside = true;
+    for (const QPointF& u : units) {
+        device.append(frame.map(u.x(), u.y()));
+        inside = inside && finitePoint(device.back()) && box.contains(device.back());
+    }
+    if (inside) {
+        painter.drawPolyline(device);
+        return;
+    }
+    for (qsizetype i = 1; i < device.size(); ++i) {
+        QPointF a = device[i - 1], b = device[i];
+        if (clip(a, b, box))
+            painter.drawLine(a, b);
+    }
 }
 
 std::optional<QLineF> ErrorBar(const reduce::Reduction& reduction, const reduce::Centre& centre, qsizetype k,

@@ -32,6 +32,10 @@ std::optional<QLineF> ErrorBar(const reduce::Reduction& reduction, const reduce:
 std::vector<QPolygonF> TrackOutsideChord(const reduce::Reduction& reduction, const reduce::Centre& centre,
                                          qsizetype k);
 
+/// Draws a polyline given in plot units with the painter's pen: whole when it lies on `box` (so a
+/// dash pattern runs on), else segment by segment, each clipped to `box`.
+void DrawPolyline(QPainter& painter, const Frame& frame, const QRectF& box, const QPolygonF& units);
+
 /// Draws the tracks (view.ShowTracks) and error bars (view.ShowErrorBars) of rows
 /// 0..rowCount-1. Draws nothing for a reduction without details.
 void DrawDetails(QPainter& painter, const Frame& frame, const QRectF& box, const ViewState& view,

@@ -4,6 +4,7 @@
 #include "fit/chords.h"
 #include "support/testsupport.h"
 
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -11,6 +12,20 @@
 #include <QTest>
 
 #include <cmath>
+
+namespace {
+
+// The smallest rectangle holding every pixel in which two drawings of the same size differ.
+QRect Differences(const QImage& a, const QImage& b) {
+    QRect r;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y))
+                r |= QRect(x, y, 1, 1);
+    return r;
+}
+
+} // namespace
 
 // tessarc-reduce --fit on a synthetic event, against the fit of the same file in this process.
 class TestFitCli : public QObject {
@@ -163,6 +178,9 @@ void TestFitCli::errors_data() {
     QTest::addColumn<QString>("message");
     QTest::newRow("hold without fit") << QStringList{"--hold", "pa=3"} << 2
                                       << "--residuals, --limb, --hold, --circle and --exclude need --fit";
+    QTest::newRow("envelope without the fitted ellipse")
+        << QStringList{"--png", temp_.path() + "/none.png", "--envelope"} << 2
+        << "--envelope needs --ellipse fit";
     QTest::newRow("bad hold") << QStringList{"--fit", "--hold", "pa=north"} << 2 << "--hold takes pa=DEG";
     QTest::newRow("ratio above 1") << QStringList{"--fit", "--hold", "ratio=2"} << 2 << "at most 1";
     QTest::newRow("bad residuals") << QStringList{"--fit", "--residuals", "normal"} << 2 << "radial or track";
@@ -180,8 +198,10 @@ void TestFitCli::errors() {
     QVERIFY2(r.err.contains(message.toUtf8()), r.err.constData());
 }
 
-// --ellipse fit draws what --ellipse with the fitted boxes draws, byte for byte; a refused fit
-// says why, and its JSON object keeps its keys with null values.
+// --ellipse fit draws what --ellipse with the fitted boxes draws, and marks the negative record's
+// closest approach to the fitted limb: the two drawings differ only in one small patch. With
+// --envelope the ±1σ band around the limb is drawn as well. A refused fit says why, and its JSON
+// object keeps its keys with null values.
 void TestFitCli::plotDrawsTheFittedEllipse() {
     const QJsonObject f = fitJson({});
     const QString fitted = temp_.path() + "/fitted.png", given = temp_.path() + "/given.png";
@@ -195,9 +215,18 @@ void TestFitCli::plotDrawsTheFittedEllipse() {
         boxes << part.section(u' ', -1);
     QCOMPARE(boxes.size(), 5);
     QCOMPARE(run({"--png", given, "--ellipse", boxes.join(u','), path_}).status, 0);
-    QVERIFY(!testsupport::ReadAll(fitted).isEmpty());
-    QCOMPARE(testsupport::ReadAll(fitted), testsupport::ReadAll(given));
+    const QRect marks = Differences(QImage(fitted), QImage(given));
+    QVERIFY2(!marks.isEmpty() && marks.width() < 30 && marks.height() < 30,
+             qPrintable(QStringLiteral("%1 x %2").arg(marks.width()).arg(marks.height())));
     QCOMPARE(float(boxes[2].toDouble()), float(f["major"].toDouble()));
+    // A limb allowance of 2 km widens the band enough to be seen all round.
+    const QString band = temp_.path() + "/band.png", plain = temp_.path() + "/plain.png";
+    const QStringList wide = {"--ellipse", "fit", "--limb", "2", "--fit-view", path_};
+    QCOMPARE(run(QStringList{"--png", band, "--envelope"} + wide).status, 0);
+    QCOMPARE(run(QStringList{"--png", plain} + wide).status, 0);
+    const QRect envelope = Differences(QImage(band), QImage(plain));
+    QVERIFY2(envelope.width() > 100 && envelope.height() > 100,
+             qPrintable(QStringLiteral("%1 x %2").arg(envelope.width()).arg(envelope.height())));
 
     const QString two = temp_.path() + "/two.OBS";
     obsfile::ObservationFile file = event_.file;

@@ -6,6 +6,8 @@
 #include "document/documentcommands.h"
 #include "document/eventdocument.h"
 #include "fit/chords.h"
+#include "fit/envelope.h"
+#include "fit/geometry.h"
 #include "obsfile/details.h"
 #include "support/testsupport.h"
 
@@ -15,6 +17,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -38,6 +41,7 @@ private slots:
     void tickRefusedOnALineWithOtherText();
     void limbAllowanceFromThePanel();
     void clockFreedFromThePanel();
+    void marksDrawnWhileTheFitStands();
 
 private:
     QTemporaryDir temp_;
@@ -331,6 +335,70 @@ void TestFitPanel::clockFreedFromThePanel() {
     QCOMPARE(clock->currentText(), "2");
     document.undoStack()->undo();
     QCOMPARE(document.lines()[late], fixedLine + "|clock=free");
+}
+
+// The miss's closest approach is marked in the ellipse's colour while the fit stands for the
+// boxes' ellipse; the envelope, when turned on, changes only pixels near the limb; an edited box
+// takes the marks away, and undoing the edit brings them back.
+void TestFitPanel::marksDrawnWhileTheFitStands() {
+    ScriptedDialogs dialogs;
+    FileChooser chooser{dialogs};
+    EventDocument document;
+    QString error;
+    QVERIFY(document.open(path_, &error));
+    PlotWindow window(document, chooser, dialogs);
+    window.show();
+    window.resize(1200, 900);
+    window.reduceAndDraw();
+    window.findChild<QAction*>("mnuFitView")->trigger(); // the chords, not the record left out
+    auto* panel = window.findChild<FitPanel*>("fitPanel");
+    panel->fit(false);
+    const fit::Result& r = panel->result();
+    QVERIFY2(r.ok, qPrintable(r.message));
+    QCOMPARE(r.misses.size(), size_t(1));
+    QVERIFY(!r.misses[0].constraintNotMet);
+    const reduce::Centre& c = document.centre();
+    const plot::Frame frame = window.viewFrame();
+    const fit::Point track = r.misses[0].trackPoint;
+    const QPoint mark = frame.map(track.x - c.CentreX, track.y - c.CentreY).toPoint();
+    const QColor ellipse = plot::ColoursFor(window.viewState()).ellipse;
+    QCOMPARE(window.plotImage().pixelColor(mark), ellipse);
+
+    const QImage without = window.plotImage().copy();
+    QAction* envelope = window.findChild<QAction*>("mnuShowEnvelope");
+    QVERIFY(envelope && envelope->isCheckable() && !envelope->isChecked());
+    QCOMPARE(envelope->text(), QStringLiteral("Show ±1σ envelope"));
+    envelope->trigger();
+    const QImage with = window.plotImage().copy();
+    // Every changed pixel lies within the band's widest reach of the limb, and a pixel beyond.
+    double widest = 0;
+    for (int k = 0; k < 360; ++k)
+        widest = std::max(widest, fit::LimbSigma(r.ellipse, *r.covariance, k / 57.2957795130825));
+    const double reach = widest + 2.0 / frame.pixelsPerUnit();
+    const fit::geometry::Shape limb(r.ellipse.x0, r.ellipse.y0, r.ellipse.a, r.ellipse.b,
+                                    r.ellipse.P / 57.2957795130825);
+    int changed = 0;
+    for (int y = 0; y < with.height(); ++y)
+        for (int x = 0; x < with.width(); ++x) {
+            if (with.pixel(x, y) == without.pixel(x, y))
+                continue;
+            ++changed;
+            const QPointF p = frame.unmap(QPointF(x + 0.5, y + 0.5));
+            const double d = fit::geometry::SignedDistance(limb, p.x() + c.CentreX, p.y() + c.CentreY);
+            QVERIFY2(std::fabs(d) < reach,
+                     qPrintable(QStringLiteral("(%1, %2): %3 km").arg(x).arg(y).arg(d)));
+        }
+    QVERIFY(changed > 100);
+    envelope->trigger();
+    QCOMPARE(window.plotImage(), without);
+
+    // An edited box: the drawn ellipse is no longer the fit's, and nothing of the fit is marked.
+    const QString major = document::EllipseText(document.ellipseTexts(), document::EllipseBox::Major);
+    document.setEllipseText(document::EllipseBox::Major, QString::number(major.toDouble() + 20));
+    QVERIFY(panel->marks().misses.empty());
+    QVERIFY(window.plotImage().pixelColor(mark) != ellipse);
+    document.undoStack()->undo();
+    QCOMPARE(window.plotImage(), without);
 }
 
 QTEST_MAIN(TestFitPanel)
