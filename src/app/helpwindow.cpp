@@ -145,6 +145,12 @@ the limb to every end (kept in the file's first line; empty for none), and <b>Cl
 clock of the record selected in the observer list: <b>fixed</b>, <b>free</b> (the fit works out
 its offset) or a number of seconds, the 1-sigma of the offset it may take. Enter takes an entry;
 each is one step of Undo, and a fit made follows it.</p>
+<p>While the boxes hold the fitted ellipse, the plot marks on every miss's track the point where
+it passes closest to the ellipse, joined by a short line to the nearest point of the ellipse; a
+miss that the ellipse still cuts is drawn thicker, in magenta when in colour. <b>Fit, Show
+&plusmn;1&sigma; envelope</b> adds two thin dashed curves inside and outside the ellipse: how far
+its edge may lie either way at 1 sigma. Editing a box takes both away, since the ellipse drawn is
+then no longer the fit's.</p>
 <p>The menus switch the markers, the record numbers, the star paths and the ellipse on and off,
 choose colour or black and white for the screen and the printer, and <b>Copy</b> (Ctrl+C),
 <b>Print</b> (Ctrl+P, to the default printer) or <b>Save</b> (Ctrl+S, as a bitmap under the name
