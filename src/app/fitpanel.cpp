@@ -5,6 +5,7 @@
 #include "document/documentcommands.h"
 #include "document/eventdocument.h"
 #include "fit/chords.h"
+#include "fit/report.h"
 #include "obsfile/details.h"
 
 #include <QAction>
@@ -27,18 +28,11 @@
 #include <QUndoStack>
 #include <QVBoxLayout>
 
-#include <charconv>
 #include <cmath>
 
 namespace {
 
 // The shortest text without an exponent that reads back to the float a box holds.
-QString BoxText(double value) {
-    char text[64];
-    const auto end = std::to_chars(text, text + sizeof text, float(value), std::chars_format::fixed);
-    return QString::fromLatin1(text, end.ec == std::errc() ? end.ptr - text : 0);
-}
-
 QString PlusMinus(double value, const std::optional<double>& sigma, double factor = 1.0, int decimals = 2) {
     QString s = QString::number(value * factor, 'f', decimals);
     if (sigma)
@@ -219,11 +213,10 @@ void FitPanel::scheduleRefit() {
 
 void FitPanel::putInBoxes() {
     const reduce::Centre& c = document_.centre();
-    const fit::Boxes b = fit::BoxValues(result_.ellipse, c.CentreX, c.CentreY);
-    const double values[5] = {b.X, b.Y, b.Major, b.Minor, b.Orientation};
+    const QStringList boxTexts = fit::BoxTexts(fit::BoxValues(result_.ellipse, c.CentreX, c.CentreY));
     document::EllipseTexts texts;
     for (int i = 0; i < 5; ++i)
-        document::SetEllipseText(texts, document::EllipseBox(i), BoxText(values[i]));
+        document::SetEllipseText(texts, document::EllipseBox(i), boxTexts[i]);
     // A refit that moves nothing would leave an empty step on the undo stack, and the next Undo
     // would seem to do nothing.
     if (texts == document_.ellipseTexts())
