@@ -45,6 +45,29 @@ void BM_EditEveryKey(benchmark::State& state) {
 }
 BENCHMARK(BM_EditEveryKey);
 
+// What a click on a list line costs: the observer boxes and the detail controls loaded from a line
+// of 20 MB. Its tail is other text (0), 5 million short unknown items (1), or one value of 20 MB
+// (2).
+void BM_LoadBoxesFromHugeLine(benchmark::State& state) {
+    constexpr qsizetype Size = 20 << 20;
+    QString line = head;
+    line.reserve(Size + head.size());
+    if (state.range(0) == 0) {
+        line += QString(Size, u'x');
+    } else if (state.range(0) == 1) {
+        line += u'|';
+        while (line.size() < Size)
+            line += QStringLiteral("k=v ");
+    } else {
+        line += QStringLiteral("|sigmaD=") + QString(Size, u'x');
+    }
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(obsfile::DecodeObservation(line));
+        benchmark::DoNotOptimize(obsfile::LastRecordValues(line));
+    }
+}
+BENCHMARK(BM_LoadBoxesFromHugeLine)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 BENCHMARK_MAIN();

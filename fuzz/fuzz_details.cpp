@@ -20,12 +20,13 @@ void check(bool ok) {
         std::abort();
 }
 
-std::vector<DetailEdit> unchangedEdits(const std::vector<DetailItem>& items) {
+std::vector<DetailEdit> unchangedEdits(const QString& line) {
+    const std::array<QString, RecordKeyCount> shown = LastRecordValues(line);
     std::vector<DetailEdit> edits;
     for (int k = 0; k < RecordKeyCount; ++k) {
-        const QString key = KeyName(RecordKey(k));
-        const QString shown = LastValue(items, key);
-        edits.push_back({key, shown.isEmpty() ? std::nullopt : std::optional<QString>(shown)});
+        const QString& value = shown[size_t(k)];
+        edits.push_back(
+            {KeyName(RecordKey(k)), value.isEmpty() ? std::nullopt : std::optional<QString>(value)});
     }
     return edits;
 }
@@ -35,8 +36,9 @@ std::vector<DetailEdit> unchangedEdits(const std::vector<DetailItem>& items) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
     const RecordDetails d = ParseRecordDetails(text);
+    const std::vector<DetailItem> items = ReadTail(text, RecordDetailColumn).items;
     ParseHeaderDetails(text);
-    for (const DetailItem& item : d.items) {
+    for (const DetailItem& item : items) {
         check(!item.text.isEmpty() && !item.text.contains(u' '));
         if (const std::optional<double> v = StrictNumber(item.value)) {
             const std::optional<double> back = StrictNumber(PlainNumber(*v));
@@ -44,17 +46,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     QString error;
-    const std::optional<QString> edited = EditRecordDetails(text, unchangedEdits(d.items), &error);
+    const std::optional<QString> edited = EditRecordDetails(text, unchangedEdits(text), &error);
     // A value read from a line never holds a blank, and a line with other text after the fixed
     // columns has no items, so nothing is refused.
     check(edited.has_value());
     // An empty value ("sigmaD=") shows as an empty control, which is the default: it goes.
-    const bool emptyKnownValue = std::any_of(d.items.begin(), d.items.end(), [](const DetailItem& i) {
+    const bool emptyKnownValue = std::any_of(items.begin(), items.end(), [](const DetailItem& i) {
         return !i.key.isEmpty() && i.value.isEmpty() && !DetailValueReads(i.key, i.value);
     });
-    if (d.items.empty() || emptyKnownValue)
+    if (items.empty() || emptyKnownValue)
         return 0;
-    check(ParseRecordDetails(*edited) == d);
-    check(EditRecordDetails(*edited, unchangedEdits(d.items), nullptr) == edited);
+    check(ParseRecordDetails(*edited) == d && ReadTail(*edited, RecordDetailColumn).items == items);
+    check(EditRecordDetails(*edited, unchangedEdits(*edited), nullptr) == edited);
     return 0;
 }

@@ -129,9 +129,10 @@ void DetailControls::loadCombo(QComboBox* combo, const QString& value, const QSt
 }
 
 void DetailControls::showLine(const QString& line) {
-    const obsfile::RecordDetails d = obsfile::ParseRecordDetails(line);
+    // Only the values the controls show are read: a click on a line of megabytes stays quick.
+    const std::array<QString, obsfile::RecordKeyCount> values = obsfile::LastRecordValues(line);
     shown_.clear();
-    auto loaded = [&d](RecordKey key) { return obsfile::LastValue(d.items, obsfile::KeyName(key)); };
+    auto loaded = [&values](RecordKey key) { return values[size_t(key)]; };
     loadCombo(result_, loaded(RecordKey::Result), {"positive", "negative", "unsure"});
     QStringList datums;
     for (int n = 1; n <= 20; ++n)

@@ -1,5 +1,7 @@
 #include "app/detailview.h"
 
+#include "app/dialogs.h"
+
 #include <QAction>
 
 QList<QAction*> DetailViewActions(QObject* parent, plot::ViewState& view, std::function<void()> redraw) {
@@ -26,8 +28,13 @@ QString DetailProblemsMessage(const std::vector<obsfile::FileDetailProblem>& pro
         QStringLiteral("Some details after the fixed columns cannot be used; they are kept in the file "
                        "as written:") +
         crlf;
-    for (size_t i = 0; i < problems.size() && i < size_t(std::max(shown, 0)); ++i)
-        text += crlf + obsfile::DetailProblemText(problems[i]);
+    for (size_t i = 0; i < problems.size() && i < size_t(std::max(shown, 0)); ++i) {
+        // A key or value can be megabytes of a hostile tail: the box shows its beginning.
+        obsfile::FileDetailProblem p = problems[i];
+        p.problem.key = MessageText(p.problem.key);
+        p.problem.value = MessageText(p.problem.value);
+        text += crlf + obsfile::DetailProblemText(p);
+    }
     if (problems.size() > size_t(std::max(shown, 0)))
         text += crlf + QStringLiteral("... and %1 more.").arg(problems.size() - size_t(std::max(shown, 0)));
     return text;

@@ -2,6 +2,8 @@
 
 #include "app/fixedfont.h"
 
+#include "common/columns.h"
+
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -34,6 +36,14 @@ constexpr ButtonPair Buttons[] = {
 };
 
 } // namespace
+
+QString MessageText(const QString& text) {
+    constexpr qsizetype Longest = 500, Kept = 200;
+    const qsizetype n = common::CharCount(text);
+    if (n <= Longest)
+        return text;
+    return common::Columns(text, 1, Kept) + QStringLiteral("... (%1 characters in all)").arg(n);
+}
 
 Dialogs::Button QtDialogs::message(QWidget* parent, Icon icon, const QString& text, int buttons,
                                    Button defaultButton) {

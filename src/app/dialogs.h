@@ -71,6 +71,11 @@ public:
     virtual ImportChoice reviewImport(QWidget* parent, const QString& text);
 };
 
+/// A text as a message box shows it: a line read from a file can be megabytes long, and a box that
+/// lays it all out freezes the window for minutes. A text of more than 500 characters shows its
+/// first 200 and how many it has in all.
+QString MessageText(const QString& text);
+
 /// The Qt form: QMessageBox and QFileDialog.
 class QtDialogs : public Dialogs {
 public:

@@ -340,8 +340,9 @@ void FitPanel::observerTicked(QListWidgetItem* item) {
 }
 
 void FitPanel::showLimb() {
-    const obsfile::HeaderDetails header = obsfile::ParseHeaderDetails(document_.data().headerLine());
-    limbShown_ = obsfile::LastValue(header.items, obsfile::KeyName(obsfile::HeaderKey::Limb));
+    limbShown_ = obsfile::LastValue(
+        obsfile::ReadTail(document_.data().headerLine(), obsfile::HeaderDetailColumn).items,
+        obsfile::KeyName(obsfile::HeaderKey::Limb));
     limb_->setText(limbShown_);
 }
 
@@ -371,8 +372,8 @@ void FitPanel::showClock() {
     const bool shown = clockRow_ >= 0 && clockRow_ < document_.lineCount();
     clockShown_.clear();
     if (shown) {
-        const obsfile::RecordDetails d = obsfile::ParseRecordDetails(document_.lines()[clockRow_]);
-        clockShown_ = obsfile::LastValue(d.items, obsfile::KeyName(obsfile::RecordKey::Clock));
+        clockShown_ =
+            obsfile::LastRecordValues(document_.lines()[clockRow_])[size_t(obsfile::RecordKey::Clock)];
         if (clockShown_.isEmpty())
             clockShown_ = Fixed;
     }

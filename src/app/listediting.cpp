@@ -16,16 +16,6 @@ namespace {
 
 const QString CrLf = QStringLiteral("\r\n");
 
-// A text as a message box shows it: a line read from a file can be megabytes long, and a box
-// that lays it all out freezes the window for minutes. Longer texts show their beginning.
-QString Shown(const QString& text) {
-    constexpr qsizetype Longest = 500, Kept = 200;
-    const qsizetype n = common::CharCount(text);
-    if (n <= Longest)
-        return text;
-    return common::Columns(text, 1, Kept) + QStringLiteral("... (%1 characters in all)").arg(n);
-}
-
 QString RecordNumberField(const QString& line) {
     return common::Columns(line, 1, 3);
 }
@@ -90,9 +80,8 @@ bool RecordWindow::confirmCuts(const std::vector<obsfile::FieldCut>& cuts, bool 
         return true;
     QString text = QStringLiteral("These entries do not fit their fields and would be stored cut:") + CrLf;
     for (const obsfile::FieldCut& cut : cuts) {
-        text +=
-            CrLf +
-            QStringLiteral("%1: typed \"%2\", stored \"%3\"").arg(cut.label, Shown(cut.typed), cut.stored);
+        text += CrLf + QStringLiteral("%1: typed \"%2\", stored \"%3\"")
+                           .arg(cut.label, MessageText(cut.typed), cut.stored);
     }
     text += CrLf + CrLf + QStringLiteral("Store them cut anyway? Choose No to go back and edit them.");
     if (ask(Dialogs::Icon::Exclamation, text, Dialogs::Yes | Dialogs::No, Dialogs::No) == Dialogs::Yes)
@@ -160,8 +149,8 @@ void RecordWindow::replaceRecord() {
     const QString number = RecordNumberField(line);
     // The question shows the record it would replace.
     if (dialogs_.recordMessage(this, Dialogs::Icon::Question,
-                               QStringLiteral("Do you want to replace observation #") + number, Shown(line),
-                               Dialogs::Yes | Dialogs::No, Dialogs::No) != Dialogs::Yes)
+                               QStringLiteral("Do you want to replace observation #") + number,
+                               MessageText(line), Dialogs::Yes | Dialogs::No, Dialogs::No) != Dialogs::Yes)
         return;
     const obsfile::ObservationRecord record = observerTexts();
     if (!confirmCuts(obsfile::RecordCuts(record), false) || !loaded_.isValid())
@@ -182,7 +171,7 @@ void RecordWindow::deleteRecord() {
         if (p < 0)
             return;
         if (dialogs_.recordMessage(this, Dialogs::Icon::Exclamation, QStringLiteral("Do you want to delete"),
-                                   Shown(document_.lines()[p]), Dialogs::Ok | Dialogs::Cancel,
+                                   MessageText(document_.lines()[p]), Dialogs::Ok | Dialogs::Cancel,
                                    Dialogs::Cancel) != Dialogs::Ok)
             return;
         {

@@ -371,9 +371,8 @@ void PlotWindow::fillObserverList() {
         auto* item = new QListWidgetItem(observers[row]);
         item->setData(ObserverRowRole, row);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        const bool used =
-            row >= document_.lineCount() || obsfile::ParseRecordDetails(document_.lines()[row]).useInFit;
-        item->setCheckState(used ? Qt::Checked : Qt::Unchecked);
+        // The reduction has read the details already; a line of megabytes is not read again.
+        item->setCheckState(reduce::DetailsOf(reduction(), row).useInFit ? Qt::Checked : Qt::Unchecked);
         lstObservers->addItem(item);
     }
 }

@@ -3,19 +3,25 @@
 #include "common/columns.h"
 
 #include <QHash>
-#include <QSet>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <tuple>
 
 namespace obsfile {
 
 namespace {
 
-const char* const recordKeyNames[RecordKeyCount] = {"result",   "sigmaD", "sigmaR", "start", "end",
-                                                    "exposure", "datum",  "offset", "fit",   "clock"};
-const char* const headerKeyNames[HeaderKeyCount] = {"ellipse", "limb"};
+// Views with their lengths, so that matching a key of a tail of millions of items costs no strlen.
+constexpr QLatin1StringView recordKeyNames[RecordKeyCount] = {
+    QLatin1StringView("result"), QLatin1StringView("sigmaD"), QLatin1StringView("sigmaR"),
+    QLatin1StringView("start"),  QLatin1StringView("end"),    QLatin1StringView("exposure"),
+    QLatin1StringView("datum"),  QLatin1StringView("offset"), QLatin1StringView("fit"),
+    QLatin1StringView("clock")};
+constexpr QLatin1StringView headerKeyNames[HeaderKeyCount] = {QLatin1StringView("ellipse"),
+                                                              QLatin1StringView("limb")};
 
 bool isDigit(QChar c) {
     return c >= u'0' && c <= u'9';
@@ -136,84 +142,122 @@ bool applyHeaderKey(int key, QStringView value, HeaderDetails& d) {
     return d.limb.has_value();
 }
 
-template <int N> int keyIndex(const char* const (&names)[N], QStringView key) {
+template <int N> int keyIndex(const QLatin1StringView (&names)[N], QStringView key) {
     for (int i = 0; i < N; ++i)
-        if (key == QLatin1StringView(names[i]))
+        if (key.size() == names[i].size() && key == names[i])
             return i;
     return -1;
 }
 
-// The items of a tail into the typed fields of `d`: the last occurrence of a key holds, so each
-// occurrence first clears what an earlier one set. Shared by the record and the header.
-template <int N, class Details, class Apply>
-void readItems(const char* const (&names)[N], Details& d, Apply apply) {
-    // Keys seen so far: a known key by its index, another by its place in d.unknown. Hashed, so
-    // that a line of many thousands of items reads in linear time.
-    QHash<QString, qsizetype> unknownAt;
-    QSet<QString> reportedTwice;
-    bool knownSeen[N] = {};
-    auto twice = [&](const QString& key) {
-        if (!reportedTwice.contains(key)) {
-            reportedTwice.insert(key);
-            d.problems.push_back({DetailProblem::Kind::Duplicate, key, {}});
-        }
-    };
-    for (const DetailItem& item : d.items) {
-        if (item.key.isEmpty())
+// The position of the first `c` in `text` from `from`, or the text's size. Items are mostly a
+// few characters: those are looked at by hand, since a library search per item would cost more
+// than the item; a long one is left to the library's vectorised search.
+qsizetype firstFrom(QStringView text, QChar c, qsizetype from) {
+    for (const qsizetype near = std::min(text.size(), from + 16); from < near; ++from)
+        if (text[from] == c)
+            return from;
+    const qsizetype at = text.indexOf(c, from);
+    return at < 0 ? text.size() : at;
+}
+
+// One item of a tail as views into the line: the whole item, and for key=value its key and value
+// (the key empty otherwise).
+struct ItemView {
+    QStringView text, key, value;
+};
+
+// Calls `f` with each item of `items` (the text after the '|'), in order. Nothing is copied, so
+// a tail of megabytes is walked once in linear time.
+template <class F> void forEachItem(QStringView items, F f) {
+    for (qsizetype i = 0; i < items.size();) {
+        if (items[i] == u' ') {
+            ++i;
             continue;
+        }
+        const qsizetype end = firstFrom(items, u' ', i);
+        const QStringView text = items.sliced(i, end - i);
+        const qsizetype eq = firstFrom(text, u'=', 0);
+        f(eq > 0 && eq < text.size() ? ItemView{text, text.left(eq), text.sliced(eq + 1)}
+                                     : ItemView{text, {}, {}});
+        i = end;
+    }
+}
+
+// The kind of the tail of `line` from `detailColumn` and, for details, the text after its '|'.
+std::pair<TailKind, QStringView> tailOf(QStringView line, int detailColumn) {
+    // A line with fewer UTF-16 units than the column has fewer characters too: nothing follows.
+    if (line.size() < detailColumn)
+        return {TailKind::None, {}};
+    const QStringView rest = common::FromColumnView(line, detailColumn);
+    if (rest.isEmpty())
+        return {TailKind::None, {}};
+    if (rest.front() != u'|')
+        return {TailKind::Other, {}};
+    return {TailKind::Details, rest.sliced(1)};
+}
+
+// The items of a tail into the typed fields of `d`: the last occurrence of a key holds, so each
+// occurrence first clears what an earlier one set. Shared by the record and the header. Only
+// what `d` keeps is copied out of the line, so that a tail of many items reads fast.
+template <int N, class Details, class Apply>
+void readItems(const QLatin1StringView (&names)[N], QStringView items, Details& d, Apply apply) {
+    // Keys seen so far: a known key by its index, another by its place in `unknown`. Hashed, so
+    // that a line of many thousands of items reads in linear time.
+    struct Unknown {
+        QStringView key, value;
+        bool twice = false;
+    };
+    QHash<QStringView, qsizetype> unknownAt;
+    std::vector<Unknown> unknown;
+    bool knownSeen[N] = {}, knownTwice[N] = {};
+    auto twice = [&d](bool& reported, QStringView key) {
+        if (!reported)
+            d.problems.push_back({DetailProblem::Kind::Duplicate, key.toString(), {}});
+        reported = true;
+    };
+    forEachItem(items, [&](const ItemView& item) {
+        if (item.key.isEmpty())
+            return;
         const int known = keyIndex(names, item.key);
         if (known < 0) {
-            const auto it = unknownAt.constFind(item.key);
-            if (it != unknownAt.cend()) {
-                d.unknown[size_t(*it)].second = item.value;
-                twice(item.key);
+            if (const auto it = unknownAt.constFind(item.key); it != unknownAt.cend()) {
+                Unknown& u = unknown[size_t(*it)];
+                u.value = item.value;
+                twice(u.twice, item.key);
             } else {
-                unknownAt.insert(item.key, qsizetype(d.unknown.size()));
-                d.unknown.emplace_back(item.key, item.value);
+                unknownAt.insert(item.key, qsizetype(unknown.size()));
+                unknown.push_back({item.key, item.value});
             }
-            continue;
+            return;
         }
         if (knownSeen[known])
-            twice(item.key);
+            twice(knownTwice[known], item.key);
         knownSeen[known] = true;
         if (!apply(known, item.value, d))
-            d.problems.push_back({DetailProblem::Kind::BadValue, item.key, item.value});
-    }
+            d.problems.push_back({DetailProblem::Kind::BadValue, item.key.toString(), item.value.toString()});
+    });
+    d.unknown.reserve(unknown.size());
+    for (const Unknown& u : unknown)
+        d.unknown.emplace_back(u.key.toString(), u.value.toString());
 }
 
 } // namespace
 
 QString KeyName(RecordKey key) {
-    return QString::fromLatin1(recordKeyNames[int(key)]);
+    return recordKeyNames[int(key)];
 }
 
 QString KeyName(HeaderKey key) {
-    return QString::fromLatin1(headerKeyNames[int(key)]);
+    return headerKeyNames[int(key)];
 }
 
 DetailTail ReadTail(QStringView line, int detailColumn) {
     DetailTail tail;
-    // A line with fewer UTF-16 units than the column has fewer characters too: nothing follows.
-    if (line.size() < detailColumn)
-        return tail;
-    const QString rest = common::FromColumn(line, detailColumn);
-    if (rest.isEmpty())
-        return tail;
-    if (rest.front() != u'|') {
-        tail.kind = TailKind::Other;
-        return tail;
-    }
-    tail.kind = TailKind::Details;
-    for (const QStringView text : QStringView(rest).sliced(1).split(u' ', Qt::SkipEmptyParts)) {
-        DetailItem item;
-        item.text = text.toString();
-        const qsizetype eq = text.indexOf(u'=');
-        if (eq > 0) {
-            item.key = text.left(eq).toString();
-            item.value = text.sliced(eq + 1).toString();
-        }
-        tail.items.push_back(std::move(item));
-    }
+    QStringView items;
+    std::tie(tail.kind, items) = tailOf(line, detailColumn);
+    forEachItem(items, [&tail](const ItemView& item) {
+        tail.items.push_back({item.text.toString(), item.key.toString(), item.value.toString()});
+    });
     return tail;
 }
 
@@ -230,8 +274,11 @@ std::optional<double> StrictNumber(QStringView text) {
     }
     if (end != text.size() || whole + decimals == 0)
         return std::nullopt;
-    // Only ASCII is left; from_chars takes no '+'.
-    const QByteArray ascii = text.sliced(text.front() == u'+' ? 1 : 0).toLatin1();
+    // Only ASCII is left; from_chars takes no '+'. A value of usual length is converted on the
+    // stack: a tail can hold millions of them.
+    const QStringView number = text.sliced(text.front() == u'+' ? 1 : 0);
+    QVarLengthArray<char, 64> ascii(number.size());
+    std::transform(number.begin(), number.end(), ascii.begin(), [](QChar c) { return char(c.unicode()); });
     double value = 0.0;
     const auto r =
         std::from_chars(ascii.constData(), ascii.constData() + ascii.size(), value, std::chars_format::fixed);
@@ -245,6 +292,18 @@ QString LastValue(const std::vector<DetailItem>& items, QStringView key) {
         if (it->key == key)
             return it->value;
     return {};
+}
+
+std::array<QString, RecordKeyCount> LastRecordValues(QStringView line) {
+    std::array<QStringView, RecordKeyCount> last{};
+    forEachItem(tailOf(line, RecordDetailColumn).second, [&last](const ItemView& item) {
+        if (const int known = keyIndex(recordKeyNames, item.key); known >= 0)
+            last[size_t(known)] = item.value;
+    });
+    std::array<QString, RecordKeyCount> values;
+    for (size_t k = 0; k < values.size(); ++k)
+        values[k] = last[k].toString();
+    return values;
 }
 
 bool DetailValueReads(QStringView key, QStringView value) {
@@ -263,21 +322,17 @@ bool DetailValueReads(QStringView key, QStringView value) {
 
 RecordDetails ParseRecordDetails(QStringView line) {
     RecordDetails d;
-    DetailTail tail = ReadTail(line, RecordDetailColumn);
-    d.tail = tail.kind;
-    d.items = std::move(tail.items);
-    if (!d.items.empty())
-        readItems(recordKeyNames, d, applyRecordKey);
+    QStringView items;
+    std::tie(d.tail, items) = tailOf(line, RecordDetailColumn);
+    readItems(recordKeyNames, items, d, applyRecordKey);
     return d;
 }
 
 HeaderDetails ParseHeaderDetails(QStringView headerLine) {
     HeaderDetails d;
-    DetailTail tail = ReadTail(headerLine, HeaderDetailColumn);
-    d.tail = tail.kind;
-    d.items = std::move(tail.items);
-    if (!d.items.empty())
-        readItems(headerKeyNames, d, applyHeaderKey);
+    QStringView items;
+    std::tie(d.tail, items) = tailOf(headerLine, HeaderDetailColumn);
+    readItems(headerKeyNames, items, d, applyHeaderKey);
     return d;
 }
 

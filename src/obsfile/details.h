@@ -91,7 +91,6 @@ struct ClockPrior {
 /// `problems`); for a key given twice the last occurrence holds.
 struct RecordDetails {
     TailKind tail = TailKind::None;
-    std::vector<DetailItem> items;                    ///< the tail's items as written, in order
     std::optional<Result> result;                     ///< result=positive|negative|unsure
     std::optional<double> sigmaD;                     ///< 1-sigma of the disappearance, s, above 0
     std::optional<double> sigmaR;                     ///< 1-sigma of the reappearance, s, above 0
@@ -118,7 +117,6 @@ RecordDetails ParseRecordDetails(QStringView line);
 /// The details of the header line ('|' in column 77).
 struct HeaderDetails {
     TailKind tail = TailKind::None;
-    std::vector<DetailItem> items;
     /// ellipse=X,Y,MAJOR,MINOR,ORIENTATION: the five numbers of the plot's ellipse boxes
     std::optional<std::array<double, 5>> ellipse;
     QString ellipseText;        ///< the value of the ellipse= that holds, as written
@@ -141,6 +139,11 @@ bool DetailValueReads(QStringView key, QStringView value);
 /// The value of the last occurrence of `key` among `items` as written (one that does not read
 /// included): what a control shows for the key. Empty when the key is absent.
 QString LastValue(const std::vector<DetailItem>& items, QStringView key);
+
+/// The value of the last occurrence of each record key on the list line as written (one that does
+/// not read included), by RecordKey: what the controls show. Empty where the key is absent. Only
+/// these values are copied out of the line, however long its tail.
+std::array<QString, RecordKeyCount> LastRecordValues(QStringView line);
 
 /// A number by the strict rule above; nothing when it does not read (or is out of range of a
 /// 64-bit float).

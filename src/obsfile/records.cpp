@@ -75,7 +75,7 @@ ObservationRecord DecodeRecord(QStringView recordText) {
 }
 
 ObservationRecord DecodeObservation(QStringView listLine) {
-    return DecodeRecord(common::FromColumn(listLine, 4));
+    return DecodeRecord(common::FromColumnView(listLine, 4));
 }
 
 QString RecordNumberText(int n) {

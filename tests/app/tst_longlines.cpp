@@ -2,7 +2,10 @@
 // ellipsis, while Replace, the sorts and Save work on the whole line.
 #include "recordwindowfixture.h"
 
+#include "app/detailcontrols.h"
 #include "document/linelistmodel.h"
+
+#include <QComboBox>
 
 #include <QFile>
 #include <QTest>
@@ -29,6 +32,7 @@ private slots:
     void displayText_data();
     void displayText();
     void hugeLineStaysWhole();
+    void hugeDetailTail();
 };
 
 void TestLongLines::displayText_data() {
@@ -84,6 +88,36 @@ void TestLongLines::hugeLineStaysWhole() {
 
     f.window->sortByNumber();
     QCOMPARE(f.lines(), (QStringList{huge, anna}));
+    QVERIFY(f.window->saveFile());
+    QCOMPARE(ReadAll(f.path("event.OBS")), saved);
+}
+
+// A detail tail of megabytes: a value that does not read and a million unknown items. Open's
+// message shows the beginning of the value, the controls show the keys' last values, and Replace
+// and Save write the line back as it was.
+void TestLongLines::hugeDetailTail() {
+    RecordWindowFixture f;
+    const QString junk(4 << 20, u'j');
+    QString tail = "|sigmaD=" + junk + " result=unsure";
+    for (int i = 0; i < 1000000; ++i)
+        tail += " k=v";
+    const QString huge = L::line("  1", "Zoe") + tail + " exposure=0.5";
+    f.dialogs.answer(Dialogs::Ok);
+    f.open({huge}, obsfile::EncodeHeader({}));
+    const QByteArray saved = ReadAll(f.path("event.OBS"));
+    QCOMPARE(f.dialogs.messages.size(), 1);
+    const QString& message = f.dialogs.messages.first().text;
+    QVERIFY2(message.size() < 2000, qPrintable(message.left(2000)));
+    QVERIFY(message.contains(QStringLiteral("(%1 characters in all)").arg(junk.size())));
+    QVERIFY(message.contains("Line 2: k is given more than once"));
+
+    DetailControls* details = f.window->detailControls();
+    QCOMPARE(details->result()->currentData().toString(), QString("unsure"));
+    QCOMPARE(details->box(obsfile::RecordKey::Exposure)->text(), QString("0.5"));
+    QVERIFY(junk.startsWith(details->box(obsfile::RecordKey::SigmaD)->text()));
+    f.dialogs.answer(Dialogs::Yes);
+    f.window->replaceRecord();
+    QCOMPARE(f.lines().first(), huge);
     QVERIFY(f.window->saveFile());
     QCOMPARE(ReadAll(f.path("event.OBS")), saved);
 }

@@ -337,12 +337,12 @@ void TestDetails::roundTrip() {
         record);
     const HeaderDetails hd = ParseHeaderDetails(header);
     QVERIFY(!EllipseEdit(EllipseBoxesOf(hd), EllipseBoxesOf(hd)));
-    const RecordDetails d = ParseRecordDetails(record);
+    const std::array<QString, RecordKeyCount> shown = LastRecordValues(record);
     Edits unchanged;
     for (int k = 0; k < RecordKeyCount; ++k) {
-        const QString key = KeyName(RecordKey(k));
-        const QString shown = LastValue(d.items, key);
-        unchanged.push_back({key, shown.isEmpty() ? std::nullopt : std::optional<QString>(shown)});
+        const QString& value = shown[size_t(k)];
+        unchanged.push_back(
+            {KeyName(RecordKey(k)), value.isEmpty() ? std::nullopt : std::optional<QString>(value)});
     }
     QCOMPARE(EditRecordDetails(record, unchanged, &error).value_or(error), record);
 }
