@@ -2,13 +2,17 @@
 
 #include "common/version.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 QString ProgramHelpText() {
     return QStringLiteral(
-        "Usage: tessarc [options]\n"
+        "Usage: tessarc [options] [FILE]\n"
         "\n"
         "Opens the recording window, where the event and one record per observer of an asteroid\n"
         "occultation are typed, kept in an observation file (.OBS) and reduced to chords drawn in\n"
-        "the plot window.\n"
+        "the plot window. With FILE, the window opens that observation file.\n"
         "\n"
         "Options:\n"
         "  --version            Show the version and exit.\n"
@@ -32,4 +36,32 @@ std::optional<QString> InfoOptionText(const QStringList& args) {
             return ProgramHelpText();
     }
     return std::nullopt;
+}
+
+FileArgument FileArgumentOf(const QByteArrayList& args) {
+    QByteArrayList names;
+    bool optionsEnded = false;
+    for (const QByteArray& arg : args) {
+        if (!optionsEnded && arg == "--")
+            optionsEnded = true;
+        else if (optionsEnded || !arg.startsWith('-'))
+            names << arg;
+    }
+    if (names.isEmpty())
+        return {};
+    if (names.size() > 1)
+        return {{},
+                QStringLiteral("Only one observation file can be opened at a time; no file has been "
+                               "opened.")};
+    // Bytes that are not valid in the system's encoding become replacement characters in a
+    // QString, which would open (and later save) a file of another name.
+    const QByteArray& name = names.first();
+    const QString path = QFile::decodeName(name);
+    if (QFile::encodeName(path) != name)
+        return {{},
+                QStringLiteral("Cannot open the file\r\n%1\r\n\r\nIts name is not valid in the system's "
+                               "character encoding (the characters shown as \uFFFD), so the program "
+                               "cannot use it. Rename the file, then open it.")
+                    .arg(QDir::toNativeSeparators(path))};
+    return {QFileInfo(path).absoluteFilePath(), {}};
 }

@@ -1,4 +1,5 @@
 // Open, Save, Save As and Exit of the recording window.
+#include "app/commandline.h"
 #include "app/filechooser.h"
 #include "app/recentfiles.h"
 #include "app/recordwindow.h"
@@ -89,6 +90,18 @@ void RecordWindow::openRecent(const QString& path) {
         return;
     chooser_.setChosen(path);
     openPath(path);
+}
+
+void RecordWindow::openCommandLine(const QByteArrayList& args) {
+    const FileArgument argument = FileArgumentOf(args);
+    if (!argument.refusal.isEmpty()) {
+        refuse(argument.refusal);
+        return;
+    }
+    if (argument.path.isEmpty())
+        return;
+    chooser_.setChosen(argument.path);
+    openPath(argument.path);
 }
 
 // The document changes only once the whole file has been read.

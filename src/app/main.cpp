@@ -56,5 +56,11 @@ int main(int argc, char* argv[]) {
     // Exit has asked its question by now; the loop ends even while the plot window is open.
     QObject::connect(&window, &RecordWindow::exited, &app, [] { QCoreApplication::exit(0); });
     window.show();
+    // QApplication has taken its own options out of argv; the rest are given as their bytes,
+    // so that a name the window cannot use is told apart from one it can.
+    QByteArrayList fileArgs;
+    for (int i = 1; i < argc; ++i)
+        fileArgs << QByteArray(argv[i]);
+    window.openCommandLine(fileArgs);
     return app.exec();
 }

@@ -4,6 +4,7 @@
 #include "obsfile/fields.h"
 #include "obsfile/records.h"
 
+#include <QByteArrayList>
 #include <QMainWindow>
 #include <QPersistentModelIndex>
 
@@ -60,6 +61,9 @@ public:
     void openFile();
     /// Open Recent: opens `path`, or takes it off the list with a message when it is gone.
     void openRecent(const QString& path);
+    /// At start: the file the command line names in `args` (their bytes as the system gives
+    /// them, see FileArgumentOf) is opened as Open opens it, or a message says why it is not.
+    void openCommandLine(const QByteArrayList& args);
     bool saveFile();
     bool saveFileAs();
     bool exitProgram();

@@ -176,6 +176,8 @@ private slots:
     void missingSeriesFolder();
     void saveUnderFaults_data();
     void saveUnderFaults();
+    void commandLineName_data();
+    void commandLineName();
 };
 
 // Empty files, folders, NUL bytes, long lines and more than 32767 lines are in tst_filecommands.
@@ -369,6 +371,51 @@ void TestHostileFiles::saveUnderFaults() {
     QVERIFY(!f.document.isModified());
     QCOMPARE(ReadAll(path),
              (f.document.data().headerLine() + CrLf + before.lines.join(CrLf) + CrLf).toLatin1());
+}
+
+// The file named on the command line, given as bytes and relative to the current folder. A name
+// with a byte that is not UTF-8 is refused even where the name its text would give exists:
+// "ev\xff.OBS" must not open "ev\uFFFD.OBS".
+void TestHostileFiles::commandLineName_data() {
+    QTest::addColumn<QByteArrayList>("args");
+    QTest::addColumn<QString>("opened");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("a name") << QByteArrayList{"-x", "ev.OBS"} << "ev.OBS"
+                            << "";
+    QTest::newRow("a name after --") << QByteArrayList{"--", "-ev.OBS"} << "-ev.OBS"
+                                     << "";
+    QTest::newRow("options only") << QByteArrayList{"-x"} << ""
+                                  << "";
+    QTest::newRow("byte 0xff in the name")
+        << QByteArrayList{"ev\xff.OBS"} << ""
+        << "Cannot open the file\r\nev\uFFFD.OBS\r\n\r\nIts name is not valid in the system's character "
+           "encoding (the characters shown as \uFFFD), so the program cannot use it. Rename the file, then "
+           "open it.";
+    QTest::newRow("two names")
+        << QByteArrayList{"ev.OBS", "ev.OBS"} << ""
+        << "Only one observation file can be opened at a time; no file has been opened.";
+}
+
+void TestHostileFiles::commandLineName() {
+    QFETCH(QByteArrayList, args);
+    QFETCH(QString, opened);
+    QFETCH(QString, message);
+    RecordWindowFixture f;
+    obsfile::ObservationFile file;
+    file.headerLine = Header();
+    file.lines = Records;
+    for (const QString name : {"ev.OBS", "-ev.OBS", "ev\uFFFD.OBS"})
+        QVERIFY(obsfile::WriteObservationFile(f.path(name), file, nullptr));
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(f.scratch.path()));
+    if (!message.isEmpty())
+        f.dialogs.answer(Dialogs::Ok);
+    f.window->openCommandLine(args);
+    QDir::setCurrent(before);
+    QVERIFY(f.dialogs.allAnswersUsed());
+    QCOMPARE(f.dialogs.messages.value(0).text, message);
+    QCOMPARE(f.document.filePath(), opened.isEmpty() ? QString() : f.path(opened));
+    QCOMPARE(f.lines(), opened.isEmpty() ? QStringList() : Records);
 }
 
 QTEST_MAIN(TestHostileFiles)
