@@ -8,6 +8,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <new>
+
 namespace {
 
 QMessageBox::Icon ToQt(Dialogs::Icon icon) {
@@ -36,6 +38,29 @@ constexpr ButtonPair Buttons[] = {
 };
 
 } // namespace
+
+void RunCommand(QWidget* parent, Dialogs& dialogs, const QString& caption,
+                const std::function<void()>& command) {
+    try {
+        command();
+        return;
+    } catch (const std::bad_alloc&) {
+    }
+    QString name = caption;
+    name.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(u'&').replace(u'\x01', u'&');
+    name = name.trimmed();
+    if (name.endsWith(QChar(0x2026)))
+        name.chop(1);
+    try {
+        dialogs.message(parent, Dialogs::Icon::Stop,
+                        QStringLiteral("There is not enough memory to complete \"%1\". The command has been "
+                                       "stopped; the data are as they were before it.")
+                            .arg(name),
+                        Dialogs::Ok, Dialogs::Ok);
+    } catch (const std::bad_alloc&) {
+        // Not even the message fits: the command has ended all the same, and the window goes on.
+    }
+}
 
 QString MessageText(const QString& text) {
     constexpr qsizetype Longest = 500, Kept = 200;

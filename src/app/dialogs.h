@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 class QMessageBox;
@@ -75,6 +76,15 @@ public:
 /// lays it all out freezes the window for minutes. A text of more than 500 characters shows its
 /// first 200 and how many it has in all.
 QString MessageText(const QString& text);
+
+/// Runs `command`, a command of a window, named for the user by `caption` (its menu item or button,
+/// "&Open"). An allocation failure inside it (std::bad_alloc) ends the command, not the program:
+/// "There is not enough memory to complete "Open". ..." is shown, and the data are as the
+/// command found them, since each command changes the document only once its work is done. The
+/// exception is caught here because it must never reach Qt: the widget libraries are built
+/// without exceptions, and one passing through them skips their clean-up.
+void RunCommand(QWidget* parent, Dialogs& dialogs, const QString& caption,
+                const std::function<void()>& command);
 
 /// The Qt form: QMessageBox and QFileDialog.
 class QtDialogs : public Dialogs {

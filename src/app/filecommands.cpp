@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QListView>
 #include <QMenu>
+#include <QScopedValueRollback>
 
 namespace {
 
@@ -71,7 +72,9 @@ void RecordWindow::fillRecentMenu() {
         const QString path = files[i];
         QAction* a =
             recentMenu_->addAction(QStringLiteral("&%1  %2").arg(i + 1).arg(QDir::toNativeSeparators(path)));
-        connect(a, &QAction::triggered, this, [this, path] { openRecent(path); });
+        connect(a, &QAction::triggered, this, [this, path] {
+            RunCommand(this, dialogs_, QStringLiteral("Open Recent"), [this, path] { openRecent(path); });
+        });
     }
     recentMenu_->setEnabled(!files.isEmpty());
 }
@@ -107,9 +110,12 @@ void RecordWindow::openCommandLine(const QByteArrayList& args) {
 // The document changes only once the whole file has been read.
 void RecordWindow::openPath(const QString& path) {
     QString error;
-    editingList_ = true; // the list is replaced as a whole: no selection handler on the way
-    const bool opened = document_.open(path, &error);
-    editingList_ = false;
+    bool opened = false;
+    {
+        // The list is replaced as a whole: no selection handler on the way.
+        const QScopedValueRollback<bool> editing(editingList_, true);
+        opened = document_.open(path, &error);
+    }
     if (!opened) {
         refuse(QStringLiteral("Cannot open the file") + CrLf + Shown(path) + CrLf + CrLf + error);
         return;

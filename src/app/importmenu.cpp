@@ -12,10 +12,12 @@ void RecordWindow::addImportItems() {
     const auto add = [this](const char* name, const QString& caption, auto command) {
         QAction* a = fileMenu_->addAction(caption);
         a->setObjectName(QString::fromLatin1(name));
-        connect(a, &QAction::triggered, this, [this, command] {
-            // The event as typed so far is the one the reports are checked against and fill.
-            commitTyping();
-            command(this, dialogs_, document_, chooser_.initialFolder());
+        connect(a, &QAction::triggered, this, [this, a, command] {
+            RunCommand(this, dialogs_, a->text(), [this, command] {
+                // The event as typed so far is the one the reports are checked against and fill.
+                commitTyping();
+                command(this, dialogs_, document_, chooser_.initialFolder());
+            });
         });
     };
     add("mnuImportReports", QStringLiteral("Import reports\u2026"), importcommands::ImportReports);

@@ -61,6 +61,6 @@ int main(int argc, char* argv[]) {
     QByteArrayList fileArgs;
     for (int i = 1; i < argc; ++i)
         fileArgs << QByteArray(argv[i]);
-    window.openCommandLine(fileArgs);
+    RunCommand(&window, dialogs, QStringLiteral("Open"), [&] { window.openCommandLine(fileArgs); });
     return app.exec();
 }

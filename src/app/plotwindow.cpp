@@ -1,6 +1,7 @@
 #include "app/plotwindow.h"
 
 #include "app/detailview.h"
+#include "app/dialogs.h"
 
 #include "app/filechooser.h"
 #include "app/fitpanel.h"
@@ -22,6 +23,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QResizeEvent>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QSlider>
 #include <QStatusBar>
@@ -180,7 +182,9 @@ QAction* PlotWindow::item(QMenu* menu, const char* name, const QString& caption,
     QAction* action = menu ? menu->addAction(caption) : menuBar()->addAction(caption);
     action->setObjectName(QString::fromLatin1(name));
     action->setShortcut(shortcut);
-    connect(action, &QAction::triggered, this, handler);
+    connect(action, &QAction::triggered, this, [this, action, handler] {
+        RunCommand(this, dialogs_, action->text(), [this, handler] { (this->*handler)(); });
+    });
     return action;
 }
 
@@ -336,15 +340,20 @@ void PlotWindow::activate() {
     reduceAndDraw();
 }
 
+// Also run from the event loop (activation, a change of the document), so it is a command of its
+// own as to an allocation failure.
 void PlotWindow::reduceAndDraw() {
-    reducing_ = true;
-    document_.reduce(); // fills the observer list and the status line
-    reducing_ = false;
-    view_.ToPrinter = false;
-    updateBoxRanges();
-    sliderChanged();
-    view_.PlotSuspended = false;
-    redraw();
+    RunCommand(this, dialogs_, QStringLiteral("Plot"), [this] {
+        {
+            const QScopedValueRollback<bool> reducing(reducing_, true);
+            document_.reduce(); // fills the observer list and the status line
+        }
+        view_.ToPrinter = false;
+        updateBoxRanges();
+        sliderChanged();
+        view_.PlotSuspended = false;
+        redraw();
+    });
 }
 
 // Whoever reduced the document (this window, or the distance sort), the list and the status

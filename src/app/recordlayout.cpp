@@ -270,7 +270,9 @@ QGroupBox* RecordWindow::createAddEdit() {
     const auto button = [this](const char* name, const QString& caption, void (RecordWindow::*command)()) {
         auto* b = new QPushButton(caption);
         b->setObjectName(QString::fromLatin1(name));
-        connect(b, &QPushButton::clicked, this, command);
+        connect(b, &QPushButton::clicked, this, [this, b, command] {
+            RunCommand(this, dialogs_, b->text(), [this, command] { (this->*command)(); });
+        });
         return b;
     };
     cmdAdd = button("cmdAdd", QStringLiteral("Add as new record"), &RecordWindow::addRecord);

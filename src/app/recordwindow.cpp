@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QScrollArea>
 #include <QTimer>
@@ -88,7 +89,8 @@ void RecordWindow::createActions() {
         auto* a = new QAction(caption, this);
         a->setObjectName(QString::fromLatin1(name));
         a->setShortcut(shortcut);
-        connect(a, &QAction::triggered, this, command);
+        connect(a, &QAction::triggered, this,
+                [this, a, command] { RunCommand(this, dialogs_, a->text(), command); });
         return a;
     };
     openAction_ = action("mnuOpen", QStringLiteral("&Open"), QKeySequence(Qt::CTRL | Qt::Key_O),
@@ -222,16 +224,14 @@ bool RecordWindow::boxTakesUndoKey(QLineEdit* box, const QKeyEvent* key) const {
 // what the user typed there stays.
 void RecordWindow::undo() {
     commitTyping();
-    editingList_ = true;
+    const QScopedValueRollback<bool> editing(editingList_, true);
     document_.undoStack()->undo();
-    editingList_ = false;
 }
 
 void RecordWindow::redo() {
     commitTyping();
-    editingList_ = true;
+    const QScopedValueRollback<bool> editing(editingList_, true);
     document_.undoStack()->redo();
-    editingList_ = false;
 }
 
 // Key preview: the window sees each key before the control that has the focus. Enter moves on
@@ -292,7 +292,7 @@ bool RecordWindow::keyPreview(QObject* watched, const QKeyEvent* key) {
     }
     // The Delete key on the list asks as the Delete button does.
     if (watched == lstObs && key->key() == Qt::Key_Delete && key->modifiers() == Qt::NoModifier) {
-        deleteRecord();
+        RunCommand(this, dialogs_, cmdDelete->text(), [this] { deleteRecord(); });
         return true;
     }
     // A key a control ignores travels on to its parents; only its first receiver moves on.
@@ -343,7 +343,10 @@ void RecordWindow::showEvent(QShowEvent* event) {
 }
 
 void RecordWindow::closeEvent(QCloseEvent* event) {
-    if (exiting_ || exitProgram())
+    bool gone = exiting_;
+    if (!gone)
+        RunCommand(this, dialogs_, exitAction_->text(), [this, &gone] { gone = exitProgram(); });
+    if (gone)
         event->accept();
     else
         event->ignore();

@@ -6,7 +6,9 @@
 #include <QQueue>
 #include <QTest>
 
+#include <new>
 #include <optional>
+#include <utility>
 
 // Answers the program's message boxes and file choices from a queue and records what was asked.
 // A dialog the test did not script fails the test.
@@ -26,6 +28,8 @@ public:
     void answer(Button button) { messageAnswers_.enqueue(button); }
     void choose(const QString& path) { fileAnswers_.enqueue(path); }
     void cancelChooser() { fileAnswers_.enqueue(std::nullopt); }
+    /// The next file chooser fails as an allocation inside the command would: std::bad_alloc.
+    void failChooserAllocation() { failAllocation_ = true; }
 
     bool allAnswersUsed() const { return messageAnswers_.isEmpty() && fileAnswers_.isEmpty(); }
     void clear() {
@@ -54,6 +58,8 @@ public:
 
     std::optional<QString> chooseFile(QWidget*, const FileRequest& request) override {
         fileRequests.append(request);
+        if (std::exchange(failAllocation_, false))
+            throw std::bad_alloc();
         if (fileAnswers_.isEmpty()) {
             QTest::qFail(qPrintable(QStringLiteral("unexpected file chooser: ") + request.title), __FILE__,
                          __LINE__);
@@ -65,4 +71,5 @@ public:
 private:
     QQueue<Button> messageAnswers_;
     QQueue<std::optional<QString>> fileAnswers_;
+    bool failAllocation_ = false;
 };

@@ -11,6 +11,7 @@
 #include "astro/astro.h"
 #include "obsfile/records.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -178,6 +179,8 @@ private slots:
     void saveUnderFaults();
     void commandLineName_data();
     void commandLineName();
+    void allocationFailure_data();
+    void allocationFailure();
 };
 
 // Empty files, folders, NUL bytes, long lines and more than 32767 lines are in tst_filecommands.
@@ -416,6 +419,58 @@ void TestHostileFiles::commandLineName() {
     QCOMPARE(f.dialogs.messages.value(0).text, message);
     QCOMPARE(f.document.filePath(), opened.isEmpty() ? QString() : f.path(opened));
     QCOMPARE(f.lines(), opened.isEmpty() ? QStringList() : Records);
+}
+
+// An allocation that fails inside a command (faked where the command asks for a file, or in the
+// plot window's start) ends the command with a message; the program, the typed record and the
+// unsaved list stay.
+void TestHostileFiles::allocationFailure_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("inChooser");  // else in the plot window's start
+    QTest::addColumn<bool>("asksToSave"); // Open asks about the unsaved list first: No
+    QTest::newRow("Open") << "mnuOpen"
+                          << "Open" << true << true;
+    QTest::newRow("Save As") << "mnuSaveAs"
+                             << "Save As" << true << false;
+    QTest::newRow("Import table") << "mnuImportTable"
+                                  << "Import table" << true << false;
+    QTest::newRow("Export table") << "mnuExportTable"
+                                  << "Export table" << true << false;
+    QTest::newRow("Plot") << "mnuPlot"
+                          << "Plot" << false << false;
+}
+
+void TestHostileFiles::allocationFailure() {
+    QFETCH(QString, command);
+    QFETCH(QString, name);
+    QFETCH(bool, inChooser);
+    QFETCH(bool, asksToSave);
+    RecordWindowFixture f;
+    QVERIFY(f.showActive());
+    f.open(Records, Header());
+    f.addObserver("Unsaved", "12");
+    f.type("txtName", "typed");
+    const WindowState before = StateOf(f);
+    if (inChooser)
+        f.dialogs.failChooserAllocation();
+    else
+        QObject::connect(f.window.get(), &RecordWindow::plotRequested, [] { throw std::bad_alloc(); });
+    if (asksToSave)
+        f.dialogs.answer(Dialogs::No);
+    f.dialogs.answer(Dialogs::Ok);
+    QAction* action = f.window->findChild<QAction*>(command);
+    QVERIFY(action);
+    action->trigger();
+    QVERIFY(f.dialogs.allAnswersUsed());
+    QCOMPARE(f.dialogs.messages.size(), asksToSave ? 2 : 1);
+    QCOMPARE(
+        f.dialogs.messages.last().text,
+        QStringLiteral("There is not enough memory to complete \"%1\". The command has been stopped; the "
+                       "data are as they were before it.")
+            .arg(name));
+    QCOMPARE(StateOf(f), before);
+    CheckStillUsable(f);
 }
 
 QTEST_MAIN(TestHostileFiles)
