@@ -1,5 +1,6 @@
 #include "app/fitpanel.h"
 
+#include "app/dialogs.h"
 #include "app/plotwindow.h"
 #include "common/number.h"
 #include "document/documentcommands.h"
@@ -50,8 +51,8 @@ std::optional<QString> ValueOrClear(const QString& text) {
 
 } // namespace
 
-FitPanel::FitPanel(EventDocument& document, QMainWindow& window)
-    : QDockWidget(QStringLiteral("Ellipse fit"), &window), document_(document) {
+FitPanel::FitPanel(EventDocument& document, QMainWindow& window, Dialogs& dialogs)
+    : QDockWidget(QStringLiteral("Ellipse fit"), &window), document_(document), dialogs_(dialogs) {
     setObjectName(QStringLiteral("fitPanel"));
     auto* body = new QWidget(this);
     auto* layout = new QVBoxLayout(body);
@@ -67,8 +68,10 @@ FitPanel::FitPanel(EventDocument& document, QMainWindow& window)
     residuals_->verticalHeader()->hide();
     auto* copy = new QPushButton(QStringLiteral("Copy residuals"), body);
     copy->setObjectName(QStringLiteral("cmdCopyResiduals"));
-    connect(copy, &QPushButton::clicked, this,
-            [this] { QApplication::clipboard()->setText(residualsText()); });
+    connect(copy, &QPushButton::clicked, this, [this] {
+        guarded(QStringLiteral("Copy residuals"),
+                [this] { QApplication::clipboard()->setText(residualsText()); });
+    });
     layout->addWidget(summary_);
     layout->addLayout(createEditors(body));
     layout->addWidget(residuals_, 1);
@@ -90,7 +93,9 @@ FitPanel::FitPanel(EventDocument& document, QMainWindow& window)
     if (auto* list = window.findChild<QListWidget*>(QStringLiteral("lstObservers"))) {
         observers_ = list;
         connect(list, &QListWidget::currentTextChanged, this, &FitPanel::followSelection);
-        connect(list, &QListWidget::itemChanged, this, &FitPanel::observerTicked);
+        connect(list, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
+            guarded(QStringLiteral("Use in fit"), [this, item] { observerTicked(item); });
+        });
         connect(list, &QListWidget::currentItemChanged, this, &FitPanel::showClock);
     }
     showLimb();
@@ -104,7 +109,8 @@ QLayout* FitPanel::createEditors(QWidget* body) {
     limb_->setObjectName(QStringLiteral("txtLimb"));
     limb_->setToolTip(QStringLiteral("Added to the uncertainty of every end, km: the header's limb=. "
                                      "Empty: none."));
-    connect(limb_, &QLineEdit::editingFinished, this, &FitPanel::limbEdited);
+    connect(limb_, &QLineEdit::editingFinished, this,
+            [this] { guarded(QStringLiteral("Limb allowance"), [this] { limbEdited(); }); });
     form->addRow(QStringLiteral("Limb allowance (km)"), limb_);
     clock_ = new QComboBox(body);
     clock_->setObjectName(QStringLiteral("cboClock"));
@@ -115,8 +121,9 @@ QLayout* FitPanel::createEditors(QWidget* body) {
         QStringLiteral("The clock of the record selected in the list: fixed, free (the fit "
                        "finds its offset), or free within a 1-sigma prior of so many seconds."));
     // A pick from the list and a typed entry (Enter, or leaving the box) alike.
-    connect(clock_, &QComboBox::activated, this, &FitPanel::clockEdited);
-    connect(clock_->lineEdit(), &QLineEdit::editingFinished, this, &FitPanel::clockEdited);
+    const auto clockEntered = [this] { guarded(QStringLiteral("Clock"), [this] { clockEdited(); }); };
+    connect(clock_, &QComboBox::activated, this, clockEntered);
+    connect(clock_->lineEdit(), &QLineEdit::editingFinished, this, clockEntered);
     form->addRow(QStringLiteral("Clock:"), clock_);
     note_ = new QLabel(body);
     note_->setObjectName(QStringLiteral("lblFitNote"));
@@ -142,9 +149,10 @@ void FitPanel::createMenu(QMainWindow& window) {
     };
     QAction* ellipse = add("mnuFitEllipse", QStringLiteral("Fit ellipse"), false);
     ellipse->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
-    connect(ellipse, &QAction::triggered, this, [this] { fit(false); });
+    connect(ellipse, &QAction::triggered, this,
+            [this, ellipse] { guarded(ellipse->text(), [this] { fit(false); }); });
     connect(add("mnuFitCircle", QStringLiteral("Fit a circle"), false), &QAction::triggered, this,
-            [this] { fit(true); });
+            [this] { guarded(QStringLiteral("Fit a circle"), [this] { fit(true); }); });
     menu->addSeparator();
     mnuHoldOrientation = add("mnuHoldOrientation", QStringLiteral("Hold orientation"), true);
     mnuHoldRatio = add("mnuHoldRatio", QStringLiteral("Hold axis ratio"), true);
@@ -156,8 +164,9 @@ void FitPanel::createMenu(QMainWindow& window) {
     modes->addAction(track);
     mnuResidualsRadial->setChecked(true);
     menu->addSeparator();
-    connect(add("mnuApplyClocks", QStringLiteral("Apply clock corrections"), false), &QAction::triggered,
-            this, &FitPanel::applyClockCorrections);
+    connect(
+        add("mnuApplyClocks", QStringLiteral("Apply clock corrections"), false), &QAction::triggered, this,
+        [this] { guarded(QStringLiteral("Apply clock corrections"), [this] { applyClockCorrections(); }); });
     mnuRefit = add("mnuRefit", QStringLiteral("Refit when the observations change"), true);
     menu->addSeparator();
     mnuEnvelope = add("mnuShowEnvelope", QStringLiteral("Show ±1σ envelope"), true);
@@ -207,7 +216,7 @@ void FitPanel::scheduleRefit() {
     pending_ = true;
     QTimer::singleShot(0, this, [this] {
         if (pending_)
-            fit(circle_);
+            guarded(QStringLiteral("Refit"), [this] { fit(circle_); });
     });
 }
 
@@ -334,8 +343,10 @@ void FitPanel::observerTicked(QListWidgetItem* item) {
     document_.replaceLine(row, *edited);
     if (fitted_)
         QTimer::singleShot(0, this, [this] {
-            document_.reduce();
-            fit(circle_);
+            guarded(QStringLiteral("Refit"), [this] {
+                document_.reduce();
+                fit(circle_);
+            });
         });
 }
 
@@ -437,4 +448,8 @@ QString FitPanel::residualsText() const {
         text += cells.join(u'\t') + QStringLiteral("\r\n");
     }
     return text;
+}
+
+void FitPanel::guarded(const QString& caption, const std::function<void()>& command) {
+    RunCommand(parentWidget(), dialogs_, caption, command);
 }

@@ -6,6 +6,9 @@
 
 #include <QDockWidget>
 
+#include <functional>
+
+class Dialogs;
 class EventDocument;
 class QAction;
 class QComboBox;
@@ -24,8 +27,9 @@ class FitPanel : public QDockWidget {
     Q_OBJECT
 
 public:
-    /// Adds the "Fit" menu to `window`'s menu bar and docks itself on its right.
-    FitPanel(EventDocument& document, QMainWindow& window);
+    /// Adds the "Fit" menu to `window`'s menu bar and docks itself on its right; `dialogs` tells
+    /// of a command that ran out of memory.
+    FitPanel(EventDocument& document, QMainWindow& window, Dialogs& dialogs);
 
     /// Fits the document's last reduction with the menu's choices (a circle when `circle`) and
     /// puts the result in the boxes; a refused fit leaves them and shows why.
@@ -59,8 +63,11 @@ private:
     void limbEdited();
     void showClock();
     void clockEdited();
+    /// `command` run so that running out of memory stops it with a message, not the program.
+    void guarded(const QString& caption, const std::function<void()>& command);
 
     EventDocument& document_;
+    Dialogs& dialogs_;
     fit::Result result_;
     bool fitted_ = false;  ///< a fit was made in this window
     bool circle_ = false;  ///< the last fit was of a circle

@@ -71,7 +71,7 @@ PlotWindow::PlotWindow(EventDocument& document, FileChooser& chooser, Dialogs& d
     setWindowTitle(QStringLiteral("Plot occultation observations"));
     createControls();
     createMenus();
-    fitPanel_ = new FitPanel(document_, *this);
+    fitPanel_ = new FitPanel(document_, *this, dialogs_);
     connect(fitPanel_, &FitPanel::marksChanged, this, &PlotWindow::redraw);
     statusBar()->setSizeGripEnabled(false);
     loadDefaults();
