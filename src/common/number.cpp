@@ -9,9 +9,6 @@ namespace common {
 
 namespace {
 
-bool isBlank(QChar c) {
-    return c == u' ' || c == u'\t';
-}
 bool isDigit(QChar c) {
     return c >= u'0' && c <= u'9';
 }
@@ -23,7 +20,7 @@ public:
     explicit PrefixScanner(QStringView text) : text_(text) {}
 
     QChar peek() {
-        while (pos_ < text_.size() && isBlank(text_[pos_]))
+        while (pos_ < text_.size() && detail::IsBlank(text_[pos_].unicode()))
             ++pos_;
         return pos_ < text_.size() ? text_[pos_] : QChar();
     }
@@ -44,51 +41,11 @@ private:
     qsizetype pos_ = 0;
 };
 
-// Powers of ten that a double holds exactly, as far as PlainDecimal needs them.
-constexpr double ExactPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-constexpr int MaxExactDigits = 15; // any whole number of 15 digits is below 2^53
+} // namespace
 
-// The common case in one pass with no buffer: [sign] digits [. digits], blanks anywhere, no
-// exponent, at most 15 digits. The digits then form a whole number m below 2^53, and m / 10^k
-// (both exact doubles) is one correctly rounded division: the value std::from_chars gives
-// (Clinger's fast path). Returns false for anything else, which the general scan reads.
-bool PlainDecimal(QStringView text, double& value) {
-    const char16_t* p = text.utf16();
-    const char16_t* const end = p + text.size();
-    while (p != end && (*p == u' ' || *p == u'\t'))
-        ++p;
-    bool negative = false;
-    if (p != end && (*p == u'+' || *p == u'-'))
-        negative = *p++ == u'-';
-    uint64_t mantissa = 0; // wraps harmlessly past 15 digits: the text then goes elsewhere
-    int digits = 0, fractionDigits = 0;
-    bool fraction = false;
-    for (; p != end; ++p) {
-        const unsigned digit = unsigned(*p) - u'0';
-        if (digit <= 9) {
-            mantissa = mantissa * 10 + digit;
-            ++digits;
-            fractionDigits += fraction;
-        } else if (*p == u'.' && !fraction) {
-            fraction = true;
-        } else if (*p == u'e' || *p == u'E') {
-            return false; // perhaps an exponent: the general scan decides
-        } else if (*p != u' ' && *p != u'\t') {
-            break;
-        }
-    }
-    if (digits > MaxExactDigits)
-        return false;
-    value = digits == 0 ? 0.0 : double(mantissa) / ExactPowersOfTen[fractionDigits];
-    if (negative && digits != 0)
-        value = -value;
-    return true;
-}
+namespace detail {
 
-// The whole rule, for the texts PlainDecimal leaves: exponents, long digit strings. Out of
-// line, so that the common path does not pay for the buffer on its way in and out.
-Q_NEVER_INLINE double ScanPrefix(QStringView text) {
+double ScanPrefix(QStringView text) {
     PrefixScanner scan(text);
     std::string buf;
     QChar c = scan.peek();
@@ -128,12 +85,7 @@ Q_NEVER_INLINE double ScanPrefix(QStringView text) {
     return negative ? -value : value;
 }
 
-} // namespace
-
-double LeadingNumber(QStringView text) {
-    double value;
-    return PlainDecimal(text, value) ? value : ScanPrefix(text);
-}
+} // namespace detail
 
 std::optional<int16_t> RoundToInt16(double value) {
     if (!std::isfinite(value))

@@ -18,11 +18,70 @@ namespace common {
 /// number reads as 0 ("abc", "", "-", ".", "--5", "nan", "inf"). A value outside the range of a
 /// 64-bit float ("1e999", or "1e-999" below the smallest denormal) also reads as 0, so a
 /// computation never receives inf or NaN from text.
-double LeadingNumber(QStringView text);
+inline double LeadingNumber(QStringView text);
 
 /// Rounds a 64-bit float to the nearest whole number, halves to even, into a 16-bit signed
 /// integer. Returns nothing when the value does not fit (or is not finite), so the caller decides
 /// instead of meeting undefined behaviour.
 std::optional<int16_t> RoundToInt16(double value);
+
+namespace detail {
+
+// Powers of ten that a double holds exactly, as far as PlainDecimal needs them.
+inline constexpr double ExactPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+inline constexpr int MaxExactDigits = 15; // any whole number of 15 digits is below 2^53
+
+inline bool IsBlank(char16_t c) {
+    return c == u' ' || c == u'\t';
+}
+
+// The common case in one pass with no buffer: [sign] digits [. digits], blanks anywhere, no
+// exponent, at most 15 digits. The digits then form a whole number m below 2^53, and m / 10^k
+// (both exact doubles) is one correctly rounded division: the value std::from_chars gives
+// (Clinger's fast path). Returns false for anything else, which ScanPrefix reads. Inline, as
+// the reduction reads thirteen numbers from every line.
+inline bool PlainDecimal(QStringView text, double& value) {
+    const char16_t* p = text.utf16();
+    const char16_t* const end = p + text.size();
+    while (p != end && IsBlank(*p))
+        ++p;
+    bool negative = false;
+    if (p != end && (*p == u'+' || *p == u'-'))
+        negative = *p++ == u'-';
+    uint64_t mantissa = 0; // wraps harmlessly past 15 digits: the text then goes elsewhere
+    int digits = 0;
+    int digitsBeforePoint = -1; // -1 while no period has been read
+    for (; p != end; ++p) {
+        const unsigned digit = unsigned(*p) - u'0';
+        if (digit <= 9) {
+            mantissa = mantissa * 10 + digit;
+            ++digits;
+        } else if (*p == u'.' && digitsBeforePoint < 0) {
+            digitsBeforePoint = digits;
+        } else if (*p == u'e' || *p == u'E') {
+            return false; // perhaps an exponent: the general scan decides
+        } else if (!IsBlank(*p)) {
+            break;
+        }
+    }
+    if (digits > MaxExactDigits)
+        return false;
+    const int fractionDigits = digitsBeforePoint < 0 ? 0 : digits - digitsBeforePoint;
+    value = digits == 0 ? 0.0 : double(mantissa) / ExactPowersOfTen[fractionDigits];
+    if (negative && digits != 0)
+        value = -value;
+    return true;
+}
+
+// The whole rule, for the texts PlainDecimal leaves: exponents, long digit strings.
+double ScanPrefix(QStringView text);
+
+} // namespace detail
+
+inline double LeadingNumber(QStringView text) {
+    double value;
+    return detail::PlainDecimal(text, value) ? value : detail::ScanPrefix(text);
+}
 
 } // namespace common
