@@ -23,18 +23,32 @@ qsizetype offsetOf(QStringView text, qsizetype chars) {
 } // namespace
 
 bool HasSurrogates(QStringView text) {
-    // Four UTF-16 units in each 64-bit word: a unit is a surrogate when its top five bits are
-    // 11011, so its lane of x below is zero; the test for a zero lane is exact for "any lane".
-    constexpr uint64_t Top = 0xF800F800F800F800u, Surrogate = 0xD800D800D800D800u;
+    // Four UTF-16 units in each 64-bit word. A surrogate is a unit from 0xD800 to 0xDFFF. First
+    // all units are or-ed together: where no lane of that reaches 0xD800, no unit does, which
+    // settles nearly every text (all of it below U+D800) in one load and one or a word.
     constexpr uint64_t Ones = 0x0001000100010001u, Highs = 0x8000800080008000u;
-    auto zeroLane = [](uint64_t x) { return (x - Ones) & ~x & Highs; };
+    constexpr uint64_t Lows = 0x7FFF7FFF7FFF7FFFu, ToHigh = 0x2800280028002800u; // 0x5800 + 0x2800 = 0x8000
+    constexpr uint64_t Top = 0xF800F800F800F800u, Surrogate = 0xD800D800D800D800u;
     const char16_t* p = text.utf16();
     const qsizetype n = text.size();
+    uint64_t all = 0;
     qsizetype i = 0;
-    for (; i + 8 <= n; i += 8) { // two words a step
-        uint64_t units[2];
-        std::memcpy(units, p + i, sizeof units);
-        if (zeroLane((units[0] & Top) ^ Surrogate) | zeroLane((units[1] & Top) ^ Surrogate))
+    for (; i + 4 <= n; i += 4) {
+        uint64_t word;
+        std::memcpy(&word, p + i, sizeof word);
+        all |= word;
+    }
+    for (; i < n; ++i)
+        all |= p[i];
+    if ((((all & Lows) + ToHigh) & all & Highs) == 0)
+        return false;
+    // A unit is a surrogate when its top five bits are 11011, so its lane of x below is zero;
+    // the test for a zero lane is exact for "any lane".
+    auto zeroLane = [](uint64_t x) { return (x - Ones) & ~x & Highs; };
+    for (i = 0; i + 4 <= n; i += 4) {
+        uint64_t word;
+        std::memcpy(&word, p + i, sizeof word);
+        if (zeroLane((word & Top) ^ Surrogate))
             return true;
     }
     for (; i < n; ++i)
