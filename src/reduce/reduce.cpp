@@ -10,6 +10,7 @@
 #include "obsfile/fields.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -34,28 +35,34 @@ bool FitsFloat(double x) {
 
 // Degrees, minutes, seconds to radians: the minus sign may stand anywhere in the degrees text,
 // so "-0" with 30 minutes is -0.5 degrees and "-5" with 30 minutes -5.5 degrees.
-double Angle(QStringView degrees, QStringView minutes, QStringView seconds) {
-    const double angle = (std::fabs(Number(degrees)) + Number(minutes) / 60 + Number(seconds) / 3600) /
-                         common::DegreesPerRadian;
-    const bool minus = std::find(degrees.begin(), degrees.end(), u'-') != degrees.end();
+double Angle(double degrees, double minutes, double seconds, QStringView degreesText) {
+    const double angle = (std::fabs(degrees) + minutes / 60 + seconds / 3600) / common::DegreesPerRadian;
+    const bool minus = std::find(degreesText.begin(), degreesText.end(), u'-') != degreesText.end();
     return minus ? -angle : angle;
+}
+
+double Angle(QStringView degrees, QStringView minutes, QStringView seconds) {
+    return Angle(Number(degrees), Number(minutes), Number(seconds), degrees);
 }
 
 // An event time counts only when its hour, minute and second columns are all non-blank.
 bool Timed(QStringView h, QStringView m, QStringView s) {
     // Non-blank: not empty once trimmed of spaces, that is holding something but spaces.
     auto filled = [](QStringView v) {
-        return std::any_of(v.begin(), v.end(), [](QChar c) { return c != u' '; });
+        for (QChar c : v)
+            if (c != u' ')
+                return true;
+        return false;
     };
     return filled(h) && filled(m) && filled(s);
 }
 
 // UT hours, worked in 64 bits and stored as a 32-bit float; a clock correction (seconds) is
 // added to the seconds.
-float Hours(QStringView h, QStringView m, QStringView s, const std::optional<double>& offset) {
+float Hours(double h, double m, double s, const std::optional<double>& offset) {
     if (!offset)
-        return float(Number(h) + Number(m) / 60 + Number(s) / 3600);
-    return float(Number(h) + Number(m) / 60 + (Number(s) + *offset) / 3600);
+        return float(h + m / 60 + s / 3600);
+    return float(h + m / 60 + (s + *offset) / 3600);
 }
 
 // Columns 1 to `last` of a list line as views into it. Where the line's first `last` UTF-16
@@ -80,21 +87,40 @@ private:
 };
 
 // The fields of a record the reduction reads, by their columns in the list line (the record's
-// columns plus 3).
-struct RecordFields {
-    QStringView LongD, LongM, LongS, LatD, LatM, LatS, Alt, TdH, TdM, TdS, TrH, TrM, TrS;
-    explicit RecordFields(const LineColumns& c)
-        : LongD(Field(c, R::LongD)), LongM(Field(c, R::LongM)), LongS(Field(c, R::LongS)),
-          LatD(Field(c, R::LatD)), LatM(Field(c, R::LatM)), LatS(Field(c, R::LatS)), Alt(Field(c, R::Alt)),
-          TdH(Field(c, R::TdH)), TdM(Field(c, R::TdM)), TdS(Field(c, R::TdS)), TrH(Field(c, R::TrH)),
-          TrM(Field(c, R::TrM)), TrS(Field(c, R::TrS)) {}
+// columns plus 3): the text of each and its number by the leading-number rule, read once.
+class RecordFields {
+public:
+    using R = obsfile::RecordField;
+
+    explicit RecordFields(const LineColumns& c) {
+        const std::array<FieldPlace, obsfile::RecordFieldCount>& places = Places();
+        for (size_t f = size_t(R::LongD); f <= size_t(R::TrS); ++f) {
+            text_[f] = c(places[f].column, places[f].width);
+            number_[f] = Number(text_[f]);
+        }
+    }
+
+    QStringView text(R field) const { return text_[size_t(field)]; }
+    double number(R field) const { return number_[size_t(field)]; }
 
 private:
-    using R = obsfile::RecordField;
-    static QStringView Field(const LineColumns& c, R field) {
-        const obsfile::RecordFieldLayout& layout = obsfile::LayoutOf(field);
-        return c(obsfile::ListLineColumn(layout), layout.width);
+    struct FieldPlace {
+        qsizetype column, width;
+    };
+    // The list-line columns of every record field, taken from the field table once.
+    static const std::array<FieldPlace, obsfile::RecordFieldCount>& Places() {
+        static const std::array<FieldPlace, obsfile::RecordFieldCount> places = [] {
+            std::array<FieldPlace, obsfile::RecordFieldCount> s;
+            for (size_t i = 0; i < s.size(); ++i)
+                s[i] = {obsfile::ListLineColumn(obsfile::RecordFields()[i]),
+                        obsfile::RecordFields()[i].width};
+            return s;
+        }();
+        return places;
     }
+
+    std::array<QStringView, obsfile::RecordFieldCount> text_; // Name stays empty
+    std::array<double, obsfile::RecordFieldCount> number_{};
 };
 
 // The four instants of one record, indexed like the columns of ChordX.
@@ -103,16 +129,24 @@ struct EndTimes {
     float time[4] = {0.0f, 0.0f, 0.0f, 0.0f};
 };
 
+// The instant of one end from the hour, minute and second fields, when all three are filled.
+bool EndTime(const RecordFields& r, RecordFields::R h, RecordFields::R m, RecordFields::R s,
+             const std::optional<double>& offset, float& time) {
+    if (!Timed(r.text(h), r.text(m), r.text(s)))
+        return false;
+    time = Hours(r.number(h), r.number(m), r.number(s), offset);
+    return true;
+}
+
 EndTimes ReadTimes(const RecordFields& r, const std::optional<double>& offset) {
+    using R = RecordFields::R;
     EndTimes t;
-    if (Timed(r.TdH, r.TdM, r.TdS)) {
+    if (EndTime(r, R::TdH, R::TdM, R::TdS, offset, t.time[0])) {
         t.valid[0] = true;
-        t.time[0] = Hours(r.TdH, r.TdM, r.TdS, offset);
         t.time[2] = float(t.time[0] - 1.0 / 60);
     }
-    if (Timed(r.TrH, r.TrM, r.TrS)) {
+    if (EndTime(r, R::TrH, R::TrM, R::TrS, offset, t.time[1])) {
         t.valid[1] = true;
-        t.time[1] = Hours(r.TrH, r.TrM, r.TrS, offset);
         t.time[3] = float(t.time[1] + 1.0 / 60);
     }
     return t;
@@ -124,10 +158,11 @@ EndTimes ReadTimes(const RecordFields& r, const std::optional<double>& offset) {
 // The observer's place from the record's columns; a datum (1..20) shifts the latitude and the
 // longitude to WGS84 first.
 ObserverPlace Place(const RecordFields& r, const obsfile::RecordDetails& details) {
+    using R = RecordFields::R;
     ObserverPlace p;
-    p.lambda = Angle(r.LongD, r.LongM, r.LongS);
-    double phi = Angle(r.LatD, r.LatM, r.LatS);
-    const float height = float(Number(r.Alt));
+    p.lambda = Angle(r.number(R::LongD), r.number(R::LongM), r.number(R::LongS), r.text(R::LongD));
+    double phi = Angle(r.number(R::LatD), r.number(R::LatM), r.number(R::LatS), r.text(R::LatD));
+    const float height = float(r.number(R::Alt));
     const int16_t datum = int16_t(details.datum.value_or(0));
     if (datum == 0) {
         // Longitude 0, not the observer's: on datum 0 (WGS84) the datum shift is nil, and the
@@ -202,20 +237,53 @@ void Motions(const obsfile::EventHeader& e, EventGeometry& ev, Problems& problem
     problems.unusableParallax = true;
 }
 
+// The texts of the record numbers that are whole numbers of one to three digits (nearly all),
+// each of "000" to "999" with a terminating zero: ChordLabel wraps them (QString::fromRawData)
+// rather than allocating a text for every row of every reduction. Static storage outlives every
+// copy of a label, and a label that is changed makes its own copy as any shared text does.
+constexpr std::array<char16_t, 4000> ThreeDigitTexts = [] {
+    std::array<char16_t, 4000> texts{};
+    for (int v = 0; v < 1000; ++v) {
+        texts[size_t(4 * v)] = char16_t(u'0' + v / 100);
+        texts[size_t(4 * v + 1)] = char16_t(u'0' + v / 10 % 10);
+        texts[size_t(4 * v + 2)] = char16_t(u'0' + v % 10);
+    }
+    return texts;
+}();
+
+// The record number without blanks.
+QString Label(QStringView number) {
+    const QStringView text = common::TrimSpaces(number);
+    if (text.isEmpty() || text.size() > 3)
+        return text.toString();
+    int value = 0;
+    for (QChar c : text) {
+        if (c < u'0' || c > u'9')
+            return text.toString();
+        value = value * 10 + (c.unicode() - u'0');
+    }
+    // The last text.size() digits of the three of `value`: "7" in "007", "07" too.
+    const char16_t* digits = ThreeDigitTexts.data() + 4 * value + 3 - text.size();
+    return QString::fromRawData(reinterpret_cast<const QChar*>(digits), text.size());
+}
+
 void ListColumns(const QStringList& lines, Reduction& out) {
-    out.ChordLabel.reserve(lines.size());
-    out.Observers.reserve(lines.size());
+    // Sized first and filled in place: appending costs a capacity check and a move per line.
+    out.ChordLabel.resize(lines.size());
+    out.Observers.resize(lines.size());
+    QString* label = out.ChordLabel.data();
+    QString* observer = out.Observers.data();
+    const obsfile::RecordFieldLayout& nameField = obsfile::LayoutOf(obsfile::RecordField::Name);
     for (const QString& line : lines) {
         LineColumns c(line, NameEnd);
         const QStringView number = c(1, 3);
-        out.ChordLabel.append(common::TrimSpaces(number).toString());
-        const obsfile::RecordFieldLayout& nameField = obsfile::LayoutOf(obsfile::RecordField::Name);
+        *label++ = Label(number);
         const QStringView name = c(obsfile::ListLineColumn(nameField), nameField.width);
-        QString observer(number.size() + 1 + name.size(), Qt::Uninitialized);
-        QChar* to = std::copy(number.begin(), number.end(), observer.data());
+        QString text(number.size() + 1 + name.size(), Qt::Uninitialized);
+        QChar* to = std::copy(number.begin(), number.end(), text.data());
         *to++ = u' ';
         std::copy(name.begin(), name.end(), to);
-        out.Observers.append(std::move(observer));
+        *observer++ = std::move(text);
     }
 }
 
