@@ -37,31 +37,33 @@ inline bool IsBlank(char16_t c) {
 }
 
 // The common case in one pass with no buffer: [sign] digits [. digits], blanks anywhere, no
-// exponent, at most 15 digits. The digits then form a whole number m below 2^53, and m / 10^k
-// (both exact doubles) is one correctly rounded division: the value std::from_chars gives
-// (Clinger's fast path). Returns false for anything else, which ScanPrefix reads. Inline, as
-// the reduction reads thirteen numbers from every line.
+// exponent, at most 15 digits; the leading blanks and the sign are taken in the same loop (a
+// sign counts only before any digit, period or other sign). The digits then form a whole number
+// m below 2^53, and m / 10^k (both exact doubles) is one correctly rounded division: the value
+// std::from_chars gives (Clinger's fast path). Returns false for anything else, which ScanPrefix
+// reads. Inline, as the reduction reads thirteen numbers from every line.
 inline bool PlainDecimal(QStringView text, double& value) {
-    const char16_t* p = text.utf16();
-    const char16_t* const end = p + text.size();
-    while (p != end && IsBlank(*p))
-        ++p;
-    bool negative = false;
-    if (p != end && (*p == u'+' || *p == u'-'))
-        negative = *p++ == u'-';
     uint64_t mantissa = 0; // wraps harmlessly past 15 digits: the text then goes elsewhere
     int digits = 0;
     int digitsBeforePoint = -1; // -1 while no period has been read
-    for (; p != end; ++p) {
-        const unsigned digit = unsigned(*p) - u'0';
+    bool sign = false, negative = false;
+    const char16_t* const end = text.utf16() + text.size();
+    for (const char16_t* p = text.utf16(); p != end; ++p) {
+        const char16_t c = *p;
+        const unsigned digit = unsigned(c) - u'0';
         if (digit <= 9) {
             mantissa = mantissa * 10 + digit;
             ++digits;
-        } else if (*p == u'.' && digitsBeforePoint < 0) {
+        } else if (IsBlank(c)) {
+            continue; // skipped wherever they stand
+        } else if (c == u'.' && digitsBeforePoint < 0) {
             digitsBeforePoint = digits;
-        } else if (*p == u'e' || *p == u'E') {
+        } else if ((c == u'+' || c == u'-') && !sign && digits == 0 && digitsBeforePoint < 0) {
+            sign = true;
+            negative = c == u'-';
+        } else if (c == u'e' || c == u'E') {
             return false; // perhaps an exponent: the general scan decides
-        } else if (!IsBlank(*p)) {
+        } else {
             break;
         }
     }
