@@ -1,5 +1,6 @@
 // Cost of one reduction: 901 list lines (the most the windows once held) with the apparent-place
-// cache warm, as on every repeated activation of the plot window, and cold; and a file of 32767
+// cache and the remembered observer places warm, as on every repeated activation of the plot
+// window, with the apparent place cold, and with every observer place new; and a file of 32767
 // record lines (the most Open reads), with and without reading it.
 #include "astro/astro.h"
 #include "obsfile/obsfile.h"
@@ -82,6 +83,21 @@ void Reduce901ColdCache(benchmark::State& state) {
     }
 }
 BENCHMARK(Reduce901ColdCache)->Unit(benchmark::kMicrosecond);
+
+// The first reduction of lines, as in tessarc-reduce: every row's observer place differs from
+// the one the last reduction left at that row (two lists, each the other moved by one line).
+void Reduce901NewPlaces(benchmark::State& state) {
+    UseBuildDataRoot();
+    const obsfile::EventHeader event = Event();
+    const QStringList lines = Lines(902);
+    const QStringList lists[2] = {lines.mid(0, 901), lines.mid(1)};
+    int next = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(ReduceAll(event, lists[next]));
+        next = 1 - next;
+    }
+}
+BENCHMARK(Reduce901NewPlaces)->Unit(benchmark::kMicrosecond);
 
 QString WriteFile(const QTemporaryDir& dir, int n) {
     obsfile::ObservationFile file;

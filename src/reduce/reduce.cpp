@@ -11,7 +11,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <optional>
 
@@ -152,18 +154,43 @@ EndTimes ReadTimes(const RecordFields& r, const std::optional<double>& offset) {
     return t;
 }
 
-// Returns false when an end was left without a value because its position did not come out as
-// a usable number of kilometres (a time, height or motion far beyond any real one); such an end
-// is treated like one without a time and does not become the reference.
+// What an observer's geocentric place is computed from, by bit pattern (so that a NaN or a
+// negative zero compares as what it is).
+struct PlaceInputs {
+    uint64_t lambda = 0, phi = 0;
+    uint32_t height = 0;
+    int16_t datum = 0;
+    bool operator==(const PlaceInputs&) const = default;
+};
+
+struct RememberedPlace {
+    PlaceInputs inputs;
+    ObserverPlace place;
+};
+
+// The place of every row of the last reduction, with its inputs. The geocentric place is a
+// chain of libm calls and dependent divisions, a third of a reduction's time, and the window
+// reduces the same lines again at every activation and edit; a row whose inputs are unchanged
+// takes the place the same call gave last time, so every result is the same to the bit.
+// Reductions run on one thread, as the apparent-place cache assumes too. Rows past the most the
+// windows once held are worked out every time, so a huge file does not leave a huge memo.
+std::vector<RememberedPlace> LastPlaces;
+constexpr size_t RememberedRows = 32767;
+
 // The observer's place from the record's columns; a datum (1..20) shifts the latitude and the
 // longitude to WGS84 first.
-ObserverPlace Place(const RecordFields& r, const obsfile::RecordDetails& details) {
+ObserverPlace Place(const RecordFields& r, const obsfile::RecordDetails& details, qsizetype row) {
     using R = RecordFields::R;
     ObserverPlace p;
     p.lambda = Angle(r.number(R::LongD), r.number(R::LongM), r.number(R::LongS), r.text(R::LongD));
     double phi = Angle(r.number(R::LatD), r.number(R::LatM), r.number(R::LatS), r.text(R::LatD));
     const float height = float(r.number(R::Alt));
     const int16_t datum = int16_t(details.datum.value_or(0));
+    const PlaceInputs inputs{std::bit_cast<uint64_t>(p.lambda), std::bit_cast<uint64_t>(phi),
+                             std::bit_cast<uint32_t>(height), datum};
+    const auto remembered = size_t(row);
+    if (remembered < LastPlaces.size() && LastPlaces[remembered].inputs == inputs)
+        return LastPlaces[remembered].place;
     if (datum == 0) {
         // Longitude 0, not the observer's: on datum 0 (WGS84) the datum shift is nil, and the
         // observer's longitude enters the hour angle directly, so only the latitude and the
@@ -173,12 +200,21 @@ ObserverPlace Place(const RecordFields& r, const obsfile::RecordDetails& details
     } else {
         astro::ObserverGeocentric(phi, height, p.rhoCos, p.rhoSin, datum, p.lambda);
     }
+    if (remembered < RememberedRows) {
+        if (remembered >= LastPlaces.size())
+            LastPlaces.resize(remembered + 1);
+        LastPlaces[remembered] = {inputs, p};
+    }
     return p;
 }
 
-bool ReduceRecord(const RecordFields& r, const obsfile::RecordDetails& details, const EventGeometry& ev,
-                  RefState& ref, ChordRow& chordX, ChordRow& chordY, ObserverPlace& place) {
-    place = Place(r, details);
+// Returns false when an end was left without a value because its position did not come out as
+// a usable number of kilometres (a time, height or motion far beyond any real one); such an end
+// is treated like one without a time and does not become the reference.
+bool ReduceRecord(const RecordFields& r, const obsfile::RecordDetails& details, qsizetype row,
+                  const EventGeometry& ev, RefState& ref, ChordRow& chordX, ChordRow& chordY,
+                  ObserverPlace& place) {
+    place = Place(r, details, row);
     const EndTimes t = ReadTimes(r, details.offset);
     bool usable = true;
     for (int i = 0; i < 2; ++i) {
@@ -298,7 +334,7 @@ void ReduceRows(const QStringList& lines, const EventGeometry& ev, Reference& re
         LineColumns columns(lines[k], obsfile::ListLineLength);
         const obsfile::RecordDetails& d = out.details.empty() ? plain : out.details[size_t(k)];
         ObserverPlace place;
-        if (!ReduceRecord(RecordFields(columns), d, ev, rs, out.ChordX[k], out.ChordY[k], place))
+        if (!ReduceRecord(RecordFields(columns), d, k, ev, rs, out.ChordX[k], out.ChordY[k], place))
             out.problems.unusableEndPoints = true;
         if (d.hasInterval())
             withInterval.emplace_back(k, place);

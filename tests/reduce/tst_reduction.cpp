@@ -34,6 +34,8 @@ private slots:
     void reducesMoreThan901Lines();
     void charactersOutsideTheBmpKeepColumns();
     void missingDataFilesAreReported();
+    void placeOfAnEditedRowIsWorkedOutAgain_data();
+    void placeOfAnEditedRowIsWorkedOutAgain();
 };
 
 namespace {
@@ -478,4 +480,60 @@ void TestReduction::missingDataFilesAreReported() {
 }
 
 QTEST_GUILESS_MAIN(TestReduction)
+// The places of the last reduction are remembered by row: a row edited in any input of its
+// place, a datum included, must come out as a fresh reduction gives it, and the others as before.
+void TestReduction::placeOfAnEditedRowIsWorkedOutAgain_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("value");
+    QTest::addRow("longitude seconds") << "LongS"
+                                       << "13.5";
+    QTest::addRow("latitude seconds") << "LatS"
+                                      << "46.0";
+    QTest::addRow("altitude") << "Alt"
+                              << "900";
+    QTest::addRow("datum") << "datum"
+                           << "3";
+}
+
+void TestReduction::placeOfAnEditedRowIsWorkedOutAgain() {
+    QFETCH(QString, field);
+    QFETCH(QString, value);
+    const obsfile::EventHeader event = Event4();
+    const QStringList lines = Event4Lines();
+    QStringList edited = lines;
+    const int row = 1;
+    obsfile::ObservationRecord r = obsfile::DecodeObservation(lines[row]);
+    if (field == u"datum") {
+        edited[row] = lines[row].left(obsfile::ListLineLength) + "|datum=" + value;
+    } else {
+        (field == u"LongS" ? r.LongS : field == u"LatS" ? r.LatS : r.Alt) = value;
+        edited[row] = lines[row].left(3) + obsfile::EncodeObservation(r);
+    }
+    auto reduce = [&](const QStringList& l) {
+        reduce::Reference ref;
+        return reduce::Reduce(event, l, ref, QLocale(QLocale::English));
+    };
+    auto sameRow = [](const reduce::Reduction& a, const reduce::Reduction& b, int k) {
+        for (int j = 0; j < 4; ++j)
+            if (std::bit_cast<uint32_t>(a.ChordX[k][j]) != std::bit_cast<uint32_t>(b.ChordX[k][j]) ||
+                std::bit_cast<uint32_t>(a.ChordY[k][j]) != std::bit_cast<uint32_t>(b.ChordY[k][j]))
+                return false;
+        return true;
+    };
+    const reduce::Reduction before = reduce(lines);
+    const reduce::Reduction after = reduce(edited);
+    const reduce::Reduction again = reduce(lines);
+    // Worked out with no place of this list remembered at the edited row: the empty list first.
+    reduce({});
+    QStringList others = edited;
+    others.swapItemsAt(0, row);
+    reduce(others);
+    const reduce::Reduction fresh = reduce(edited);
+    QVERIFY2(!sameRow(before, after, row), "the edit changes the row");
+    for (int k = 0; k < int(lines.size()); ++k) {
+        QVERIFY2(sameRow(after, fresh, k), qPrintable(QString("row %1 after the edit").arg(k)));
+        QVERIFY2(sameRow(before, again, k), qPrintable(QString("row %1 back as it was").arg(k)));
+    }
+}
+
 #include "tst_reduction.moc"
