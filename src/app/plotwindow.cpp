@@ -279,8 +279,11 @@ void PlotWindow::connectDocument() {
     connect(&document_, &EventDocument::ellipseChanged, this, [this] {
         for (int i = 0; i < document::EllipseBoxCount; ++i) {
             const QString text = document::EllipseText(document_.ellipseTexts(), document::EllipseBox(i));
-            if (ellipseBoxes_[i]->text() != text)
+            if (ellipseBoxes_[i]->text() != text) {
                 ellipseBoxes_[i]->setText(text);
+                // A number wider than its box (a fitted one) shows its beginning, sign and all.
+                ellipseBoxes_[i]->setCursorPosition(0);
+            }
         }
         redraw();
     });

@@ -79,6 +79,9 @@ void TestFitPanel::fitFillsTheBoxesAsOneChange() {
     QCOMPARE(document::EllipseText(now, document::EllipseBox::Major).toFloat(), float(b.Major));
     QCOMPARE(document::EllipseText(now, document::EllipseBox::PA).toFloat(), float(b.Orientation));
     QCOMPARE(window.ellipseTexts().Major, document::EllipseText(now, document::EllipseBox::Major));
+    // A fitted number is wider than its box: the box shows its beginning.
+    for (const char* name : {"txtX", "txtY", "txtMajor", "txtMinor", "txtPA"})
+        QCOMPARE(window.findChild<QLineEdit*>(name)->cursorPosition(), 0);
     QCOMPARE(document.undoStack()->count(), commands + 1);
     QVERIFY(window.findChild<QAction*>("mnuRefit")->isChecked());
 
