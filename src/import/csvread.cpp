@@ -78,7 +78,7 @@ bool emptyRow(const Row& row) {
 
 ImportBatch ReadTable(const QByteArray& bytes, const QString& file) {
     ImportBatch batch;
-    QString text = DecodeText(bytes).text;
+    QString text = DecodeText(bytes);
     char separator = ',';
     int firstLine = 1;
     // The spreadsheet convention: a first line "sep=X" names the separator.

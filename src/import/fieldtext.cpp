@@ -1,9 +1,9 @@
 #include "import/fieldtext.h"
 
 #include "common/columns.h"
+#include "obsfile/obsfile.h"
 
 #include <QRegularExpression>
-#include <QStringDecoder>
 
 #include <cmath>
 
@@ -37,33 +37,9 @@ AngleText fromDecimal(double value) {
 
 } // namespace
 
-DecodedText DecodeText(const QByteArray& bytes) {
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    DecodedText d;
-    d.text = utf8(bytes);
-    if (!utf8.hasError())
-        return d;
-    QStringDecoder cp1252("windows-1252", QStringConverter::Flag::Stateless);
-    d.text = cp1252.isValid() ? cp1252(bytes) : QString::fromLatin1(bytes);
-    d.windows1252 = true;
-    return d;
-}
-
-QStringList SplitLines(QStringView text) {
-    QStringList lines;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c != u'\r' && c != u'\n')
-            continue;
-        lines.append(text.sliced(start, i - start).toString());
-        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < text.size())
-        lines.append(text.sliced(start).toString());
-    return lines;
+QString DecodeText(const QByteArray& bytes) {
+    const std::optional<obsfile::DecodedText> d = obsfile::DecodeText(bytes);
+    return d ? d->text : QString::fromLatin1(bytes);
 }
 
 std::optional<QString> StrictNumberText(QStringView text, bool decimalComma) {

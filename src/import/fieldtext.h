@@ -11,17 +11,9 @@
 // details. Every reader is strict: the whole text must read, or nothing is returned.
 namespace import {
 
-struct DecodedText {
-    QString text;
-    bool windows1252 = false; ///< the bytes were not UTF-8 and were read as Windows-1252
-};
-
-/// UTF-8 when the bytes are valid UTF-8 (a byte-order mark is removed), else Windows-1252.
-DecodedText DecodeText(const QByteArray& bytes);
-
-/// The lines of a text; lines end with CR LF, LF or a lone CR, and a final line end starts no
-/// further line.
-QStringList SplitLines(QStringView text);
+/// The text of a report or table file, decoded as Open decodes an observation file (Latin-1
+/// should this Qt have no Windows-1252 codec, so that something can still be shown).
+QString DecodeText(const QByteArray& bytes);
 
 /// A number by the details' rule: an optional sign, digits, optionally a period and digits, no
 /// exponent, no blanks. With `decimalComma` a comma may stand for the period. Returns the text

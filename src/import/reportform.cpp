@@ -2,6 +2,7 @@
 
 #include "import/fieldtext.h"
 #include "import/formfields.h"
+#include "obsfile/obsfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -63,7 +64,7 @@ void readPath(const QString& path, bool fromFolder, ImportBatch& batch) {
         return;
     }
     const QByteArray bytes = f.readAll();
-    if (fromFolder && !IsReportForm(firstNonBlank(SplitLines(DecodeText(bytes).text)))) {
+    if (fromFolder && !IsReportForm(firstNonBlank(obsfile::SplitLines(DecodeText(bytes))))) {
         batch.warnings.push_back({path, 0, "left out: not a report form"});
         return;
     }
@@ -120,7 +121,7 @@ bool IsReportForm(const QString& firstLine) {
 
 ImportBatch ReadReportForm(const QByteArray& bytes, const QString& file) {
     ImportBatch batch;
-    const QStringList lines = SplitLines(DecodeText(bytes).text);
+    const QStringList lines = obsfile::SplitLines(DecodeText(bytes));
     if (!IsReportForm(firstNonBlank(lines))) {
         batch.problems.push_back({file, 1, "not a report form: the first line does not name one"});
         return batch;

@@ -14,15 +14,9 @@ namespace {
 const char windows1252[] = "windows-1252";
 const QByteArray utf8Bom("\xEF\xBB\xBF");
 
-struct DecodedText {
-    QString text;
-    TextEncoding encoding = TextEncoding::Utf8;
-    bool bom = false;
-};
+} // namespace
 
-// Valid UTF-8 (a byte-order mark included) is read as UTF-8; anything else as Windows-1252,
-// in which every byte stands for one character, so no byte is lost either way.
-std::optional<DecodedText> decodeBytes(const QByteArray& bytes) {
+std::optional<DecodedText> DecodeText(const QByteArray& bytes) {
     // Stateless: an incomplete sequence at the end counts as an error. ConvertInitialBom: the
     // mark stays in the text, so it is seen (and only the first one is removed below).
     QStringDecoder utf8(QStringConverter::Utf8,
@@ -43,8 +37,7 @@ std::optional<DecodedText> decodeBytes(const QByteArray& bytes) {
     return d;
 }
 
-// Splits at CR LF, LF or a lone CR; a final line end does not start another line.
-QStringList splitLines(QStringView text) {
+QStringList SplitLines(QStringView text) {
     QStringList lines;
     qsizetype start = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -60,6 +53,8 @@ QStringList splitLines(QStringView text) {
         lines.append(text.sliced(start).toString());
     return lines;
 }
+
+namespace {
 
 // The bytes of `text` in Windows-1252, or nothing when a character has no place in it.
 std::optional<QByteArray> encode1252(const QString& text) {
@@ -118,13 +113,13 @@ QByteArray serialize(const ObservationFile& file, TextEncoding* used) {
 } // namespace
 
 std::optional<ObservationFile> ParseObservationFile(const QByteArray& bytes, QString* error) {
-    const std::optional<DecodedText> decoded = decodeBytes(bytes);
+    const std::optional<DecodedText> decoded = DecodeText(bytes);
     if (!decoded) {
         setError(error,
                  QStringLiteral("The text is not UTF-8 and the Windows-1252 code page is not available."));
         return std::nullopt;
     }
-    QStringList lines = splitLines(decoded->text);
+    QStringList lines = SplitLines(decoded->text);
     if (lines.isEmpty()) {
         setError(error, QStringLiteral("The file is empty: it has no header line."));
         return std::nullopt;

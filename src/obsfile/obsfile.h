@@ -23,6 +23,20 @@ struct ObservationFile {
     common::FileIdentity identity;              ///< of the file as read (not known for bytes parsed)
 };
 
+/// The text of a file's bytes: valid UTF-8 (a first byte-order mark included, and removed) as
+/// UTF-8; anything else as Windows-1252, in which every byte stands for one character, so no byte
+/// is lost either way. Nothing when this Qt has no Windows-1252 codec.
+struct DecodedText {
+    QString text;
+    TextEncoding encoding = TextEncoding::Utf8;
+    bool bom = false;
+};
+std::optional<DecodedText> DecodeText(const QByteArray& bytes);
+
+/// The lines of a text: they end with CR LF, LF or a lone CR, and a final line end starts no
+/// further line.
+QStringList SplitLines(QStringView text);
+
 /// Decodes the bytes of a file as Open reads it. Lines end with CR LF, LF or CR; a missing final
 /// line end is fine. Valid UTF-8 is read as UTF-8, anything else as Windows-1252. A line of
 /// exactly 57 characters gets the record number of its position (1 for the first line after the
