@@ -26,37 +26,8 @@ bool finite(QPointF p) {
     return std::isfinite(p.x()) && std::isfinite(p.y());
 }
 
-// Liang-Barsky clipping of the segment a-b to `box`. False when nothing of it lies inside (or
-// an end is not finite), so no point far off the target ever reaches the painter.
-bool clipLine(QPointF& a, QPointF& b, const QRectF& box) {
-    if (!finite(a) || !finite(b))
-        return false;
-    const double dx = b.x() - a.x(), dy = b.y() - a.y();
-    double t0 = 0.0, t1 = 1.0;
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {a.x() - box.left(), box.right() - a.x(), a.y() - box.top(), box.bottom() - a.y()};
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0.0) {
-            if (q[i] < 0.0)
-                return false;
-            continue;
-        }
-        const double t = q[i] / p[i];
-        if (p[i] < 0.0)
-            t0 = std::max(t0, t);
-        else
-            t1 = std::min(t1, t);
-        if (t0 > t1)
-            return false;
-    }
-    const QPointF start = a;
-    a = QPointF(start.x() + t0 * dx, start.y() + t0 * dy);
-    b = QPointF(start.x() + t1 * dx, start.y() + t1 * dy);
-    return true;
-}
-
 void drawClippedLine(QPainter& painter, QPointF a, QPointF b, const QRectF& box) {
-    if (clipLine(a, b, box))
+    if (ClipLine(a, b, box))
         painter.drawLine(a, b);
 }
 
@@ -75,7 +46,7 @@ void drawCircle(QPainter& painter, QPointF c, double radius, const QRectF& box) 
 }
 
 void drawPath(PathWriter& paths, QPointF a, QPointF b, const QRectF& box) {
-    if (clipLine(a, b, box))
+    if (ClipLine(a, b, box))
         paths.draw(a, b);
 }
 
@@ -404,6 +375,33 @@ PlotResult Plot(QPainter& painter, const QRectF& target, const ViewState& view,
     drawTitle(painter, frame, view, colours, title);
     painter.restore();
     return result;
+}
+
+bool ClipLine(QPointF& a, QPointF& b, const QRectF& box) {
+    if (!finite(a) || !finite(b))
+        return false;
+    const double dx = b.x() - a.x(), dy = b.y() - a.y();
+    double t0 = 0.0, t1 = 1.0;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {a.x() - box.left(), box.right() - a.x(), a.y() - box.top(), box.bottom() - a.y()};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0.0) {
+            if (q[i] < 0.0)
+                return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0.0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 > t1)
+            return false;
+    }
+    const QPointF start = a;
+    a = QPointF(start.x() + t0 * dx, start.y() + t0 * dy);
+    b = QPointF(start.x() + t1 * dx, start.y() + t1 * dy);
+    return true;
 }
 
 } // namespace plot

@@ -130,6 +130,10 @@ QString TitleText(const QString& eventTitle, const EllipseValues& e);
 /// is not negative (150 -> " 150", -2.5 -> "-2.5").
 QString AxisNumber(float value);
 
+/// Liang-Barsky clipping of the segment a-b to `box`, in place. False when nothing of it lies
+/// inside (or an end is not finite), so that no point far off the target ever reaches the painter.
+bool ClipLine(QPointF& a, QPointF& b, const QRectF& box);
+
 /// What a drawing could not show.
 struct PlotResult {
     int numbersLeftOut = 0;          ///< ends on the area whose number found no room (PlaceNumbers)

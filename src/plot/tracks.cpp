@@ -14,35 +14,6 @@ bool finitePoint(QPointF p) {
     return std::isfinite(p.x()) && std::isfinite(p.y());
 }
 
-// Liang-Barsky clipping of a-b to `box`; false when nothing of it lies inside, or an end is not
-// finite, so that no point far off the target reaches the painter.
-bool clip(QPointF& a, QPointF& b, const QRectF& box) {
-    if (!finitePoint(a) || !finitePoint(b))
-        return false;
-    const double dx = b.x() - a.x(), dy = b.y() - a.y();
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {a.x() - box.left(), box.right() - a.x(), a.y() - box.top(), box.bottom() - a.y()};
-    double t0 = 0.0, t1 = 1.0;
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0.0) {
-            if (q[i] < 0.0)
-                return false;
-            continue;
-        }
-        const double t = q[i] / p[i];
-        if (p[i] < 0.0)
-            t0 = std::max(t0, t);
-        else
-            t1 = std::min(t1, t);
-        if (t0 > t1)
-            return false;
-    }
-    const QPointF start = a;
-    a = {start.x() + t0 * dx, start.y() + t0 * dy};
-    b = {start.x() + t1 * dx, start.y() + t1 * dy};
-    return true;
-}
-
 QPolygonF trackUnits(const reduce::Track& track, const reduce::Centre& centre) {
     QPolygonF units;
     units.reserve(qsizetype(track.X.size()));
@@ -151,11 +122,11 @@ void drawErrorBars(QPainter& painter, const Frame& frame, const QRectF& box, con
             const QPointF across = QPointF(-device.dy(), device.dx()) / device.length() * (3.0 * width);
             for (const QPointF& at : {a, b}) {
                 QPointF c0 = at - across, c1 = at + across;
-                if (clip(c0, c1, box))
+                if (ClipLine(c0, c1, box))
                     painter.drawLine(c0, c1);
             }
         }
-        if (clip(a, b, box))
+        if (ClipLine(a, b, box))
             painter.drawLine(a, b);
     }
 }
@@ -182,7 +153,7 @@ void DrawPolyline(QPainter& painter, const Frame& frame, const QRectF& box, cons
     }
     for (qsizetype i = 1; i < device.size(); ++i) {
         QPointF a = device[i - 1], b = device[i];
-        if (clip(a, b, box))
+        if (ClipLine(a, b, box))
             painter.drawLine(a, b);
     }
 }
