@@ -341,6 +341,9 @@ void FitPanel::observerTicked(QListWidgetItem* item) {
         return;
     }
     document_.replaceLine(row, *edited);
+    // The ticked record stays the selected one through the rebuild of the list that follows.
+    document_.lineSelection()->setCurrentIndex(document_.linesModel()->index(row, 0),
+                                               QItemSelectionModel::ClearAndSelect);
     if (fitted_)
         QTimer::singleShot(0, this, [this] {
             guarded(QStringLiteral("Refit"), [this] {

@@ -186,6 +186,8 @@ void TestFitPanel::tickingAnObserverOffLeavesItOutOfTheFit() {
     QCoreApplication::processEvents();
     QCOMPARE(panel->result().points, points - 2);
     QCOMPARE(ObserverItem(list, row)->checkState(), Qt::Unchecked); // the rebuilt list
+    QVERIFY(list->currentItem());
+    QCOMPARE(list->currentItem()->data(ObserverRowRole).toInt(), row); // still the ticked record
 
     ObserverItem(list, row)->setCheckState(Qt::Checked);
     QCOMPARE(document.lines(), before);
