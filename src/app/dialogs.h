@@ -26,6 +26,15 @@ public:
         /// Added (after a period) to a name typed without an extension, before the overwrite
         /// question is asked for it; empty: the name stays as typed.
         QString defaultSuffix;
+
+        /// A file that must exist, to read.
+        static FileRequest ToOpen(const QString& title, const QString& filter, const QString& folder) {
+            return {title, filter, folder, false, true, false, {}};
+        }
+        /// A file to write, with the overwrite question.
+        static FileRequest ToSave(const QString& title, const QString& filter, const QString& folder) {
+            return {title, filter, folder, true, false, true, {}};
+        }
     };
 
     virtual ~Dialogs() = default;

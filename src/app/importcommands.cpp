@@ -20,15 +20,6 @@ void appendList(QString& text, const QString& title, const std::vector<import::P
         text += "  " + import::ProblemText(p) + "\r\n";
 }
 
-Dialogs::FileRequest openRequest(const QString& title, const QString& filter, const QString& folder) {
-    Dialogs::FileRequest r;
-    r.title = title;
-    r.filter = filter;
-    r.initialFolder = folder;
-    r.mustExist = true;
-    return r;
-}
-
 const QString reportFilter = QStringLiteral("Report forms (*.txt);;All files (*.*)");
 const QString tableFilter = QStringLiteral("CSV table (*.csv);;All files (*.*)");
 
@@ -84,37 +75,32 @@ bool ReviewAndApply(QWidget* parent, Dialogs& dialogs, EventDocument& doc, impor
 }
 
 bool ImportReports(QWidget* parent, Dialogs& dialogs, EventDocument& doc, const QString& folder) {
-    const QStringList files =
-        dialogs.chooseFiles(parent, openRequest("Specify report forms to import", reportFilter, folder));
+    const QStringList files = dialogs.chooseFiles(
+        parent, Dialogs::FileRequest::ToOpen("Specify report forms to import", reportFilter, folder));
     if (files.isEmpty())
         return false;
     return ReviewAndApply(parent, dialogs, doc, import::ReadReportFiles(files));
 }
 
 bool ImportReportFolder(QWidget* parent, Dialogs& dialogs, EventDocument& doc, const QString& folder) {
-    const std::optional<QString> chosen =
-        dialogs.chooseFolder(parent, openRequest("Specify a folder of report forms to import", {}, folder));
+    const std::optional<QString> chosen = dialogs.chooseFolder(
+        parent, Dialogs::FileRequest::ToOpen("Specify a folder of report forms to import", {}, folder));
     if (!chosen)
         return false;
     return ReviewAndApply(parent, dialogs, doc, import::ReadReportFiles({*chosen}));
 }
 
 bool ImportTable(QWidget* parent, Dialogs& dialogs, EventDocument& doc, const QString& folder) {
-    const std::optional<QString> path =
-        dialogs.chooseFile(parent, openRequest("Specify table to import", tableFilter, folder));
+    const std::optional<QString> path = dialogs.chooseFile(
+        parent, Dialogs::FileRequest::ToOpen("Specify table to import", tableFilter, folder));
     if (!path)
         return false;
     return ReviewAndApply(parent, dialogs, doc, import::ReadTableFile(*path));
 }
 
 void ExportTable(QWidget* parent, Dialogs& dialogs, const EventDocument& doc, const QString& folder) {
-    Dialogs::FileRequest r;
-    r.title = "Specify file to write the table";
-    r.filter = tableFilter;
-    r.initialFolder = folder;
-    r.forSaving = true;
-    r.confirmOverwrite = true;
-    const std::optional<QString> path = dialogs.chooseFile(parent, r);
+    const std::optional<QString> path = dialogs.chooseFile(
+        parent, Dialogs::FileRequest::ToSave("Specify file to write the table", tableFilter, folder));
     QString error;
     if (path && !import::WriteTableFile(*path, doc.lines(), &error))
         dialogs.message(parent, Dialogs::Icon::Exclamation,

@@ -22,16 +22,6 @@ QString withSuffix(const QString& path, const char* suffix) {
     return QFileInfo(path).suffix().isEmpty() ? path + u'.' + QLatin1StringView(suffix) : path;
 }
 
-Dialogs::FileRequest saveRequest(const QString& title, const QString& filter, const QString& folder) {
-    Dialogs::FileRequest r;
-    r.title = title;
-    r.filter = filter;
-    r.initialFolder = folder;
-    r.forSaving = true;
-    r.confirmOverwrite = true;
-    return r;
-}
-
 void tell(QWidget* parent, Dialogs& dialogs, const QString& text) {
     dialogs.message(parent, Dialogs::Icon::Exclamation, text, Dialogs::Ok, Dialogs::Ok);
 }
@@ -43,7 +33,8 @@ const char* const PlotFilter =
 
 void ExportPlot(QWidget* parent, Dialogs& dialogs, const QString& folder, const PlotView& view) {
     const std::optional<Dialogs::FileChoice> choice = dialogs.chooseFileAndFilter(
-        parent, saveRequest("Specify file to export the plot", QString::fromLatin1(PlotFilter), folder));
+        parent, Dialogs::FileRequest::ToSave("Specify file to export the plot",
+                                             QString::fromLatin1(PlotFilter), folder));
     if (!choice)
         return;
     const FilterFormat& f = plotFormats[qBound(0, choice->filter, int(std::size(plotFormats)) - 1)];
@@ -66,9 +57,9 @@ void ExportPlot(QWidget* parent, Dialogs& dialogs, const QString& folder, const 
 
 void ExportResults(QWidget* parent, Dialogs& dialogs, const QString& folder,
                    const import::ResultsInput& input) {
-    const std::optional<Dialogs::FileChoice> choice =
-        dialogs.chooseFileAndFilter(parent, saveRequest("Specify file to export the results",
-                                                        "JSON file (*.json);;Text report (*.txt)", folder));
+    const std::optional<Dialogs::FileChoice> choice = dialogs.chooseFileAndFilter(
+        parent, Dialogs::FileRequest::ToSave("Specify file to export the results",
+                                             "JSON file (*.json);;Text report (*.txt)", folder));
     if (!choice)
         return;
     const bool json = choice->filter == 0;
