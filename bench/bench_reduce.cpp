@@ -1,7 +1,10 @@
 // Cost of one reduction: 901 list lines (the most the windows once held) with the apparent-place
 // cache and the remembered observer places warm, as on every repeated activation of the plot
 // window, with the apparent place cold, and with every observer place new; and a file of 32767
-// record lines (the most Open reads), with and without reading it.
+// record lines (the most Open reads), with and without reading it. The lines are those of the
+// whole-process figures (eventfile.h).
+#include "eventfile.h"
+
 #include "astro/astro.h"
 #include "obsfile/obsfile.h"
 #include "obsfile/records.h"
@@ -22,32 +25,11 @@ void UseBuildDataRoot() {
 }
 
 obsfile::EventHeader Event() {
-    return {"(704) Interamnia", "2002", "7",  "14",   "TYC5678", "18",     "23",
-            "45.678",           "-5",   "30", "12.3", "2.345",   "-12.34", "4.41"};
+    return obsfile::DecodeHeader(benchevent::EventFile(0).headerLine);
 }
 
-// Observers spread over some hundred kilometres, each with both times.
 QStringList Lines(int n) {
-    QStringList lines;
-    lines.reserve(n);
-    for (int i = 0; i < n; ++i) {
-        const obsfile::ObservationRecord r{QString("Observer %1").arg(i),
-                                           QString::number(10 + i % 5),
-                                           QString::number(i % 60),
-                                           QString::number(i % 600 / 10.0, 'f', 1),
-                                           "48",
-                                           QString::number(i % 60),
-                                           "12.0",
-                                           "500",
-                                           "21",
-                                           "15",
-                                           QString::number(5 + i % 40 / 10.0, 'f', 2),
-                                           "21",
-                                           "15",
-                                           QString::number(10 + i % 30 / 10.0, 'f', 2)};
-        lines << obsfile::RecordNumberText(i + 1) + obsfile::EncodeObservation(r);
-    }
-    return lines;
+    return benchevent::EventFile(n).lines;
 }
 
 struct Reduced {
@@ -100,9 +82,7 @@ void Reduce901NewPlaces(benchmark::State& state) {
 BENCHMARK(Reduce901NewPlaces)->Unit(benchmark::kMicrosecond);
 
 QString WriteFile(const QTemporaryDir& dir, int n) {
-    obsfile::ObservationFile file;
-    file.headerLine = obsfile::EncodeHeader(Event());
-    file.lines = Lines(n);
+    const obsfile::ObservationFile file = benchevent::EventFile(n);
     const QString path = dir.filePath("big.OBS");
     QString error;
     if (!obsfile::WriteObservationFile(path, file, &error))
