@@ -103,6 +103,15 @@ mode_t NewFileMode() {
     return 0666 & ~mask;
 }
 
+// Flushes `fd` to the disk unless `error` already holds, then closes it: the first error, or 0.
+int SyncAndClose(int fd, int error) {
+    if (!error && fsync(fd) != 0)
+        error = errno;
+    if (close(fd) != 0 && !error)
+        error = errno;
+    return error;
+}
+
 // A new file of a short name in `folder`, open for writing; its name in *name.
 int MakeTemporary(const FilePath& folder, const char* stem, QByteArray* name) {
     QByteArray pattern = folder.native() + '/' + stem + "XXXXXX";
@@ -127,11 +136,7 @@ int FillAndClose(int fd, const QByteArray& bytes, const FileStatus* old, const F
             error = errno;
         }
     }
-    if (!error && fsync(fd) != 0)
-        error = errno;
-    if (close(fd) != 0 && !error)
-        error = errno;
-    return error;
+    return SyncAndClose(fd, error);
 }
 
 void SyncFolder(const FilePath& folder) {
@@ -317,11 +322,7 @@ int OverwriteInPlace(const FilePath& path, const QByteArray& bytes, std::uint64_
         error = WriteAll(fd, bytes, 0);
     if (!error && ftruncate(fd, off_t(bytes.size())) != 0)
         error = errno;
-    if (!error && fsync(fd) != 0)
-        error = errno;
-    if (close(fd) != 0 && !error)
-        error = errno;
-    return error;
+    return SyncAndClose(fd, error);
 }
 
 bool RemoveFile(const FilePath& path) {
