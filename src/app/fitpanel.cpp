@@ -60,6 +60,10 @@ FitPanel::FitPanel(EventDocument& document, QMainWindow& window, Dialogs& dialog
     summary_->setObjectName(QStringLiteral("lblFitResult"));
     summary_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     summary_->setWordWrap(true);
+    summary_->setToolTip(
+        QStringLiteral("PA: the position angle of the major axis, measured from north through "
+                       "east. The Orientation box turns the other way: orientation = "
+                       "\u2212PA modulo 180."));
     residuals_ = new QTableWidget(0, int(Columns.size()), body);
     residuals_->setObjectName(QStringLiteral("tblResiduals"));
     residuals_->setHorizontalHeaderLabels(Columns);
@@ -256,7 +260,7 @@ void FitPanel::showResult() {
     lines << QStringLiteral("Major axis %1 km, minor axis %2 km")
                  .arg(PlusMinus(r.ellipse.a, r.sigma[fit::SemiMajor], 2),
                       PlusMinus(r.ellipse.b, r.sigma[fit::SemiMinor], 2));
-    lines << QStringLiteral("P %1°").arg(PlusMinus(r.ellipse.P, r.sigma[fit::PositionAngle], 1, 1));
+    lines << QStringLiteral("PA %1°").arg(PlusMinus(r.ellipse.P, r.sigma[fit::PositionAngle], 1, 1));
     lines << QStringLiteral("Oblateness %1, equivalent diameter %2 km")
                  .arg(PlusMinus(r.oblateness.value, r.oblateness.sigma, 1, 3),
                       PlusMinus(r.equivalentDiameter.value, r.equivalentDiameter.sigma));

@@ -123,16 +123,20 @@ the direction of the star, in kilometres. Each observer's chord runs from the di
 extend each chord a minute either way (<b>Show paths as Inverse</b> draws them outside the chord
 only). The plot is centred on the middle of the box that encloses every chord end: fundamental
 plane <b>x grows to the left</b> on the drawing and <b>y grows downward</b>, at the same scale in
-both directions.</p>
+both directions. A chord end is the shadow relative to the observer (x east, y north), so the
+drawing shows where the observers stood relative to the shadow as a map does: <b>map view: north
+up, east right</b>, a northern observer's chord above a southern one's.</p>
 <p>The five boxes place and shape the ellipse; each has a spin control, and the arrow keys,
 Page Up and Page Down and the mouse wheel step it too:</p>
 <ul>
 <li><b>Center X</b> and <b>Center Y</b>: where the ellipse's centre lies, in km, measured from the
 centre of the chord ends (the centre of the plot). A positive Center X moves the ellipse to the
-right on the drawing, a positive Center Y moves it up.</li>
+right on the drawing (to the left in the sky view), a positive Center Y moves it up.</li>
 <li><b>Major Axis</b> and <b>Minor Axis</b>: the full lengths of the two axes, km.</li>
 <li><b>Orientation</b>: the angle of the major axis in degrees, measured from the vertical of the
-drawing; a positive angle turns the axis counter-clockwise.</li>
+drawing; a positive angle turns the axis counter-clockwise (clockwise in the sky view). The fit's
+position angle <b>PA</b> is measured from north through east, the other way round: for the same
+axis, orientation = &minus;PA modulo 180.</li>
 </ul>
 <p>The title in the corner gives the asteroid, the date and the axes of the ellipse. The slider
 zooms from half to twice the size; the label under it gives the scale.</p>
@@ -173,11 +177,12 @@ windows.</p>
 <p>The <b>View</b> menu switches the scale bar, the north and east arrows, the visible end markers
 (at least 3 pixels in radius) and the numbers placed apart (moved aside with a line to their end,
 or left out where there is no room; the status line counts them, and zooming in brings them
-back). The arrows name the axes of the plot: x (east) grows to the left and y (north) downward,
-as the profile and the fit's position angle are drawn. Read as a map of where the observers stood
-relative to the shadow, the same drawing has north up and east to the right. <b>North up</b>
-mirrors the plot top to bottom, so that north is up and east stays to the left, as the sky is
-seen and as published profiles are drawn; the ellipse and the arrows follow.</p>
+back). The arrows point where north and east lie on the drawing, and follow the zoom, the pan and
+the mirror. <b>As seen on the sky (east left)</b> mirrors the plot left to right, ellipse, marks,
+Print, Copy and Save included: <b>sky view: north up, east left</b>, as the star's path relative to
+the body is seen from the Earth and as published profiles are drawn; the title then says
+so. The status line names the view shown. In both views north is up, and position angles are
+measured from north through east.</p>
 <p>Press <b>Escape</b> to close this guide.</p>
 )")
         .arg(QLatin1String(common::Version));

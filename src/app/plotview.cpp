@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QListWidget>
 #include <QLocale>
 #include <QMenu>
@@ -69,7 +70,15 @@ void PlotWindow::createViewMenu() {
     mnuPlaceNumbers =
         toggle("mnuPlaceNumbers", QStringLiteral("Place numbers apart"), &plot::ViewState::PlaceNumbers);
     view->addSeparator();
-    mnuNorthUp = toggle("mnuNorthUp", QStringLiteral("North up"), &plot::ViewState::NorthUp);
+    mnuSkyView =
+        toggle("mnuSkyView", QStringLiteral("As seen on the sky (east left)"), &plot::ViewState::SkyView);
+    mnuSkyView->setStatusTip(ViewName(true));
+    connect(mnuSkyView, &QAction::toggled, this, [this](bool sky) { lblViewName->setText(ViewName(sky)); });
+}
+
+QString PlotWindow::ViewName(bool skyView) {
+    return skyView ? QStringLiteral("sky view: north up, east left")
+                   : QStringLiteral("map view: north up, east right");
 }
 
 void PlotWindow::connectPlotArea() {
@@ -90,7 +99,7 @@ void PlotWindow::connectPlotArea() {
 
 plot::Frame PlotWindow::viewFrame() const {
     return plot::Frame(QRectF(QPointF(0, 0), QSizeF(picPlot->size())), centre().HalfExtent, view_.PlotScale,
-                       plot::ReadEllipse(ellipseTexts()), view_.Transform, view_.NorthUp);
+                       plot::ReadEllipse(ellipseTexts()), view_.Transform, view_.SkyView);
 }
 
 // Home: the designed drawing again (the slider's scale stays).

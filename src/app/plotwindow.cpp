@@ -74,6 +74,11 @@ PlotWindow::PlotWindow(EventDocument& document, FileChooser& chooser, Dialogs& d
     fitPanel_ = new FitPanel(document_, *this, dialogs_);
     connect(fitPanel_, &FitPanel::marksChanged, this, &PlotWindow::redraw);
     statusBar()->setSizeGripEnabled(false);
+    // Which way north and east lie, always in sight: P is measured from north through east.
+    lblViewName = new QLabel(this);
+    lblViewName->setObjectName(QStringLiteral("lblViewName"));
+    lblViewName->setToolTip(QStringLiteral("P is measured from north through east."));
+    statusBar()->addPermanentWidget(lblViewName);
     loadDefaults();
     connectDocument();
     connectPlotArea();
@@ -249,7 +254,8 @@ void PlotWindow::loadDefaults() {
     // plot, which the plot files keep).
     for (QAction* aid : {mnuScaleBar, mnuArrows, mnuVisibleMarkers, mnuPlaceNumbers})
         aid->setChecked(true);
-    mnuNorthUp->setChecked(false);
+    mnuSkyView->setChecked(false);
+    lblViewName->setText(ViewName(false));
     QSignalBlocker quiet(SliderMag); // no redraw before the first reduction
     SliderMag->setValue(100);
 }

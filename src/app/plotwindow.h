@@ -65,6 +65,8 @@ public:
     const reduce::Centre& centre() const;
     plot::EllipseTexts ellipseTexts() const;
     const QImage& plotImage() const;
+    /// The words for the view shown: "map view: north up, east right" or the sky view's.
+    static QString ViewName(bool skyView);
 
     /// Where Print draws: by default the system's default printer, none when there is no
     /// printer. Tests hand in a PDF printer.
@@ -153,6 +155,7 @@ private:
     SpinControl* UpDown[5] = {};
     QSlider* SliderMag = nullptr;
     QLabel* lblMag = nullptr;
+    QLabel* lblViewName = nullptr; ///< the view's name, at the right of the status line
     QListWidget* lstObservers = nullptr;
     QAction* mnuPlotColour = nullptr;
     QAction* mnuPlotBW = nullptr;
@@ -167,7 +170,7 @@ private:
     QAction* mnuArrows = nullptr;
     QAction* mnuVisibleMarkers = nullptr;
     QAction* mnuPlaceNumbers = nullptr;
-    QAction* mnuNorthUp = nullptr;
+    QAction* mnuSkyView = nullptr;
     HelpWindow* helpWindow_ = nullptr;
     FitPanel* fitPanel_ = nullptr;
 };

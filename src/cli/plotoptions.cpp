@@ -103,8 +103,7 @@ std::vector<Option> PlotOptions(PlotSettings& s) {
         Flag("--inverse", "Draw the star paths for the minute outside each chord.", v.DrawInverse, true),
         Flag("--no-ellipse", "Leave out the ellipse.", v.ShowEllipse, false),
         Flag("--scale-bar", "Draw a scale bar of a round length in km (bottom left).", v.ShowScaleBar, true),
-        Flag("--arrows", "Draw the arrows of north (ChordY) and east (ChordX) (bottom right).", v.ShowArrows,
-             true),
+        Flag("--arrows", "Draw the arrows of north and east (bottom right).", v.ShowArrows, true),
         {"--readable", "",
          "End markers at least 3 pixels in radius, and record numbers moved\n"
          "aside (with a leader) or left out so that none overlaps another.",
@@ -117,8 +116,19 @@ std::vector<Option> PlotOptions(PlotSettings& s) {
              "Centre and zoom the plot on the chords used in a fit, as the plot\n"
              "window's \"Fit view to the used chords\" does.",
              s.fitView, true),
-        Flag("--north-up", "Mirror the plot top to bottom: north up, east still to the left.", v.NorthUp,
-             true),
+        Flag("--sky-view",
+             "Mirror the plot left to right, ellipse included: north up and east\n"
+             "to the left, as seen on the sky. Without it the plot is the map\n"
+             "view: north up and east to the right.",
+             v.SkyView, true),
+        // Version 0.2.0 mirrored the plot top to bottom under this name, which showed south up: a
+        // script that still asks for it is stopped rather than given a different picture.
+        {"--north-up", "", "Refused: north is up in both views (see --sky-view).",
+         [](const QString&) {
+             return std::optional<QString>(
+                 "--north-up is no longer an option: north is up in both views; "
+                 "--sky-view mirrors the plot left to right (east left, as seen on the sky)");
+         }},
         Flag("--no-tracks", "Leave out the records' tracks over their observing intervals.", v.ShowTracks,
              false),
         Flag("--no-error-bars", "Leave out the error bars of the timing accuracy.", v.ShowErrorBars, false),

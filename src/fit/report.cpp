@@ -115,6 +115,8 @@ void WriteJson(JsonWriter& w, const Report& f) {
     const Result& r = f.result;
     const bool ok = r.ok;
     w.beginObject(JsonWriter::Layout::Lines);
+    w.key("frame");
+    w.string(QString::fromLatin1(FrameText));
     w.key("converged");
     w.boolean(ok && r.converged);
     Member(w, "x0", r.ellipse.x0, ok);
@@ -207,6 +209,7 @@ QString Table(const Report& f) {
     if (!r.converged)
         out += "  The fit did not converge.\n";
     const Ellipse& e = r.ellipse;
+    out += QString("  Frame: %1\n").arg(QLatin1String(FrameText));
     out += ValueLine("Centre x0", e.x0, r.sigma[0], r.profile[0], 1, "km");
     out += ValueLine("Centre y0", e.y0, r.sigma[1], r.profile[1], 1, "km");
     out += ValueLine("Major axis", e.a, r.sigma[2], r.profile[2], 2, "km");

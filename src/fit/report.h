@@ -25,12 +25,17 @@ struct Report {
 Report ReportOf(Result result, const reduce::Reduction& reduction, const reduce::Centre& centre,
                 const QStringList& lines);
 
-/// The object with the keys converged, x0, y0, major, minor, pa, orientation, boxX, boxY,
-/// oblateness, equivalentDiameter, sigma, profile, chi2, dof, chi2PerDof, points, residuals,
-/// negatives and clocks, as the next value; a refused fit keeps the keys with null values.
+/// The frame the centre x0, y0 and the residuals are given in, as the results state it.
+inline constexpr char FrameText[] =
+    "fundamental plane, x east, y north, km; chord ends are the shadow relative to the observer";
+
+/// The object with the keys frame (FrameText), converged, x0, y0, major, minor, pa, orientation,
+/// boxX, boxY, oblateness, equivalentDiameter, sigma, profile, chi2, dof, chi2PerDof, points,
+/// residuals, negatives and clocks, as the next value; a refused fit keeps the keys with null
+/// values.
 void WriteJson(common::JsonWriter& w, const Report& report);
 
-/// The text section: a title line after an empty line, the parameters, the boxes, χ² and the
+/// The text section: a title line after an empty line, the frame, the parameters, the boxes, χ² and the
 /// residuals, misses and clocks tables, each line ended by LF.
 QString Table(const Report& report);
 

@@ -110,7 +110,7 @@ Compass CompassFor(const Frame& frame, const QRectF& target, double px) {
     const double inset = length + 2.0 * Margin * px;
     const QPointF origin(target.right() - inset, target.bottom() - inset);
     const QPointF zero = frame.map(0.0, 0.0);
-    const QPointF north = unit(frame.map(0.0, 1.0) - zero), east = unit(frame.map(1.0, 0.0) - zero);
+    const QPointF north = unit(frame.map(0.0, -1.0) - zero), east = unit(frame.map(-1.0, 0.0) - zero);
     return {origin, origin + north * length, origin + east * length};
 }
 

@@ -35,10 +35,11 @@ struct ScaleBar {
 /// no length from 1e-6 to 1e9 km fits (or the values are not positive finite numbers).
 std::optional<ScaleBar> ScaleBarFor(double pixelsPerKm, double maxPixels);
 
-/// The arrows: both start at `origin`; `north` and `east` are their tips, drawn in the
-/// directions of growing ChordY and ChordX as the frame maps them (designed: north down and
-/// east to the left; "North up": north up), at the bottom right of `target`; `px` is one
-/// screen pixel (ScreenPixel).
+/// The arrows: both start at `origin`; `north` and `east` are their tips, at the bottom right of
+/// `target`; `px` is one screen pixel (ScreenPixel). A chord end is the shadow relative to the
+/// observer, so what lies north of the shadow is drawn in the direction of falling ChordY, and
+/// east in that of falling ChordX, as the frame maps them: in the map view north up and east to
+/// the right, in the sky view north up and east to the left; zoom and pan never turn them.
 struct Compass {
     QPointF origin, north, east;
 };

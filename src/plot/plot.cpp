@@ -285,7 +285,7 @@ Palette ColoursFor(const ViewState& view) {
 }
 
 Frame::Frame(const QRectF& target, float halfExtent, float scale, const EllipseValues& ellipse,
-             const ViewTransform& view, bool northUp) {
+             const ViewTransform& view, bool skyView) {
     h_ = halfExtent;
     if (!(std::isfinite(h_) && h_ > 0.0)) {
         const double axis = std::max(double(ellipse.a), double(ellipse.b));
@@ -300,7 +300,7 @@ Frame::Frame(const QRectF& target, float halfExtent, float scale, const EllipseV
     if (std::isfinite(view.Zoom) && view.Zoom > 0.0 && std::isfinite(view.PanX) && std::isfinite(view.PanY))
         view_ = view;
     kz_ = k_ * view_.Zoom;
-    ky_ = northUp ? -kz_ : kz_;
+    kx_ = skyView ? -kz_ : kz_;
 }
 
 QString AxisNumber(float value) {
@@ -325,9 +325,9 @@ QString AxisNumber(float value) {
     return value >= 0.0f ? QLatin1Char(' ') + digits : digits;
 }
 
-QString TitleText(const QString& eventTitle, const EllipseValues& e) {
+QString TitleText(const QString& eventTitle, const EllipseValues& e, bool skyView) {
     return eventTitle + AxisNumber(2.0f * e.a) + QStringLiteral(" x") + AxisNumber(2.0f * e.b) +
-           QStringLiteral(" km");
+           QStringLiteral(" km") + (skyView ? QLatin1String(SkyViewTitle) : QLatin1String());
 }
 
 PlotResult Plot(QPainter& painter, const QRectF& target, const ViewState& view,
@@ -338,10 +338,10 @@ PlotResult Plot(QPainter& painter, const QRectF& target, const ViewState& view,
         return result;
     const Palette colours = ColoursFor(view);
     const EllipseValues e = ReadEllipse(ellipse);
-    const Frame frame(target, centre.HalfExtent, view.PlotScale, e, view.Transform, view.NorthUp);
+    const Frame frame(target, centre.HalfExtent, view.PlotScale, e, view.Transform, view.SkyView);
     // Anything further out than this is invisible; clipping to it keeps huge values away.
     const QRectF box = target.adjusted(-4.0, -4.0, 4.0, 4.0);
-    const QString title = TitleText(reduction.EventTitle, e);
+    const QString title = TitleText(reduction.EventTitle, e, view.SkyView);
 
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, !view.ToPrinter);

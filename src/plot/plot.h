@@ -36,10 +36,10 @@ struct ViewState {
     bool ShowArrows = false;     ///< arrows for north (ChordY) and east (ChordX), bottom right
     bool VisibleMarkers = false; ///< end markers at least MinimumMarkerRadius in radius
     bool PlaceNumbers = false;   ///< numbers moved aside (with a leader) or left out, never overlapping
-    bool NorthUp = false;        ///< the drawing mirrored top to bottom: north up, east still left
-    ViewTransform Transform;     ///< the user's zoom and pan
-    bool ShowTracks = true;      ///< the records' tracks over their observing intervals
-    bool ShowErrorBars = true;   ///< error bars of the ends' timing accuracy (sigmaD, sigmaR)
+    bool SkyView = false;    ///< the drawing mirrored left to right: north up, east left, as seen on the sky
+    ViewTransform Transform; ///< the user's zoom and pan
+    bool ShowTracks = true;  ///< the records' tracks over their observing intervals
+    bool ShowErrorBars = true; ///< error bars of the ends' timing accuracy (sigmaD, sigmaR)
     /// What a fit that stands for the ellipse adds to it (FitMarksOf), drawn with the ellipse;
     /// none by default.
     FitMarks Fit;
@@ -60,12 +60,13 @@ struct EllipseTexts {
 
 /// The ellipse as the boxes give it, each read by the leading-number rule into a 32-bit float.
 struct EllipseValues {
-    float X0 = 0.0f; ///< centre offset, km; positive moves the ellipse right on the drawing
+    float X0 = 0.0f; ///< centre offset, km; positive moves the ellipse right (left in the sky view)
     float Y0 = 0.0f; ///< centre offset, km; positive moves it up
     float a = 0.0f;  ///< semi-major axis, km (half the Major Axis box)
     float b = 0.0f;  ///< semi-minor axis, km
     float pa = 0.0f; ///< orientation, degrees; 0 = major axis vertical, positive turns it
-                     ///< counter-clockwise on the drawing
+                     ///< counter-clockwise (clockwise in the sky view); a fit's position
+                     ///< angle P, from north through east, is -pa modulo 180
 };
 EllipseValues ReadEllipse(const EllipseTexts& texts);
 
@@ -83,7 +84,12 @@ Palette ColoursFor(const ViewState& view);
 /// rectangle in device pixels. In the designed drawing the left edge is at x = 2H/S and the
 /// right edge at -2H/S (x grows to the left); the top edge is at y = -2H/S and y grows downward,
 /// in the same unit as x, so the height spans 4rH/S with r = height / width of the target. The
-/// user's view (ViewTransform) and "North up" (y growing upward) apply on top of that.
+/// user's view (ViewTransform) and the sky view (x growing to the right) apply on top of that.
+///
+/// The chord ends are the shadow relative to the observer, x east and y north: the designed
+/// drawing therefore shows where the observers stood relative to the shadow as a map does, north
+/// up and east to the right (the map view). The sky shows the star's path relative to the body
+/// turned by 180 degrees, which is the map view mirrored left to right: north up, east left.
 ///
 /// H is the half-extent of the end points (Center). When H is not a positive finite number (a
 /// single end point, no end point at all) the frame takes the ellipse's larger semi-axis
@@ -91,7 +97,7 @@ Palette ColoursFor(const ViewState& view);
 class Frame {
 public:
     Frame(const QRectF& target, float halfExtent, float scale, const EllipseValues& ellipse,
-          const ViewTransform& view = {}, bool northUp = false);
+          const ViewTransform& view = {}, bool skyView = false);
 
     double halfExtent() const { return h_; } ///< H actually used, km
     double scale() const { return s_; }      ///< S actually used
@@ -100,16 +106,16 @@ public:
     /// Device pixels per plot unit of the designed drawing (no view zoom).
     double designedPixelsPerUnit() const { return k_; }
     const ViewTransform& view() const { return view_; }
-    bool northUp() const { return ky_ < 0.0; }
+    bool skyView() const { return kx_ < 0.0; }
     /// The designed origin: where the plot point (PanX, PanY) is drawn.
     QPointF origin() const { return {ox_, oy_}; }
     /// Device position of a point in plot units.
     QPointF map(double x, double y) const {
-        return {ox_ - kz_ * (x - view_.PanX), oy_ + ky_ * (y - view_.PanY)};
+        return {ox_ - kx_ * (x - view_.PanX), oy_ + kz_ * (y - view_.PanY)};
     }
     /// Plot units of a device position (the inverse of map).
     QPointF unmap(QPointF device) const {
-        return {view_.PanX + (ox_ - device.x()) / kz_, view_.PanY + (device.y() - oy_) / ky_};
+        return {view_.PanX + (ox_ - device.x()) / kx_, view_.PanY + (device.y() - oy_) / kz_};
     }
     /// Device position of a point in the designed drawing (no view, no mirror).
     QPointF mapDesigned(double x, double y) const { return {ox_ - k_ * x, oy_ + k_ * y}; }
@@ -120,11 +126,15 @@ public:
 private:
     double h_, s_, k_, ox_, oy_;
     ViewTransform view_;
-    double kz_, ky_;
+    double kz_, kx_;
 };
 
-/// The title line: EventTitle, the major axis 2a, " x", the minor axis 2b, " km".
-QString TitleText(const QString& eventTitle, const EllipseValues& e);
+/// The title line: EventTitle, the major axis 2a, " x", the minor axis 2b, " km", and in the
+/// sky view SkyViewTitle, so that a picture without arrows still says which view it is.
+QString TitleText(const QString& eventTitle, const EllipseValues& e, bool skyView = false);
+
+/// What the title adds in the sky view.
+inline constexpr char SkyViewTitle[] = "   sky view";
 
 /// A number written in decimal with up to seven significant digits, a blank in front when it
 /// is not negative (150 -> " 150", -2.5 -> "-2.5").

@@ -16,9 +16,9 @@ ViewTransform ZoomedAbout(const Frame& frame, QPointF anchor, double factor) {
     zoomed.Zoom = std::clamp(zoomed.Zoom * factor, SmallestZoom, LargestZoom);
     // Solve map(under) = anchor for the pan at the new zoom.
     const double kz = frame.designedPixelsPerUnit() * zoomed.Zoom;
-    const double ky = frame.northUp() ? -kz : kz;
-    zoomed.PanX = under.x() - (frame.origin().x() - anchor.x()) / kz;
-    zoomed.PanY = under.y() - (anchor.y() - frame.origin().y()) / ky;
+    const double kx = frame.skyView() ? -kz : kz;
+    zoomed.PanX = under.x() - (frame.origin().x() - anchor.x()) / kx;
+    zoomed.PanY = under.y() - (anchor.y() - frame.origin().y()) / kz;
     if (!std::isfinite(zoomed.PanX) || !std::isfinite(zoomed.PanY))
         return frame.view();
     return zoomed;
@@ -27,10 +27,10 @@ ViewTransform ZoomedAbout(const Frame& frame, QPointF anchor, double factor) {
 ViewTransform PannedBy(const Frame& frame, QPointF delta) {
     ViewTransform panned = frame.view();
     const double kz = frame.pixelsPerUnit();
-    const double ky = frame.northUp() ? -kz : kz;
-    // x is drawn at ox - kz (x - PanX): a larger PanX moves the drawing right.
-    panned.PanX += delta.x() / kz;
-    panned.PanY -= delta.y() / ky;
+    const double kx = frame.skyView() ? -kz : kz;
+    // x is drawn at ox - kx (x - PanX): a larger PanX moves the drawing right (left in the sky view).
+    panned.PanX += delta.x() / kx;
+    panned.PanY -= delta.y() / kz;
     if (!std::isfinite(panned.PanX) || !std::isfinite(panned.PanY))
         return frame.view();
     return panned;

@@ -18,8 +18,8 @@ class Frame;
 
 /// Zoom and pan on top of the slider's scale S. The drawing maps a plot point (x, y) (km from
 /// the centre of the end points) to the device point
-///   (ox - k Z (x - PanX), oy + m k Z (y - PanY)),
-/// with (ox, oy), k the designed origin and pixels per unit, and m = -1 in "North up", else 1.
+///   (ox - m k Z (x - PanX), oy + k Z (y - PanY)),
+/// with (ox, oy), k the designed origin and pixels per unit, and m = -1 in the sky view, else 1.
 struct ViewTransform {
     double Zoom = 1.0; ///< on top of S; 1 = the designed drawing
     double PanX = 0.0; ///< plot x (km) drawn at the designed origin

@@ -7,6 +7,7 @@
 #include "app/plotwidgets.h"
 #include "plot/hittest.h"
 
+#include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -71,28 +72,35 @@ bool redNear(const QImage& image, QPointF at) {
 
 } // namespace
 
-// The aids are on in the window, North up is off, and each item toggles the drawing.
+// The aids are on in the window, the sky view is off, and each item toggles the drawing; the
+// status line names the view shown.
 void TestPlotWindowView::viewMenu() {
     PlotWindowFixture f;
     f.openAndActivate();
     for (const char* aid : {"mnuScaleBar", "mnuArrows", "mnuVisibleMarkers", "mnuPlaceNumbers"})
         QVERIFY2(f.action(aid)->isChecked(), aid);
-    QVERIFY(!f.action("mnuNorthUp")->isChecked());
+    QVERIFY(!f.action("mnuSkyView")->isChecked());
     QCOMPARE(f.action("mnuResetView")->text(), QStringLiteral("Reset view"));
     QCOMPARE(f.action("mnuResetView")->shortcut(), QKeySequence(Qt::Key_Home));
     QCOMPARE(f.action("mnuFitView")->text(), QStringLiteral("Fit view to the used chords"));
-    QCOMPARE(f.action("mnuNorthUp")->text(), QStringLiteral("North up"));
+    QCOMPARE(f.action("mnuSkyView")->text(), QStringLiteral("As seen on the sky (east left)"));
+    QLabel* name = f.get<QLabel>("lblViewName");
+    QCOMPARE(name->text(), QStringLiteral("map view: north up, east right"));
     const plot::ViewState& v = f.w().viewState();
-    QVERIFY(v.ShowScaleBar && v.ShowArrows && v.VisibleMarkers && v.PlaceNumbers && !v.NorthUp);
+    QVERIFY(v.ShowScaleBar && v.ShowArrows && v.VisibleMarkers && v.PlaceNumbers && !v.SkyView);
+    const QPointF mapEnd = endOnScreen(f.w(), 0, 0);
     for (const char* item :
-         {"mnuScaleBar", "mnuArrows", "mnuVisibleMarkers", "mnuPlaceNumbers", "mnuNorthUp"}) {
+         {"mnuScaleBar", "mnuArrows", "mnuVisibleMarkers", "mnuPlaceNumbers", "mnuSkyView"}) {
         const QImage before = f.image();
         f.action(item)->trigger();
         QVERIFY2(f.image() != before, item);
     }
-    QVERIFY(!v.ShowScaleBar && !v.ShowArrows && !v.VisibleMarkers && !v.PlaceNumbers && v.NorthUp);
-    // North up: Carl Dorn's disappearance (larger ChordY than Anna Berg's, at 0) is drawn higher.
-    QVERIFY(endOnScreen(f.w(), 1, 0).y() < endOnScreen(f.w(), 0, 0).y());
+    QVERIFY(!v.ShowScaleBar && !v.ShowArrows && !v.VisibleMarkers && !v.PlaceNumbers && v.SkyView);
+    QCOMPARE(name->text(), QStringLiteral("sky view: north up, east left"));
+    // The sky view mirrors left to right about the plot's middle and keeps the height.
+    const QPointF skyEnd = endOnScreen(f.w(), 0, 0);
+    QVERIFY(std::abs(skyEnd.x() + mapEnd.x() - 2 * f.w().viewFrame().origin().x()) < 1e-6);
+    QCOMPARE(skyEnd.y(), mapEnd.y());
 }
 
 // The plot point under the cursor stays under it, zooming in and out, and so does the marker

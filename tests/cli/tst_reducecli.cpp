@@ -41,6 +41,7 @@ private slots:
     void plotFilesAsThePreviousBuildDrewThem_data();
     void plotFilesAsThePreviousBuildDrewThem();
     void readingAidsOnlyWhenAskedFor();
+    void skyViewInEveryPlotFile();
     void fitViewLeavesOutExcludedRecords();
 
 private:
@@ -171,6 +172,11 @@ void TestReduceCli::errors_data() {
         << QStringList{f, "--png", png, "--scale", "abc"} << 2 << "--scale takes";
     QTest::newRow("ellipse of four values")
         << QStringList{f, "--png", png, "--ellipse", "0,0,150,120"} << 2 << "--ellipse takes five values";
+    // Version 0.2.0's --north-up drew south up: a script asking for it is stopped.
+    QTest::newRow("north up") << QStringList{f, "--north-up"} << 2
+                              << "north is up in both views; --sky-view mirrors the plot";
+    QTest::newRow("north up with a plot file")
+        << QStringList{f, "--png", png, "--north-up"} << 2 << "--north-up is no longer an option";
     QTest::newRow("plot with sort") << QStringList{f, "--png", png, "--sort", "name"} << 2
                                     << "cannot be combined";
 }
@@ -201,7 +207,7 @@ void TestReduceCli::helpNamesEveryOption() {
                                    "--no-paths",      "--inverse",
                                    "--no-ellipse",    "--scale-bar",
                                    "--arrows",        "--readable",
-                                   "--north-up",      "--fit-view",
+                                   "--sky-view",      "--fit-view",
                                    "--help"})
             QVERIFY2(r.out.contains(option), option);
     }
@@ -448,7 +454,7 @@ void TestReduceCli::readingAidsOnlyWhenAskedFor() {
     const QString plain = temp_.filePath("aids-plain.png");
     QCOMPARE(run({fixture("event4.OBS"), "--png", plain, "--size", "300"}).status, 0);
     const QImage base(plain);
-    for (const char* aid : {"--scale-bar", "--arrows", "--readable", "--north-up", "--fit-view"}) {
+    for (const char* aid : {"--scale-bar", "--arrows", "--readable", "--sky-view", "--fit-view"}) {
         const QString png = temp_.filePath(QString("aids%1.png").arg(aid));
         QCOMPARE(run({fixture("event4.OBS"), "--png", png, "--size", "300", aid}).status, 0);
         // Four chords and no exclusion: the fitted view is the designed one.
@@ -457,6 +463,42 @@ void TestReduceCli::readingAidsOnlyWhenAskedFor() {
     const QString readable = temp_.filePath("aids-readable.png");
     QCOMPARE(run({fixture("event4.OBS"), "--png", readable, "--size", "300", "--readable"}).status, 0);
     QVERIFY(coloursOf(QImage(readable)).red > coloursOf(base).red);
+}
+
+// --sky-view mirrors every plot file left to right: the red disappearance markers of the image
+// files lie mirrored about the middle, and the title names the view.
+void TestReduceCli::skyViewInEveryPlotFile() {
+    const auto redMiddle = [](const QImage& image) {
+        double sum = 0;
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb p = image.pixel(x, y);
+                if (qRed(p) > 100 && qGreen(p) < qRed(p) / 2 && qBlue(p) < qRed(p) / 2)
+                    sum += x + 0.5, ++count;
+            }
+        return count > 0 ? sum / count : -1.0;
+    };
+    const QStringList plain{"--size",     "400",          "--readable", "--no-numbers",
+                            "--no-paths", "--no-ellipse", "--no-tracks"};
+    const QString map = temp_.filePath("map.png"), sky = temp_.filePath("sky");
+    QCOMPARE(run(QStringList{fixture("event4.OBS"), "--png", map} + plain).status, 0);
+    QCOMPARE(run(QStringList{fixture("event4.OBS"), "--sky-view", "--png", sky + ".png", "--bmp",
+                             sky + ".bmp", "--svg", sky + ".svg", "--pdf", sky + ".pdf"} +
+                 plain)
+                 .status,
+             0);
+    const double mapMiddle = redMiddle(QImage(map));
+    QVERIFY(mapMiddle > 0 && std::abs(mapMiddle - 200) > 20);
+    for (const char* format : {"PNG", "BMP"}) {
+        const QImage image(sky + "." + QString(format).toLower(), format);
+        QVERIFY2(std::abs(redMiddle(image) + mapMiddle - 400) < 0.5, format);
+    }
+    QFile svg(sky + ".svg");
+    QVERIFY(svg.open(QIODevice::ReadOnly));
+    QVERIFY(svg.readAll().contains("km   sky view"));
+    QFile pdf(sky + ".pdf");
+    QVERIFY(pdf.open(QIODevice::ReadOnly) && pdf.read(5) == "%PDF-");
 }
 
 // event4 with Gus Hahn, 700 km from the others, marked fit=no: --fit-view draws the other three

@@ -71,26 +71,10 @@ void TestFitCli::initTestCase() {
 // Every key of the list and no other, with the values the library gives for the file.
 void TestFitCli::jsonAsTheFitGivesIt() {
     const QJsonObject f = fitJson({});
-    const QStringList keys = {"converged",
-                              "x0",
-                              "y0",
-                              "major",
-                              "minor",
-                              "pa",
-                              "orientation",
-                              "boxX",
-                              "boxY",
-                              "oblateness",
-                              "equivalentDiameter",
-                              "sigma",
-                              "profile",
-                              "chi2",
-                              "dof",
-                              "chi2PerDof",
-                              "points",
-                              "residuals",
-                              "negatives",
-                              "clocks"};
+    const QStringList keys = {"frame",     "converged",   "x0",    "y0",   "major",      "minor",
+                              "pa",        "orientation", "boxX",  "boxY", "oblateness", "equivalentDiameter",
+                              "sigma",     "profile",     "chi2",  "dof",  "chi2PerDof", "points",
+                              "residuals", "negatives",   "clocks"};
     QStringList got = f.keys(), want = keys;
     got.sort(), want.sort();
     QCOMPARE(got, want);
@@ -236,7 +220,7 @@ void TestFitCli::plotDrawsTheFittedEllipse() {
     QCOMPARE(refused.status, 1);
     QVERIFY(refused.err.contains("no fit: Too few ends for a fit: 4 ends for 5 free parameters."));
     const QJsonObject none = QJsonDocument::fromJson(refused.out).object()["fit"].toObject();
-    QCOMPARE(none.keys().size(), 20);
+    QCOMPARE(none.keys().size(), 21);
     QVERIFY(!none["converged"].toBool() && none["major"].isNull());
 }
 

@@ -83,26 +83,10 @@ void TestResultsExport::fitMemberAndSection() {
 
     const QByteArray json = import::ResultsJson(input);
     QCOMPARE(MembersAt(json, 2).last(), QString("fit"));
-    const QStringList keys = {"converged",
-                              "x0",
-                              "y0",
-                              "major",
-                              "minor",
-                              "pa",
-                              "orientation",
-                              "boxX",
-                              "boxY",
-                              "oblateness",
-                              "equivalentDiameter",
-                              "sigma",
-                              "profile",
-                              "chi2",
-                              "dof",
-                              "chi2PerDof",
-                              "points",
-                              "residuals",
-                              "negatives",
-                              "clocks"};
+    const QStringList keys = {"frame",     "converged",   "x0",    "y0",   "major",      "minor",
+                              "pa",        "orientation", "boxX",  "boxY", "oblateness", "equivalentDiameter",
+                              "sigma",     "profile",     "chi2",  "dof",  "chi2PerDof", "points",
+                              "residuals", "negatives",   "clocks"};
     QCOMPARE(MembersAt(json, 4), keys);
     for (const char* member :
          {"\"x0\": 0.1,", "\"major\": 60.1,", "\"minor\": 40,", "\"orientation\": 145,", "\"boxX\": -0.1,",
@@ -111,14 +95,18 @@ void TestResultsExport::fitMemberAndSection() {
           "\"profile\": {\"x0\": [-0.2, 0.375], \"y0\": [-3, -2], \"major\": [114, null], "
           "\"minor\": [76, 84], \"pa\": null}",
           "{\"row\": 0, \"label\": \"7\", \"end\": \"D\", \"km\": 0.1, \"seconds\": null}",
-          "\"negatives\": [],"})
+          "\"negatives\": [],",
+          "\"frame\": \"fundamental plane, x east, y north, km; chord ends are the shadow relative to the "
+          "observer\","})
         QVERIFY2(json.contains(member), member);
     QCOMPARE(Parsed(json).value("fit").toObject().value("equivalentDiameter").toDouble(),
              r.equivalentDiameter.value);
 
     const QString text = import::ResultsReport(input);
     QVERIFY(text.endsWith("\n\n" + fit::Table(report).trimmed() + '\n'));
-    QVERIFY(text.contains("\nEllipse fit (radial residuals)\n"));
+    QVERIFY(
+        text.contains("\nEllipse fit (radial residuals)\n  Frame: fundamental plane, x east, y north, km; "
+                      "chord ends are the shadow relative to the observer\n"));
     QVERIFY(text.contains("\n   7  Ida Fictive       D "));
 }
 

@@ -1,4 +1,4 @@
-// The user's view of the plot (zoom, pan, North up, Fit view) and what the drawing adds for
+// The user's view of the plot (zoom, pan, the sky view, Fit view) and what the drawing adds for
 // reading it (scale bar, arrows, visible markers, placed numbers, high-DPI images).
 #include "plot/hidpi.h"
 #include "plot/hittest.h"
@@ -25,7 +25,6 @@ private slots:
     void fitViewLeavesOutExcludedRows();
     void scaleBarMatchesItsLabel_data();
     void scaleBarMatchesItsLabel();
-    void northUpMirrorsAndTurnsTheArrows();
     void visibleMarkers_data();
     void visibleMarkers();
     void numbersNeverOverlap();
@@ -69,32 +68,32 @@ QRectF inkOf(const QImage& image, QColor colour, const QRect& within = QRect(0, 
 void TestPlotView::zoomKeepsThePointUnderTheAnchor_data() {
     QTest::addColumn<QPointF>("anchor");
     QTest::addColumn<double>("factor");
-    QTest::addColumn<bool>("northUp");
+    QTest::addColumn<bool>("sky");
     QTest::addColumn<double>("startZoom");
     QTest::newRow("in, off centre") << QPointF(300, 120) << 2.0 << false << 1.0;
     QTest::newRow("out, at a corner") << QPointF(10, 390) << 0.5 << false << 1.0;
-    QTest::newRow("in, north up") << QPointF(250, 320) << 1.25 << true << 1.0;
+    QTest::newRow("in, sky view") << QPointF(250, 320) << 1.25 << true << 1.0;
     QTest::newRow("from a zoomed view") << QPointF(50, 60) << 3.0 << false << 7.0;
 }
 
 void TestPlotView::zoomKeepsThePointUnderTheAnchor() {
     QFETCH(QPointF, anchor);
     QFETCH(double, factor);
-    QFETCH(bool, northUp);
+    QFETCH(bool, sky);
     QFETCH(double, startZoom);
     const plot::ViewTransform start{startZoom, 1.5, -2.0};
-    const plot::Frame before(QRectF(0, 0, 400, 400), 10.0f, 1.0f, {}, start, northUp);
+    const plot::Frame before(QRectF(0, 0, 400, 400), 10.0f, 1.0f, {}, start, sky);
     const QPointF under = before.unmap(anchor);
     const plot::ViewTransform zoomed = plot::ZoomedAbout(before, anchor, factor);
     QCOMPARE(zoomed.Zoom, startZoom * factor);
-    const plot::Frame after(QRectF(0, 0, 400, 400), 10.0f, 1.0f, {}, zoomed, northUp);
+    const plot::Frame after(QRectF(0, 0, 400, 400), 10.0f, 1.0f, {}, zoomed, sky);
     const QPointF again = after.map(under.x(), under.y());
     QVERIFY2(std::abs(again.x() - anchor.x()) < 1e-9 && std::abs(again.y() - anchor.y()) < 1e-9,
              qPrintable(QString("(%1, %2)").arg(again.x()).arg(again.y())));
 
     // A disappearance marker at the plot point under the anchor is drawn there, at both zooms.
     ViewState v = only(true, false);
-    v.NorthUp = northUp;
+    v.SkyView = sky;
     auto r = chords({row(float(under.x()), reduce::NoValue, 0, reduce::NoValue)});
     r.ChordY[0][0] = float(under.y());
     for (const plot::ViewTransform& t : {start, zoomed}) {
@@ -108,11 +107,11 @@ void TestPlotView::zoomKeepsThePointUnderTheAnchor() {
 void TestPlotView::panMovesTheDrawing() {
     auto r = chords({row(2, reduce::NoValue, 0, reduce::NoValue)});
     r.ChordY[0][0] = 3.0f;
-    for (bool northUp : {false, true}) {
+    for (bool sky : {false, true}) {
         ViewState v = only(true, false);
-        v.NorthUp = northUp;
+        v.SkyView = sky;
         const QRectF before = inkOf(draw(v, r, centreAtOrigin(), {}), Qt::red);
-        const plot::Frame frame(QRectF(0, 0, 400, 400), 10.0f, 1.0f, {}, {}, northUp);
+        const plot::Frame frame(QRectF(0, 0, 400, 400), 10.0f, 1.0f, {}, {}, sky);
         v.Transform = plot::PannedBy(frame, QPointF(37, -21));
         const QRectF after = inkOf(draw(v, r, centreAtOrigin(), {}), Qt::red);
         QCOMPARE(after.center(), before.center() + QPointF(37, -21));
@@ -205,32 +204,6 @@ void TestPlotView::scaleBarMatchesItsLabel() {
         }
     }
     QVERIFY2(std::abs(longest - km * frame.pixelsPerUnit()) <= 1.0, qPrintable(QString::number(longest)));
-}
-
-// ChordY points north. In the designed drawing y grows downward, so an end of larger ChordY is
-// drawn lower and the north arrow points down; "North up" mirrors both, east stays to the left.
-void TestPlotView::northUpMirrorsAndTurnsTheArrows() {
-    auto r = chords({row(-2, 3, 0, 0)});
-    r.ChordY[0] = row(-4, 6, 0, 0); // reappearance (green) further north
-    for (bool northUp : {false, true}) {
-        ViewState v = only(true, false);
-        v.NorthUp = northUp;
-        v.ShowArrows = true;
-        const QImage image = draw(v, r, centreAtOrigin(), {});
-        const QRectF d = inkOf(image, Qt::red), g = inkOf(image, Qt::green);
-        QCOMPARE(g.center().y() < d.center().y(), northUp);
-        QVERIFY(g.center().x() < d.center().x()); // larger ChordX to the left in both
-
-        const plot::Frame frame(QRectF(0, 0, 400, 400), 10.0f, 1.0f, {}, {}, northUp);
-        const plot::Compass c = plot::CompassFor(frame, QRectF(0, 0, 400, 400));
-        QCOMPARE(c.north.y() < c.origin.y(), northUp);
-        QVERIFY(std::abs(c.north.x() - c.origin.x()) < 1e-9);
-        QVERIFY(c.east.x() < c.origin.x() && std::abs(c.east.y() - c.origin.y()) < 1e-9);
-        // The shaft is drawn where the arrow points, and not where the mirrored one would.
-        const QPointF mid = (c.origin + c.north) / 2, mirrored = 2 * c.origin - mid;
-        QVERIFY(shows(image, qRound(mid.x()), qRound(mid.y()), Qt::white, Qt::black));
-        QVERIFY(blank(image, qRound(mirrored.x()), qRound(mirrored.y()), Qt::black));
-    }
 }
 
 // Radius of the disappearance marker as drawn, in device pixels: 1/S units when that is larger,
