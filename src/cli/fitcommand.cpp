@@ -130,6 +130,9 @@ std::vector<Option> FitOptions(FitSettings& s) {
 std::optional<QString> CheckFitSettings(const FitSettings& s) {
     if (s.anyFitOption && !s.wanted())
         return QString("--residuals, --limb, --hold, --circle and --exclude need --fit or --ellipse fit");
+    // A circle has no axis ratio and no orientation to hold: one of the two would be dropped.
+    if (s.options.circle && (s.options.ratio || s.options.hold[fit::PositionAngle]))
+        return QString("--circle cannot be combined with --hold: a circle has no axis ratio or orientation");
     return std::nullopt;
 }
 

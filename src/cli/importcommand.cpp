@@ -7,6 +7,8 @@
 #include "import/reportform.h"
 #include "import/resultsreport.h"
 
+#include "common/terminaltext.h"
+
 #include <QFileInfo>
 
 #include <cstdio>
@@ -21,7 +23,7 @@ std::optional<QString> Keep(QString& into, const QString& value) {
 }
 
 void Say(const QString& line) {
-    std::fprintf(stderr, "tessarc-reduce: %s\n", qUtf8Printable(line));
+    std::fprintf(stderr, "tessarc-reduce: %s\n", common::TerminalBytes(line).constData());
 }
 
 // The event the records go into: the --into file as Open reads it, or a new one (UTF-8, a header
@@ -48,6 +50,24 @@ for (const QString& table : imports.tables)
 return batch;
 } // namespace
 
+// Lists the problems; whether the import goes on (with --skip-bad, unless a file did not read).
+bool ReportProblems(const std::vector<import::Problem>& problems, const ImportSettings& imports,
+                    bool unreadable) {
+    if (problems.empty())
+        return true;
+    const bool skip = imports.skipBad && !unreadable;
+    if (skip)
+        Say(QString("%1 problems; the records they concern are left out:").arg(problems.size()));
+    else if (unreadable)
+        Say(QString("%1 problems; a file could not be read, so nothing was written:").arg(problems.size()));
+    else
+        Say(QString("%1 problems; nothing was written (--skip-bad writes the records without problems):")
+                .arg(problems.size()));
+    for (const import::Problem& p : problems)
+        std::fprintf(stderr, "  %s\n", common::TerminalBytes(import::ProblemText(p)).constData());
+    return skip;
+}
+
 } // namespace cli
 
 std::vector<Option> ImportOptions(ImportSettings& s) {
@@ -73,7 +93,8 @@ std::vector<Option> ImportOptions(ImportSettings& s) {
          [&s](const QString& v) { return Keep(s.into, v); }},
         {"--skip-bad", "",
          "With an import: write the records without problems and list the\n"
-         "problems on standard error (exit status 0).",
+         "problems on standard error (exit status 0). A file that cannot be\n"
+         "read is never skipped: nothing is written and the exit status is 1.",
          [&s](const QString&) {
              s.skipBad = true;
              return std::optional<QString>();
@@ -115,18 +136,8 @@ int RunImport(const Settings& settings, const ImportSettings& imports) {
         import::PlanImport(ReadAll(settings, imports), obsfile::DecodeHeader(file->headerLine), file->lines);
     for (const import::Problem& w : plan.batch.warnings)
         Say("warning: " + import::ProblemText(w));
-    const std::vector<import::Problem>& problems = plan.batch.problems;
-    if (!problems.empty()) {
-        Say(imports.skipBad
-                ? QString("%1 problems; the records they concern are left out:").arg(problems.size())
-                : QString("%1 problems; nothing was written (--skip-bad writes the records "
-                          "without problems):")
-                      .arg(problems.size()));
-        for (const import::Problem& p : problems)
-            std::fprintf(stderr, "  %s\n", qUtf8Printable(import::ProblemText(p)));
-        if (!imports.skipBad)
-            return 1;
-    }
+    if (!ReportProblems(plan.batch.problems, imports, plan.batch.AnyUnreadable()))
+        return 1;
     const import::ImportResult result = import::ApplyPlan(plan, import::Choice::WithoutProblems);
     if (result.eventChanged)
         file->headerLine = import::HeaderWithEvent(file->headerLine, result.event);

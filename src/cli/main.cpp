@@ -10,6 +10,7 @@
 #include "astro/astro.h"
 #include "common/dataroot.h"
 #include "common/platformfile.h"
+#include "common/terminaltext.h"
 #include "common/version.h"
 
 #include <QCoreApplication>
@@ -22,7 +23,7 @@ namespace {
 enum Exit { Success = 0, Failure = 1, Usage = 2 };
 
 int Fail(const QString& message, int status) {
-    std::fprintf(stderr, "tessarc-reduce: %s\n", qUtf8Printable(message));
+    std::fprintf(stderr, "tessarc-reduce: %s\n", common::TerminalBytes(message).constData());
     return status;
 }
 
@@ -59,6 +60,8 @@ int Run(int argc, char* argv[]) {
         return Fail(*error, Usage);
     if (const auto error = cli::CheckOutputsAreNotInputs(settings, plots, imports))
         return Fail(*error, Usage);
+    if (const auto error = cli::CheckOutputsAreDistinct(settings, plots, imports))
+        return Fail(*error, Usage);
     if (imports.importing()) {
         QCoreApplication app(argc, argv);
         return cli::RunImport(settings, imports);
@@ -83,7 +86,7 @@ int Run(int argc, char* argv[]) {
             QString("cannot read %1: %2").arg(common::FilePath(settings.files.first()).shown(), error),
             Failure);
     for (const QString& warning : cli::Warnings(*event))
-        std::fprintf(stderr, "tessarc-reduce: warning: %s\n", qUtf8Printable(warning));
+        std::fprintf(stderr, "tessarc-reduce: warning: %s\n", common::TerminalBytes(warning).constData());
 
     if (!settings.sortKey.isEmpty()) {
         if (auto failed = cli::SortEvent(*event, settings.sortKey))
@@ -97,8 +100,14 @@ int Run(int argc, char* argv[]) {
         fit.emplace();
         if (auto failed = cli::RunFit(*event, fits, *fit))
             return Fail(*failed, Failure);
+        // A plot of the fitted ellipse without a fit would show another ellipse as the fit's.
+        if (!fit->result.ok && plots.ellipseFromFit)
+            return Fail(QString("no fit: %1; --ellipse fit draws nothing without one, so nothing was written")
+                            .arg(fit->result.message),
+                        Failure);
         if (!fit->result.ok)
-            std::fprintf(stderr, "tessarc-reduce: no fit: %s\n", qUtf8Printable(fit->result.message));
+            std::fprintf(stderr, "tessarc-reduce: no fit: %s\n",
+                         common::TerminalBytes(fit->result.message).constData());
         else if (plots.ellipseFromFit) {
             plots.ellipse = cli::EllipseTextsOf(fit->boxes);
             plots.fit = fit->result;

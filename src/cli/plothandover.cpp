@@ -3,6 +3,7 @@
 #include "cli/plotoptions.h"
 
 #include "common/platformfile.h"
+#include "common/terminaltext.h"
 
 #include <QCoreApplication>
 #include <QStandardPaths>
@@ -16,7 +17,7 @@ namespace {
 constexpr int Failure = 1;
 
 int Fail(const QString& message) {
-    std::fprintf(stderr, "tessarc-reduce: %s\n", qUtf8Printable(message));
+    std::fprintf(stderr, "tessarc-reduce: %s\n", common::TerminalBytes(message).constData());
     return Failure;
 }
 

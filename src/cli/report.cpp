@@ -4,6 +4,7 @@
 
 #include "common/columns.h"
 #include "common/jsonwriter.h"
+#include "common/terminaltext.h"
 
 namespace cli {
 
@@ -122,13 +123,16 @@ QByteArray JsonReport(const ReducedEvent& e, const fit::Report* fit) {
 
 QString TableReport(const ReducedEvent& e, const fit::Report* fit) {
     const reduce::Reduction& r = e.reduction;
-    QString out = common::TrimSpaces(r.EventTitle).toString() + "\n\n";
+    // Names from the file are shown with their control characters escaped: the table is for a
+    // terminal, where they would act.
+    QString out = common::TerminalText(common::TrimSpaces(r.EventTitle).toString()) + "\n\n";
     out += "  No  Observer          Disapp. x  Disapp. y   Reapp. x   Reapp. y   Distance\n";
     for (size_t k = 0; k < r.ChordX.size(); ++k) {
         const qsizetype i = qsizetype(k);
-        out += r.ChordLabel[i].rightJustified(4) + "  " + ObserverName(e.file.lines[i]).leftJustified(16) +
-               EndKm(r.ChordX[k][0]) + ' ' + EndKm(r.ChordY[k][0]) + ' ' + EndKm(r.ChordX[k][1]) + ' ' +
-               EndKm(r.ChordY[k][1]) + ' ' + Km(e.distances[k]) + '\n';
+        out += r.ChordLabel[i].rightJustified(4) + "  " +
+               common::TerminalText(ObserverName(e.file.lines[i])).leftJustified(16) + EndKm(r.ChordX[k][0]) +
+               ' ' + EndKm(r.ChordY[k][0]) + ' ' + EndKm(r.ChordX[k][1]) + ' ' + EndKm(r.ChordY[k][1]) + ' ' +
+               Km(e.distances[k]) + '\n';
     }
     const reduce::Centre& c = e.centre;
     out += QString("\nCentre (km): x %1, y %2\nHalf-range (km): x %3, y %4; half extent %5\n")

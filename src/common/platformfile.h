@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <vector>
 
 // The thin platform layer under the program's file reading and saving: file names as the system
 // spells them, a file's kind and identity, and the few operations that need the system's own
@@ -121,6 +122,11 @@ FilePath WriteBeside(const FilePath& near, const QByteArray& bytes, int* error);
 /// hard link, keeps), truncates it to their size and flushes it to disk. Returns 0 or an error
 /// number; `expectedInode` guards against a file swapped in meanwhile.
 int OverwriteInPlace(const FilePath& path, const QByteArray& bytes, std::uint64_t expectedInode);
+
+/// The entries of a folder (every name but "." and ".."), each as the folder's path joined to
+/// the entry's name, in the order of their name bytes. Empty, and *error set, when the folder
+/// cannot be read.
+std::vector<FilePath> FolderEntries(const FilePath& folder, int* error);
 
 /// Removes a file; true when it is gone.
 bool RemoveFile(const FilePath& path);

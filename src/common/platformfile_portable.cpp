@@ -4,6 +4,7 @@
 #include "common/platformfile.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -112,6 +113,20 @@ int OverwriteInPlace(const FilePath& path, const QByteArray& bytes, std::uint64_
         !f.flush())
         return EIO;
     return 0;
+}
+
+std::vector<FilePath> FolderEntries(const FilePath& folder, int* error) {
+    const QDir dir(folder.qtName());
+    if (!dir.exists()) {
+        *error = ENOENT;
+        return {};
+    }
+    std::vector<FilePath> entries;
+    for (const QString& name :
+         dir.entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name))
+        entries.push_back(FilePath(dir.filePath(name)));
+    *error = 0;
+    return entries;
 }
 
 bool RemoveFile(const FilePath& path) {

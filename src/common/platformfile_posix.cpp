@@ -1,8 +1,10 @@
 // The POSIX form of the platform layer (Linux, macOS, the BSDs).
 #include "common/platformfile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -323,6 +325,28 @@ int OverwriteInPlace(const FilePath& path, const QByteArray& bytes, std::uint64_
     if (!error && ftruncate(fd, off_t(bytes.size())) != 0)
         error = errno;
     return SyncAndClose(fd, error);
+}
+
+std::vector<FilePath> FolderEntries(const FilePath& folder, int* error) {
+    std::vector<QByteArray> names;
+    DIR* dir = opendir(folder.native().constData());
+    if (!dir) {
+        *error = errno;
+        return {};
+    }
+    while (const dirent* entry = readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (name != "." && name != "..")
+            names.push_back(name);
+    }
+    closedir(dir);
+    std::sort(names.begin(), names.end());
+    std::vector<FilePath> entries;
+    const QByteArray prefix = folder.native().endsWith('/') ? folder.native() : folder.native() + '/';
+    for (const QByteArray& name : names)
+        entries.push_back(FilePath::FromNative(prefix + name));
+    *error = 0;
+    return entries;
 }
 
 bool RemoveFile(const FilePath& path) {

@@ -2,6 +2,8 @@
 
 #include "common/columns.h"
 
+#include <algorithm>
+
 namespace import {
 
 QString ProblemText(const Problem& p) {
@@ -10,11 +12,14 @@ QString ProblemText(const Problem& p) {
     return QString("%1:%2: %3").arg(p.file, QString::number(p.line), p.text);
 }
 
-bool ImportBatch::HasProblem(int index) const {
-    for (const Problem& p : problems)
-        if (p.record == index)
-            return true;
-    return false;
+void ImportBatch::AddProblem(Problem problem) {
+    if (problem.record >= 0 && size_t(problem.record) < records.size())
+        records[size_t(problem.record)].hasProblem = true;
+    problems.push_back(std::move(problem));
+}
+
+bool ImportBatch::AnyUnreadable() const {
+    return std::any_of(problems.begin(), problems.end(), [](const Problem& p) { return p.unreadable; });
 }
 
 void ImportBatch::Append(ImportBatch other) {

@@ -14,10 +14,11 @@ namespace import {
 
 /// Something the user should know about one file.
 struct Problem {
-    QString file;    ///< the file as given to the reader
-    int line = 0;    ///< 1-based line of the file; 0: the file as a whole
-    QString text;    ///< one sentence, without the file and line
-    int record = -1; ///< index into ImportBatch::records of the record it concerns; -1: none
+    QString file;            ///< the file as given to the reader
+    int line = 0;            ///< 1-based line of the file; 0: the file as a whole
+    QString text;            ///< one sentence, without the file and line
+    int record = -1;         ///< index into ImportBatch::records of the record it concerns; -1: none
+    bool unreadable = false; ///< the file could not be read at all: no choice imports past it
 };
 
 /// "file:line: text", or "file: text" for line 0.
@@ -41,6 +42,7 @@ struct ImportedRecord {
     obsfile::ObservationRecord record; ///< every field already fits its width
     QStringList details;               ///< `key=value` items, in the order they are written
     EventFields event;
+    bool hasProblem = false; ///< some problem names this record
 };
 
 struct ImportBatch {
@@ -48,8 +50,13 @@ struct ImportBatch {
     std::vector<Problem> problems; ///< each one keeps its record (if any) out unless all are added
     std::vector<Problem> warnings; ///< told, but they keep nothing out
 
-    /// Whether some problem names record `index`.
-    bool HasProblem(int index) const;
+    /// Appends a problem and marks the record it names (when that record is already read; a
+    /// reader that adds problems of the record it is building marks that record itself).
+    void AddProblem(Problem problem);
+    /// Whether some problem names record `index` (its mark: no search of the problems).
+    bool HasProblem(int index) const { return records[size_t(index)].hasProblem; }
+    /// Whether some file could not be read at all.
+    bool AnyUnreadable() const;
     /// Appends another file's batch, moving its record indices along.
     void Append(ImportBatch other);
 };

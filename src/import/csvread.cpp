@@ -1,9 +1,10 @@
 #include "import/csvtable.h"
 
 #include "import/fieldtext.h"
+#include "import/readfile.h"
 #include "import/tablerow.h"
 
-#include <QFile>
+#include "obsfile/obsfile.h"
 
 #include <csv.h>
 
@@ -11,111 +12,107 @@ namespace import {
 
 namespace {
 
-struct Row {
+// What the parser's callbacks work on: the cells of the row being read, and the table so far.
+// Each row becomes its record as soon as it ends, so that no more than one row's cells are held.
+struct TableReader {
+    QString file;
+    bool decimalComma = false;
+    ImportBatch& batch;
+    std::optional<TableHeader> header;
+    bool headerRead = false;
     QStringList cells;
-    int line = 0;
-};
-
-// What the parser's callbacks fill: finished rows, and the row being read.
-struct Collector {
-    std::vector<Row> rows;
-    Row current;
-    int line = 1; // the physical line being fed
+    bool rowOpen = false; // a row has begun and not yet ended
+    int rowLine = 0;      // the line the row began on
 };
 
 void onField(void* data, size_t size, void* context) {
-    auto* c = static_cast<Collector*>(context);
-    const QString cell = QString::fromUtf8(static_cast<const char*>(data), qsizetype(size));
-    if (c->current.cells.isEmpty()) // the row began as many lines back as its first cell spans
-        c->current.line = c->line - int(cell.count(u'\n'));
-    c->current.cells << cell;
+    auto* t = static_cast<TableReader*>(context);
+    t->cells << QString::fromUtf8(static_cast<const char*>(data), qsizetype(size));
 }
 
-void onRowEnd(int, void* context) {
-    auto* c = static_cast<Collector*>(context);
-    c->rows.push_back(std::move(c->current));
-    c->current = Row();
-}
-
-// The rows of the text, or nothing and the reason when a quoted field does not end.
-std::optional<std::vector<Row>> parse(const QByteArray& utf8, char separator, int firstLine, QString* error) {
-    csv_parser parser;
-    if (csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI) != 0) {
-        *error = "the table reader cannot start";
-        return std::nullopt;
-    }
-    csv_set_delim(&parser, static_cast<unsigned char>(separator));
-    Collector c;
-    c.line = firstLine;
-    bool failed = false;
-    // Fed a line at a time, so that each row knows the line it came from.
-    for (qsizetype start = 0; start < utf8.size() && !failed;) {
-        qsizetype end = utf8.indexOf('\n', start);
-        end = end < 0 ? utf8.size() : end + 1;
-        const size_t n = size_t(end - start);
-        failed = csv_parse(&parser, utf8.constData() + start, n, onField, onRowEnd, &c) != n;
-        if (!failed)
-            ++c.line;
-        start = end;
-    }
-    failed = failed || csv_fini(&parser, onField, onRowEnd, &c) != 0;
-    if (failed)
-        *error = QString("line %1: %2").arg(c.line).arg(QString::fromUtf8(csv_strerror(csv_error(&parser))));
-    csv_free(&parser);
-    if (failed)
-        return std::nullopt;
-    return std::move(c.rows);
-}
-
-bool emptyRow(const Row& row) {
-    for (const QString& cell : row.cells)
+bool emptyRow(const QStringList& cells) {
+    for (const QString& cell : cells)
         if (!cell.trimmed().isEmpty())
             return false;
     return true;
+}
+
+void onRowEnd(int, void* context) {
+    auto* t = static_cast<TableReader*>(context);
+    if (!t->headerRead) {
+        t->headerRead = true;
+        t->header = ReadTableHeader(t->cells, t->file, t->rowLine, t->batch);
+    } else if (t->header && !emptyRow(t->cells)) {
+        ReadTableRow(*t->header, t->cells, t->file, t->rowLine, t->decimalComma, t->batch);
+    }
+    t->cells.clear();
+    t->rowOpen = false;
+}
+
+// The separator a first line "sep=X" names (the spreadsheet convention), or nothing.
+std::optional<char> namedSeparator(const QString& firstLine) {
+    const QString first = firstLine.trimmed();
+    if (first.size() == 5 && first.startsWith(u"sep=", Qt::CaseInsensitive) && first[4].unicode() < 128)
+        return char(first[4].unicode());
+    return std::nullopt;
+}
+
+QString parserError(csv_parser& parser) {
+    return QString::fromUtf8(csv_strerror(csv_error(&parser)));
+}
+
+// Feeds the lines from `first` on, one at a time (each ended by LF whatever ended it in the
+// file), so that every row knows the line it began on. The reason when the table does not read.
+std::optional<QString> parse(const QStringList& lines, qsizetype first, char separator, TableReader& t) {
+    csv_parser parser;
+    if (csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI) != 0)
+        return QStringLiteral("the table reader cannot start");
+    csv_set_delim(&parser, static_cast<unsigned char>(separator));
+    std::optional<QString> error;
+    for (qsizetype i = first; i < lines.size() && !error; ++i) {
+        const int line = int(i + 1);
+        // The parser skips a line of blanks, so only a line with something on it begins a row.
+        if (!t.rowOpen && !lines[i].trimmed().isEmpty()) {
+            t.rowOpen = true;
+            t.rowLine = line;
+        }
+        const QByteArray utf8 = lines[i].toUtf8() + '\n';
+        if (csv_parse(&parser, utf8.constData(), size_t(utf8.size()), onField, onRowEnd, &t) !=
+            size_t(utf8.size()))
+            error = QString("line %1: %2").arg(line).arg(parserError(parser));
+    }
+    if (!error && csv_fini(&parser, onField, onRowEnd, &t) != 0)
+        error = QString("line %1: %2 (a quoted field begun there does not end)")
+                    .arg(t.rowLine)
+                    .arg(parserError(parser));
+    csv_free(&parser);
+    return error;
 }
 
 } // namespace
 
 ImportBatch ReadTable(const QByteArray& bytes, const QString& file) {
     ImportBatch batch;
-    QString text = DecodeText(bytes);
-    char separator = ',';
-    int firstLine = 1;
-    // The spreadsheet convention: a first line "sep=X" names the separator.
-    const qsizetype firstEnd = text.indexOf(u'\n');
-    const QString first = text.left(firstEnd < 0 ? text.size() : firstEnd).trimmed();
-    if (first.size() == 5 && first.startsWith(u"sep=", Qt::CaseInsensitive) && first[4].unicode() < 128) {
-        separator = char(first[4].unicode());
-        text = firstEnd < 0 ? QString() : text.sliced(firstEnd + 1);
-        firstLine = 2;
+    const QStringList lines = obsfile::SplitLines(DecodeText(bytes));
+    const std::optional<char> named = lines.isEmpty() ? std::nullopt : namedSeparator(lines.front());
+    const char separator = named.value_or(',');
+    TableReader reader{file, separator == ';', batch, {}, false, {}, false, 0};
+    if (const std::optional<QString> error = parse(lines, named ? 1 : 0, separator, reader)) {
+        // Nothing of a table that does not read is imported: its rows may be taken apart wrongly.
+        ImportBatch failed;
+        failed.AddProblem({file, 0, "the table does not read: " + *error});
+        return failed;
     }
-    QString error;
-    const std::optional<std::vector<Row>> rows = parse(text.toUtf8(), separator, firstLine, &error);
-    if (!rows) {
-        batch.problems.push_back({file, 0, "the table does not read: " + error});
-        return batch;
-    }
-    if (rows->empty()) {
-        batch.problems.push_back({file, 0, "the table is empty: it has no header row"});
-        return batch;
-    }
-    std::optional<TableHeader> header = ReadTableHeader(rows->front().cells, file, rows->front().line, batch);
-    if (!header)
-        return batch;
-    for (size_t i = 1; i < rows->size(); ++i)
-        if (!emptyRow((*rows)[i]))
-            ReadTableRow(*header, (*rows)[i].cells, file, (*rows)[i].line, separator == ';', batch);
+    if (!reader.headerRead)
+        batch.AddProblem({file, 0, "the table is empty: it has no header row"});
     return batch;
 }
 
 ImportBatch ReadTableFile(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        ImportBatch batch;
-        batch.problems.push_back({path, 0, QString("cannot be read: %1").arg(f.errorString())});
-        return batch;
-    }
-    return ReadTable(f.readAll(), path);
+    ImportBatch batch;
+    if (const std::optional<QByteArray> bytes = ReadImportFile(path, batch))
+        return ReadTable(*bytes, path);
+    return batch;
 }
 
 } // namespace import

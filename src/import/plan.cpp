@@ -80,7 +80,7 @@ void checkDuplicates(const QStringList& lines, ImportBatch& batch) {
             continue;
         const auto it = seen.constFind(nameKey(name));
         if (it != seen.cend())
-            batch.problems.push_back(
+            batch.AddProblem(
                 {r.file, r.line, QString("duplicate observer \"%1\": also %2").arg(name, *it), i});
         else
             seen.insert(nameKey(name), QString("%1:%2").arg(r.file, QString::number(r.line)));

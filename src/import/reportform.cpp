@@ -2,11 +2,8 @@
 
 #include "import/fieldtext.h"
 #include "import/formfields.h"
+#include "import/readfile.h"
 #include "obsfile/obsfile.h"
-
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 
 namespace import {
 
@@ -58,17 +55,14 @@ QString firstNonBlank(const QStringList& lines) {
 // One file given by name or found in a folder. A file of a folder that is no report form is
 // only a warning: folders hold other things too.
 void readPath(const QString& path, bool fromFolder, ImportBatch& batch) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        batch.problems.push_back({path, 0, QString("cannot be read: %1").arg(f.errorString())});
+    const std::optional<QByteArray> bytes = ReadImportFile(path, batch);
+    if (!bytes)
         return;
-    }
-    const QByteArray bytes = f.readAll();
-    if (fromFolder && !IsReportForm(firstNonBlank(obsfile::SplitLines(DecodeText(bytes))))) {
+    if (fromFolder && !IsReportForm(firstNonBlank(obsfile::SplitLines(DecodeText(*bytes))))) {
         batch.warnings.push_back({path, 0, "left out: not a report form"});
         return;
     }
-    batch.Append(ReadReportForm(bytes, path));
+    batch.Append(ReadReportForm(*bytes, path));
 }
 
 } // namespace
@@ -123,7 +117,7 @@ ImportBatch ReadReportForm(const QByteArray& bytes, const QString& file) {
     ImportBatch batch;
     const QStringList lines = obsfile::SplitLines(DecodeText(bytes));
     if (!IsReportForm(firstNonBlank(lines))) {
-        batch.problems.push_back({file, 1, "not a report form: the first line does not name one"});
+        batch.AddProblem({file, 1, "not a report form: the first line does not name one"});
         return batch;
     }
     const Form form = readFields(lines, file, batch);
@@ -134,14 +128,12 @@ ImportBatch ReadReportForm(const QByteArray& bytes, const QString& file) {
 ImportBatch ReadReportFiles(const QStringList& paths) {
     ImportBatch batch;
     for (const QString& path : paths) {
-        const QFileInfo info(path);
-        if (!info.isDir()) {
+        if (!IsFolder(path)) {
             readPath(path, false, batch);
             continue;
         }
-        const QFileInfoList entries = QDir(path).entryInfoList(QDir::Files, QDir::Name);
-        for (const QFileInfo& entry : entries)
-            readPath(entry.filePath(), true, batch);
+        for (const QString& file : FolderFiles(path, batch))
+            readPath(file, true, batch);
     }
     return batch;
 }

@@ -70,6 +70,7 @@ private:
     int lineOf(const char* key) const { return form_.keyLines.value(QString::fromLatin1(key), 0); }
     void problem(const char* key, const QString& text) {
         batch_.problems.push_back({form_.file, lineOf(key), text, index_});
+        record_.hasProblem = true;
     }
     void warning(const char* key, const QString& text) {
         batch_.warnings.push_back({form_.file, lineOf(key), text, index_});

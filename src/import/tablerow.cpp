@@ -66,6 +66,7 @@ private:
     QString name(int column) const { return TableColumns()[column]; }
     void problem(const QString& text) {
         batch_.problems.push_back({record_.file, record_.line, text, index_});
+        record_.hasProblem = true;
     }
     QString fit(int column, const QString& text, int width);
     void angle(int column, double limit, int degreeWidth, QString& d, QString& m, QString& s);
@@ -204,7 +205,7 @@ std::optional<TableHeader> ReadTableHeader(const QStringList& cells, const QStri
         any = true;
     }
     if (!any) {
-        batch.problems.push_back(
+        batch.AddProblem(
             {file, line, "the first row names none of the columns " + TableColumns().join(", ")});
         return std::nullopt;
     }

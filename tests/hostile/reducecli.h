@@ -22,6 +22,20 @@ inline Run Reduce(const QStringList& args) {
     return testsupport::RunProgram(Program(), args);
 }
 
+/// Runs tessarc-reduce in `folder` through the shell, so that arguments can hold any bytes
+/// (printf escapes) and standard output can go anywhere.
+inline Run Shell(const QString& folder, const QByteArray& script) {
+    QProcess p;
+    p.setWorkingDirectory(folder);
+    p.start("/bin/sh", {"-c", QString::fromLatin1("exec \"$0\" " + script), Program()});
+    Run r;
+    if (p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit)
+        r.status = p.exitCode();
+    r.out = p.readAllStandardOutput();
+    r.err = p.readAllStandardError();
+    return r;
+}
+
 /// Whether every number of the JSON report is a finite number (the report writes null for a
 /// value that is not finite). Returns the number of rows through *rows.
 inline bool AllNumbersFinite(const QByteArray& json, qsizetype* rows) {

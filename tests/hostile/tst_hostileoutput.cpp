@@ -14,6 +14,7 @@
 #include <sys/sysmacros.h>
 
 using reducecli::Run;
+using reducecli::Shell;
 using scratch::ReadAll;
 using scratch::WriteAll;
 
@@ -42,24 +43,6 @@ private:
     QByteArray event_;
     std::unique_ptr<QTemporaryDir> dir_;
 };
-
-namespace {
-
-// Runs tessarc-reduce through the shell, so that arguments can hold any bytes (printf escapes)
-// and standard output can go anywhere.
-Run Shell(const QString& folder, const QByteArray& script) {
-    QProcess p;
-    p.setWorkingDirectory(folder);
-    p.start("/bin/sh", {"-c", QString::fromLatin1("exec \"$0\" " + script), reducecli::Program()});
-    Run r;
-    if (p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit)
-        r.status = p.exitCode();
-    r.out = p.readAllStandardOutput();
-    r.err = p.readAllStandardError();
-    return r;
-}
-
-} // namespace
 
 void TestHostileOutput::initTestCase() {
     if (!QFile::exists(reducecli::Program()))

@@ -106,8 +106,8 @@ void TestCsvTable::problems_data() {
     QTest::addColumn<QStringList>("problems");
     QTest::newRow("unterminated quote")
         << QByteArray("name\n\"Ada\n")
-        << QStringList{
-               "0: the table does not read: line 3: error parsing data while strict checking enabled"};
+        << QStringList{"0: the table does not read: line 2: error parsing data while strict checking enabled "
+                       "(a quoted field begun there does not end)"};
     QTest::newRow("no header") << QByteArray("Ada,1,2\n")
                                << QStringList{
                                       "1: the first row names none of the columns no, name, longitude, "

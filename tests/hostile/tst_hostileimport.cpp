@@ -1,0 +1,214 @@
+// tessarc-reduce's imports and the checks of its command line against what a hostile user tries:
+// inputs that are no regular file or too large, a folder import over one of its own reports,
+// unreadable files under --skip-bad, two outputs on one file, contradictory fit options, a fit
+// refused under --ellipse fit, files with CR line ends, names that are not UTF-8 and control
+// characters in the values that are shown. Nothing may hang, nothing may be lost, and every
+// refusal says why.
+#include "reducecli.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <unistd.h>
+
+using reducecli::Run;
+using reducecli::Shell;
+using testsupport::ReadAll;
+using testsupport::WriteAll;
+
+class TestHostileImport : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void refused_data();
+    void refused();
+    void folderImportOverItsReport_data();
+    void folderImportOverItsReport();
+    void crOnlyTables_data();
+    void crOnlyTables();
+    void namesNotUtf8();
+
+private:
+    QString path(const QString& name) const { return dir_->filePath(name); }
+    QByteArray event_, report_;
+    std::unique_ptr<QTemporaryDir> dir_;
+};
+
+void TestHostileImport::initTestCase() {
+    if (!QFile::exists(reducecli::Program()))
+        QSKIP("tessarc-reduce is not built");
+    event_ = ReadAll(testsupport::TestData("reduce/event4.OBS"));
+    report_ = ReadAll(testsupport::TestData("import/positive.txt"));
+    QVERIFY(event_.startsWith("(") && report_.startsWith("#"));
+}
+
+void TestHostileImport::init() {
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+    QVERIFY(WriteAll(path("a.OBS"), event_));
+    QVERIFY(WriteAll(path("positive.txt"), report_));
+    QVERIFY(WriteAll(path("good.csv"), "no,name,D\n1,Ann,20:02:30\n"));
+}
+
+// Each row: a shell script that prepares the folder, the arguments, the exit status, what
+// standard error must hold, and a file that must not have been written (empty: none).
+void TestHostileImport::refused_data() {
+    QTest::addColumn<QByteArray>("setup");
+    QTest::addColumn<QByteArray>("args");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("message");
+    QTest::addColumn<QString>("absent");
+    const QByteArray fifo("It is a FIFO (named pipe), not a regular file: only regular files are read.");
+    QTest::newRow("FIFO table") << QByteArray("mkfifo p.csv")
+                                << QByteArray("--import-table p.csv --output o.OBS") << 1
+                                << "p.csv: cannot be read: " + fifo << "o.OBS";
+    QTest::newRow("FIFO report") << QByteArray("mkfifo p.txt") << QByteArray("--import p.txt --output o.OBS")
+                                 << 1 << "p.txt: cannot be read: " + fifo << "o.OBS";
+    QTest::newRow("link to /dev/zero")
+        << QByteArray("ln -s /dev/zero z.csv") << QByteArray("--import-table z.csv --output o.OBS") << 1
+        << QByteArray("z.csv: cannot be read: It is a character device") << "o.OBS";
+    QTest::newRow("folder as table") << QByteArray("mkdir d.csv")
+                                     << QByteArray("--import-table d.csv --output o.OBS") << 1
+                                     << QByteArray("d.csv: cannot be read: It is a folder") << "o.OBS";
+    QTest::newRow("table above 256 MiB")
+        << QByteArray("truncate -s 257M big.csv") << QByteArray("--import-table big.csv --output o.OBS") << 1
+        << QByteArray("big.csv: cannot be read: The file is larger than 256 MiB") << "o.OBS";
+    // A FIFO among the reports of a folder is never opened: left out, with a warning.
+    QTest::newRow("FIFO in a folder")
+        << QByteArray("mkdir rep && cp positive.txt rep/r.txt && mkfifo rep/p.txt")
+        << QByteArray("--import rep --output o.OBS") << 0
+        << QByteArray("warning: rep/p.txt: left out: it is a FIFO (named pipe), not a regular file") << "";
+    QTest::newRow("--skip-bad, missing table")
+        << QByteArray() << QByteArray("--import-table none.csv --output o.OBS --skip-bad") << 1
+        << QByteArray("none.csv: cannot be read: The file does not exist.") << "o.OBS";
+    QTest::newRow("--skip-bad, missing report beside a good one")
+        << QByteArray() << QByteArray("--import positive.txt none.txt --output o.OBS --skip-bad") << 1
+        << QByteArray("a file could not be read, so nothing was written") << "o.OBS";
+    QTest::newRow("plot and report on one file")
+        << QByteArray() << QByteArray("--png x --report x a.OBS") << 2
+        << QByteArray("a plot option and --report both write x: give each output a file of its own") << "x";
+    QTest::newRow("report and table, two spellings")
+        << QByteArray("mkdir sub") << QByteArray("--report r.txt --export-table sub/../r.txt a.OBS") << 2
+        << QByteArray("--export-table and --report both write r.txt") << "r.txt";
+    QTest::newRow("report and a link to it")
+        << QByteArray("touch r.txt && ln -s r.txt l.txt")
+        << QByteArray("--report r.txt --export-table l.txt a.OBS") << 2
+        << QByteArray("--export-table and --report both write r.txt") << "";
+    QTest::newRow("circle, held ratio") << QByteArray() << QByteArray("--fit --circle --hold ratio=0.5 a.OBS")
+                                        << 2 << QByteArray("--circle cannot be combined with --hold") << "";
+    QTest::newRow("circle, held angle") << QByteArray() << QByteArray("--fit --hold pa=30 --circle a.OBS")
+                                        << 2 << QByteArray("--circle cannot be combined with --hold") << "";
+    // Three of the four records left out: too few ends, and no default ellipse drawn in its place.
+    QTest::newRow("--ellipse fit, fit refused")
+        << QByteArray() << QByteArray("--ellipse fit --exclude 1,2,3 --png x.png a.OBS") << 1
+        << QByteArray("no fit: Too few ends") << "x.png";
+    // Control characters of a value are shown escaped, and a NUL does not end the message.
+    QTest::newRow("escape sequence in a name")
+        << QByteArray("printf 'no,name,D\\n1,\\033]0;a title that is long\\007,20:00:00\\n' > e.csv")
+        << QByteArray("--import-table e.csv --output o.OBS") << 1
+        << QByteArray("name \"\\x1b]0;a title that is long\\x07\" is longer than its 16 columns") << "o.OBS";
+    QTest::newRow("NUL in a value") << QByteArray("printf 'no,name,D\\n1,Ann,2\\0006:00:00\\n' > e.csv")
+                                    << QByteArray("--import-table e.csv --output o.OBS") << 1
+                                    << QByteArray("D \"2\\x006:00:00\" does not read (h:m:s)") << "o.OBS";
+}
+
+void TestHostileImport::refused() {
+    QFETCH(QByteArray, setup);
+    QFETCH(QByteArray, args);
+    QFETCH(int, status);
+    QFETCH(QByteArray, message);
+    QFETCH(QString, absent);
+    if (!setup.isEmpty()) {
+        QProcess sh;
+        sh.setWorkingDirectory(dir_->path());
+        sh.start("/bin/sh", {"-c", QString::fromLatin1(setup)});
+        QVERIFY(sh.waitForFinished() && sh.exitCode() == 0);
+    }
+    const Run r = Shell(dir_->path(), args); // a hang fails here, after a minute
+    QCOMPARE(r.status, status);
+    QVERIFY2(r.err.contains(message), r.err.constData());
+    QVERIFY2(!r.err.contains('\033') && !r.err.contains('\007') && !r.err.contains('\0'), r.err.constData());
+    if (!absent.isEmpty())
+        QVERIFY2(!QFile::exists(path(absent)), qPrintable(absent));
+}
+
+void TestHostileImport::folderImportOverItsReport_data() {
+    QTest::addColumn<QString>("output");
+    QTest::newRow("the report itself") << "rep/r.txt";
+    QTest::newRow("another spelling") << "rep/../rep/r.txt";
+    QTest::newRow("a hard link to it") << "hard.OBS";
+    QTest::newRow("a symlink to it") << "soft.OBS";
+}
+
+// A folder import once replaced one of the folder's report forms with the event it wrote.
+void TestHostileImport::folderImportOverItsReport() {
+    QFETCH(QString, output);
+    QVERIFY(QDir().mkdir(path("rep")));
+    QVERIFY(WriteAll(path("rep/r.txt"), report_));
+    QVERIFY(::link(QFile::encodeName(path("rep/r.txt")).constData(),
+                   QFile::encodeName(path("hard.OBS")).constData()) == 0);
+    QVERIFY(QFile::link("rep/r.txt", path("soft.OBS")));
+    const Run r = Shell(dir_->path(), "--import rep --output " + output.toUtf8());
+    QCOMPARE(r.status, 2);
+    QVERIFY2(r.err.contains("is the input file rep/r.txt: it is not overwritten"), r.err.constData());
+    QCOMPARE(ReadAll(path("rep/r.txt")), report_);
+}
+
+// Tables whose lines end in CR alone are split and numbered as the observation files are.
+void TestHostileImport::crOnlyTables_data() {
+    QTest::addColumn<QByteArray>("table");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("message");
+    QTest::newRow("bad time on line 4")
+        << QByteArray("no,name,D\r1,Ann,20:00:00\r2,Bea,20:00:01\r3,Cid,25:00:00\r") << 1
+        << QByteArray("t.csv:4: D \"25:00:00\" does not read (h:m:s)");
+    QTest::newRow("sep=; and a decimal comma")
+        << QByteArray("sep=;\rno;name;D;sigmaD\r1;Ann;20:00:00;0,5\r") << 0 << QByteArray();
+    QTest::newRow("quote opened on line 3 of 5")
+        << QByteArray("no,name,D\r1,Ann,20:00:00\r2,\"Bea,20:00:01\r3,Cid,20:00:02\r\r") << 1
+        << QByteArray("t.csv: the table does not read: line 3:");
+    QTest::newRow("CR LF, a quoted line break")
+        << QByteArray("no,name,D\r\n1,\"Ann\r\nB\",20:00:00\r\n2,Cid,2:00:61\r\n") << 1
+        << QByteArray("t.csv:4: D \"2:00:61\" does not read (h:m:s)");
+}
+
+void TestHostileImport::crOnlyTables() {
+    QFETCH(QByteArray, table);
+    QFETCH(int, status);
+    QFETCH(QByteArray, message);
+    QVERIFY(WriteAll(path("t.csv"), table));
+    const Run r = Shell(dir_->path(), "--import-table t.csv --output o.OBS");
+    QCOMPARE(r.status, status);
+    QVERIFY2(r.err.contains(message), r.err.constData());
+    if (status == 0)
+        QVERIFY(ReadAll(path("o.OBS")).contains("|sigmaD=0.5"));
+}
+
+// Report files, folders and tables whose names are not UTF-8 are read as the observation files
+// are, and named with the byte escaped.
+void TestHostileImport::namesNotUtf8() {
+    QVERIFY(QDir().mkdir(path("rep")));
+    QProcess sh;
+    sh.setWorkingDirectory(dir_->path());
+    sh.start("/bin/sh",
+             {"-c", "cp good.csv \"$(printf 't\\377.csv')\" && mkdir \"$(printf 'f\\376')\" && "
+                    "cp positive.txt \"$(printf 'f\\376/r\\375.txt')\" && printf 'no,D\\n1,x\\n' > "
+                    "\"$(printf 'b\\374.csv')\""});
+    QVERIFY(sh.waitForFinished() && sh.exitCode() == 0);
+    Run r = Shell(dir_->path(), "--import-table \"$(printf 't\\377.csv')\" --output t.OBS");
+    QVERIFY2(r.status == 0, r.err.constData());
+    QVERIFY(ReadAll(path("t.OBS")).contains("Ann"));
+    r = Shell(dir_->path(), "--import \"$(printf 'f\\376')\" --output f.OBS");
+    QVERIFY2(r.status == 0, r.err.constData());
+    QVERIFY(ReadAll(path("f.OBS")).contains("Brandt"));
+    r = Shell(dir_->path(), "--import-table \"$(printf 'b\\374.csv')\" --output b.OBS");
+    QCOMPARE(r.status, 1);
+    QVERIFY2(r.err.contains("b\\xfc.csv:2: D \"x\" does not read"), r.err.constData());
+    // QTemporaryDir cannot remove names that are no text.
+    QCOMPARE(QProcess::execute("/bin/sh", {"-c", "rm -rf -- \"$0\"/*", dir_->path()}), 0);
+}
+
+QTEST_GUILESS_MAIN(TestHostileImport)
+#include "tst_hostileimport.moc"
