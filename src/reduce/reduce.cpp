@@ -327,7 +327,7 @@ void ListColumns(const QStringList& lines, Reduction& out) {
 // and is set at the first timed end in list order.
 // The tracks follow once the reference is known, which may be set by a later line.
 void ReduceRows(const QStringList& lines, const EventGeometry& ev, Reference& ref, Reduction& out) {
-    RefState rs{false, 0.0f, ref.RefX, ref.RefY};
+    RefState rs{false, ref.RefTime, ref.RefX, ref.RefY};
     std::vector<std::pair<qsizetype, ObserverPlace>> withInterval;
     const obsfile::RecordDetails plain;
     for (qsizetype k = 0; k < lines.size(); ++k) {
@@ -354,9 +354,10 @@ void ReduceRows(const QStringList& lines, const EventGeometry& ev, Reference& re
             break;
         }
     }
-    ref = {rs.x, rs.y};
+    ref = {rs.x, rs.y, rs.time};
     out.RefX = rs.x;
     out.RefY = rs.y;
+    out.RefTime = rs.time;
 }
 
 // Every end point NoValue; the star keeps its J2000 position from the texts.
@@ -383,6 +384,7 @@ Reduction Reduce(const obsfile::EventHeader& event, const QStringList& lines, Re
     out.EventTitle = Title(event, locale);
     out.RefX = ref.RefX;
     out.RefY = ref.RefY;
+    out.RefTime = ref.RefTime;
     // The J2000 position of the event texts.
     EventGeometry ev;
     ev.starRA = (Number(event.RAH) + Number(event.RAM) / 60 + Number(event.RAS) / 3600) * 15 /
@@ -424,6 +426,16 @@ Reduction Reduce(const obsfile::EventHeader& event, const QStringList& lines, Re
     out.MotionY = ev.motionY;
     ReduceRows(lines, ev, ref, out);
     return out;
+}
+
+std::array<std::optional<float>, 2> EndTimesOf(const QString& line, const obsfile::RecordDetails& details) {
+    const LineColumns columns(line, obsfile::ListLineLength);
+    const EndTimes t = ReadTimes(RecordFields(columns), details.offset);
+    std::array<std::optional<float>, 2> times;
+    for (int i = 0; i < 2; ++i)
+        if (t.valid[i])
+            times[size_t(i)] = t.time[i];
+    return times;
 }
 
 QStringList SortedObservers(const Reduction& reduction) {

@@ -60,8 +60,9 @@ struct Problems {
 /// The reference position of the shadow, carried from one reduction to the next (the plot
 /// window keeps one): when no list line has a time, the previous values stay.
 struct Reference {
-    float RefX = 0.0f; ///< Earth radii
-    float RefY = 0.0f; ///< Earth radii
+    float RefX = 0.0f;    ///< Earth radii
+    float RefY = 0.0f;    ///< Earth radii
+    float RefTime = 0.0f; ///< UT hours of the end that set RefX and RefY
 };
 
 /// An observer's track on the fundamental plane over the observing interval (start= to end=):
@@ -90,6 +91,7 @@ struct Reduction {
     float MotionY = 0.0f;         ///< Earth radii per hour
     float RefX = 0.0f;            ///< Earth radii
     float RefY = 0.0f;            ///< Earth radii
+    float RefTime = 0.0f;         ///< UT hours at which the shadow's reference is (RefX, RefY)
     QString EventTitle;           ///< asteroid and date, ends in three blanks
     QStringList Observers;        ///< lstObservers lines, in list order (see SortedObservers)
     /// The details of every row when some line has details, else empty (see DetailsOf).
@@ -119,6 +121,10 @@ Outcome OutcomeOf(const Reduction& reduction, qsizetype k);
 /// column 2 to column 0, or from column 1 to column 3, which lies on the record's track. Nothing
 /// when the end has no value.
 std::optional<std::array<double, 2>> EndVelocity(const Reduction& reduction, qsizetype k, int end);
+
+/// The UT hours of a list line's disappearance and reappearance as the reduction reads them
+/// (32-bit, the clock correction offset= of `details` added); none for an end without a time.
+std::array<std::optional<float>, 2> EndTimesOf(const QString& line, const obsfile::RecordDetails& details);
 
 /// Reduces every list line (3-character record number + 57-character record) of the event.
 ///

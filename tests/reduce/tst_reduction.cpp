@@ -127,7 +127,16 @@ void TestReduction::referenceIsFirstTimedEnd() {
     const reduce::Reduction full = ReduceFixture("event4.OBS");
     QCOMPARE(full.ChordX[0][0], 0.0f);
     QCOMPARE(full.ChordY[0][0], 0.0f);
+    // The reference's time is that end's, as the reduction read it.
+    const auto fullTimes = reduce::EndTimesOf(Event4Lines()[0], {});
+    const obsfile::ObservationRecord first = obsfile::DecodeObservation(Event4Lines()[0]);
+    QCOMPARE(*fullTimes[0],
+             float(first.TdH.toDouble() + first.TdM.toDouble() / 60 + first.TdS.toDouble() / 3600));
+    QCOMPARE(full.RefTime, *fullTimes[0]);
     const reduce::Reduction reap = ReduceFixture("firstreap.OBS");
+    const auto reapTimes = reduce::EndTimesOf(fixture::Load("firstreap.OBS").lines[0], {});
+    QVERIFY(!reapTimes[0]);
+    QCOMPARE(reap.RefTime, *reapTimes[1]);
     QCOMPARE(reap.ChordX[0][1], 0.0f);
     QCOMPARE(reap.ChordY[0][1], 0.0f);
     for (int j : {0, 2}) {
@@ -158,12 +167,14 @@ void TestReduction::firstLineWithoutTimeChangesNothing() {
 
 void TestReduction::noTimeAnywhereKeepsReference() {
     const QString untimed = fixture::Load("firstnotime.OBS").lines[0];
-    reduce::Reference ref{0.125f, -0.75f};
+    reduce::Reference ref{0.125f, -0.75f, 13.5f};
     const reduce::Reduction r = reduce::Reduce(Event4(), {untimed, untimed}, ref);
     QCOMPARE(ref.RefX, 0.125f);
     QCOMPARE(ref.RefY, -0.75f);
+    QCOMPARE(ref.RefTime, 13.5f);
     QCOMPARE(r.RefX, 0.125f);
     QCOMPARE(r.RefY, -0.75f);
+    QCOMPARE(r.RefTime, 13.5f);
     QCOMPARE(r.ChordY[1], reduce::ChordRow({NoValue, NoValue, NoValue, NoValue}));
 }
 
