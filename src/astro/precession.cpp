@@ -26,6 +26,14 @@ int16_t RoundEpoch(float Epoch) {
     return static_cast<int16_t>(rounded);
 }
 
+void PrecessionAngles(double T, double& Zeta, double& Z, double& Theta) {
+    const double T2 = T * T;
+    const double T3 = T2 * T;
+    Zeta = (0.640616139 * T + 0.000083856 * T2 + 0.0000049994 * T3) / common::DegreesPerRadian;
+    Z = (0.640616139 * T + 0.000304078 * T2 + 0.0000050564 * T3) / common::DegreesPerRadian;
+    Theta = (0.556753028 * T - 0.000118514 * T2 - 0.0000116203 * T3) / common::DegreesPerRadian;
+}
+
 namespace {
 
 void BringIntoCircle(double& RA) {
@@ -35,20 +43,15 @@ void BringIntoCircle(double& RA) {
         RA = RA - TwoPi;
 }
 
-// IAU 1976 precession angles zeta, z, theta (Lieske 1977, Meeus Equ. 21.2) in degrees per
-// Julian century, stored as floats with T.
+// The precession angles of the cache, stored as floats with T.
 void UpdatePrecessionAngles(double JD) {
     ApparentPlaceCacheState& c = ApparentPlaceCache;
     c.PrecessionT = static_cast<float>((JD - common::J2000) / 36525);
-    const double T = c.PrecessionT;
-    const double T2 = T * T; // exact: a float squared fits a double
-    const double T3 = T2 * T;
-    c.PrecessionZeta = static_cast<float>((0.640616139 * T + 0.000083856 * T2 + 0.0000049994 * T3) /
-                                          common::DegreesPerRadian);
-    c.PrecessionZ = static_cast<float>((0.640616139 * T + 0.000304078 * T2 + 0.0000050564 * T3) /
-                                       common::DegreesPerRadian);
-    c.PrecessionTheta = static_cast<float>((0.556753028 * T - 0.000118514 * T2 - 0.0000116203 * T3) /
-                                           common::DegreesPerRadian);
+    double zeta = 0.0, z = 0.0, theta = 0.0;
+    PrecessionAngles(c.PrecessionT, zeta, z, theta);
+    c.PrecessionZeta = static_cast<float>(zeta);
+    c.PrecessionZ = static_cast<float>(z);
+    c.PrecessionTheta = static_cast<float>(theta);
 }
 
 } // namespace

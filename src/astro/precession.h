@@ -19,6 +19,12 @@ double RotatedRightAscension(double A, double B, double Offset, double Unrotated
 /// that does not fit a 16-bit integer, or is not finite, gives 2000 (taken as J2000.0).
 int16_t RoundEpoch(float Epoch);
 
+/// IAU 1976 precession angles from J2000.0 (Lieske 1977, Meeus Equ. 21.2).
+/// Given: T, Julian centuries of dynamical time from J2000.0.
+/// Returned: Zeta, Z, Theta in radians, 64-bit. PrecessToDate stores them as floats with a T
+/// that was itself stored as a float.
+void PrecessionAngles(double T, double& Zeta, double& Z, double& Theta);
+
 /// Carries a B1950.0 mean place and proper motion to J2000.0 (FK4 to FK5, with the
 /// E-terms of aberration). RA, Dec in radians; PmRA, PmDec in radians per Julian year, both
 /// changed even when 0 on entry. RA comes back in 0..2 Pi.
