@@ -33,12 +33,33 @@
 
 namespace {
 
-// The shortest text without an exponent that reads back to the float a box holds.
 QString PlusMinus(double value, const std::optional<double>& sigma, double factor = 1.0, int decimals = 2) {
     QString s = QString::number(value * factor, 'f', decimals);
     if (sigma)
         s += QStringLiteral(" ± ") + QString::number(*sigma * factor, 'f', decimals);
     return s;
+}
+
+// A parameter as the fit found it: "(held)", "not applicable" for a circle's P, "not determined"
+// without a ±, or its headline ± with the stated one beside it when the scatter scaled it.
+QString ParameterText(const fit::Result& r, int p, double value, double factor, int decimals) {
+    const QString v = QString::number(value * factor, 'f', decimals);
+    if (!r.fitted[size_t(p)] && !r.held[size_t(p)] && p == fit::PositionAngle)
+        return QStringLiteral("not applicable");
+    if (r.held[size_t(p)] || (!r.fitted[size_t(p)] && !r.determined[size_t(p)]))
+        return v + QStringLiteral(" (held)");
+    if (!r.determined[size_t(p)])
+        return v + QStringLiteral(" (not determined)");
+    QString s = PlusMinus(value, r.sigma[size_t(p)], factor, decimals);
+    if (r.sigmaStated[size_t(p)] && r.scale != 1.0)
+        s += QStringLiteral(" (stated ± %1)").arg(*r.sigmaStated[size_t(p)] * factor, 0, 'f', decimals);
+    return s;
+}
+
+QString ValueText(const fit::Value& v, int decimals) {
+    if (!v.determined)
+        return QString::number(v.value, 'f', decimals) + QStringLiteral(" (not determined)");
+    return PlusMinus(v.value, v.sigma, 1.0, decimals);
 }
 
 const QStringList Columns = {"Record", "Observer", "End", "Residual (km)", "Residual (s)", "σ (km)"};
@@ -70,6 +91,12 @@ FitPanel::FitPanel(EventDocument& document, QMainWindow& window, Dialogs& dialog
     residuals_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     residuals_->setSelectionBehavior(QAbstractItemView::SelectRows);
     residuals_->verticalHeader()->hide();
+    residuals_->setToolTip(QStringLiteral(
+        "Each end's residual against the fitted ellipse, observed minus fitted, and its σ. Along "
+        "the track (the default) a timing error moves an end along its track, as these residuals "
+        "measure it; radial residuals, as most published fits take them, weigh it as if it lay "
+        "along the radius, so their σ are conservative (too wide). Greyed rows: records left "
+        "out of the fit (fit=no), against its ellipse."));
     auto* copy = new QPushButton(QStringLiteral("Copy residuals"), body);
     copy->setObjectName(QStringLiteral("cmdCopyResiduals"));
     connect(copy, &QPushButton::clicked, this, [this] {
@@ -164,9 +191,13 @@ void FitPanel::createMenu(QMainWindow& window) {
     auto* modes = new QActionGroup(this);
     mnuResidualsRadial = add("mnuResidualsRadial", QStringLiteral("Radial residuals"), true);
     QAction* track = add("mnuResidualsTrack", QStringLiteral("Residuals along the track"), true);
+    mnuResidualsRadial->setToolTip(
+        QStringLiteral("Radial residuals, as most published fits: their σ are conservative, since a timing "
+                       "error moves an end along its track and not along the radius."));
+    menu->setToolTipsVisible(true);
     modes->addAction(mnuResidualsRadial);
     modes->addAction(track);
-    mnuResidualsRadial->setChecked(true);
+    track->setChecked(true);
     menu->addSeparator();
     connect(
         add("mnuApplyClocks", QStringLiteral("Apply clock corrections"), false), &QAction::triggered, this,
@@ -202,7 +233,24 @@ fit::Input FitPanel::input() const {
 void FitPanel::fit(bool circle) {
     pending_ = false; // a queued refit would only repeat this one
     circle_ = circle;
-    result_ = fit::Fit(input());
+    const fit::Input in = input();
+    result_ = fit::Fit(in);
+    fitLines_ = document_.lines();
+    fitHeader_ = document_.data().headerLine();
+    unused_.clear();
+    if (result_.ok) {
+        fit::Selection unused;
+        unused.unused = true;
+        for (fit::End e : fit::InputFrom(document_.reduction(), unused, in.options).ends) {
+            // Weighed as the fit weighs an end like it.
+            if (!e.sigmaT && result_.medianSigmaT > 0.0)
+                e.sigmaT = result_.medianSigmaT;
+            fit::Residual r = fit::ResidualOf(result_.ellipse, e, result_.mode, in.sigmaLimb);
+            if (result_.unitSigmas)
+                r.sigma = 1.0;
+            unused_.push_back(r);
+        }
+    }
     if (result_.ok) {
         if (!fitted_)
             mnuRefit->setChecked(true); // on by default once a fit was made
@@ -258,18 +306,26 @@ void FitPanel::showResult() {
     }
     QStringList lines;
     lines << QStringLiteral("Major axis %1 km, minor axis %2 km")
-                 .arg(PlusMinus(r.ellipse.a, r.sigma[fit::SemiMajor], 2),
-                      PlusMinus(r.ellipse.b, r.sigma[fit::SemiMinor], 2));
-    lines << QStringLiteral("PA %1°").arg(PlusMinus(r.ellipse.P, r.sigma[fit::PositionAngle], 1, 1));
+                 .arg(ParameterText(r, fit::SemiMajor, r.ellipse.a, 2, 2),
+                      ParameterText(r, fit::SemiMinor, r.ellipse.b, 2, 2));
+    lines << QStringLiteral("Centre x0 %1 km, y0 %2 km")
+                 .arg(ParameterText(r, fit::CentreXParam, r.ellipse.x0, 1, 2),
+                      ParameterText(r, fit::CentreYParam, r.ellipse.y0, 1, 2));
+    lines << QStringLiteral("PA %1°").arg(ParameterText(r, fit::PositionAngle, r.ellipse.P, 1, 1));
     lines << QStringLiteral("Oblateness %1, equivalent diameter %2 km")
-                 .arg(PlusMinus(r.oblateness.value, r.oblateness.sigma, 1, 3),
-                      PlusMinus(r.equivalentDiameter.value, r.equivalentDiameter.sigma));
-    lines << QStringLiteral("χ²/dof %1, %2 ends used%3")
+                 .arg(ValueText(r.oblateness, 3), ValueText(r.equivalentDiameter, 2));
+    lines << QStringLiteral("χ²/dof %1 for %2 degrees of freedom, %3 ends used, %4 residuals%5")
                  .arg(r.chi2PerDof ? QString::number(*r.chi2PerDof, 'f', 2) : QStringLiteral("-"))
+                 .arg(r.dof)
                  .arg(r.points)
+                 .arg(r.mode == fit::ResidualMode::Track ? QStringLiteral("along-the-track")
+                                                         : QStringLiteral("radial"))
                  .arg(r.converged ? QString() : QStringLiteral(" (not converged)"));
-    if (r.unitSigmas)
-        lines << QStringLiteral("No timing accuracies: every end weighs 1 km, σ scaled by the scatter.");
+    if (r.scale != 1.0 && !r.unitSigmas)
+        lines << QStringLiteral("σ scaled by √(χ²/dof) = %1; \"stated\": from the accuracies alone.")
+                     .arg(r.scale, 0, 'f', 2);
+    for (const QString& warning : r.warnings)
+        lines << QStringLiteral("Warning: ") + warning + u'.';
     if (r.medianSigmaEnds > 0)
         lines << QStringLiteral("%1 ends without a timing accuracy took the median, %2 s.")
                      .arg(r.medianSigmaEnds)
@@ -286,25 +342,58 @@ void FitPanel::showResult() {
                                            .arg(labels.value(m.row))
                                            .arg(m.distance, 0, 'f', 2));
     summary_->setText(lines.join(u'\n'));
-    residuals_->setRowCount(int(r.residuals.size()));
+    showResiduals();
+}
+
+// The residuals of the ends used, then greyed those of the records left out.
+void FitPanel::showResiduals() {
     const reduce::Reduction& red = document_.reduction();
-    for (int i = 0; i < int(r.residuals.size()); ++i) {
-        const fit::Residual& e = r.residuals[size_t(i)];
-        const QStringList cells = {red.ChordLabel.value(e.row),
-                                   red.Observers.value(e.row).mid(4).trimmed(),
-                                   e.disappearance ? QStringLiteral("D") : QStringLiteral("R"),
-                                   QString::number(e.km, 'f', 3),
-                                   e.seconds ? QString::number(*e.seconds, 'f', 3) : QStringLiteral("-"),
-                                   QString::number(e.sigma, 'f', 3)};
-        for (int c = 0; c < int(cells.size()); ++c)
-            residuals_->setItem(i, c, new QTableWidgetItem(cells[c]));
-    }
+    residuals_->setRowCount(int(result_.residuals.size() + unused_.size()));
+    int i = 0;
+    for (const std::vector<fit::Residual>* list : {&result_.residuals, &unused_})
+        for (const fit::Residual& e : *list) {
+            const QStringList cells = {red.ChordLabel.value(e.row),
+                                       red.Observers.value(e.row).mid(4).trimmed(),
+                                       e.disappearance ? QStringLiteral("D") : QStringLiteral("R"),
+                                       QString::number(e.km, 'f', 3),
+                                       e.seconds ? QString::number(*e.seconds, 'f', 3) : QStringLiteral("-"),
+                                       QString::number(e.sigma, 'f', 3)};
+            for (int c = 0; c < int(cells.size()); ++c) {
+                auto* item = new QTableWidgetItem(cells[c]);
+                if (list == &unused_)
+                    item->setForeground(palette().brush(QPalette::Disabled, QPalette::Text));
+                residuals_->setItem(i, c, item);
+            }
+            ++i;
+        }
+}
+
+std::optional<fit::Residual> FitPanel::residualOf(int row, bool disappearance) const {
+    if (!result_.ok || document_.ellipseTexts() != fittedBoxes_)
+        return std::nullopt;
+    for (const std::vector<fit::Residual>* list : {&result_.residuals, &unused_})
+        for (const fit::Residual& e : *list)
+            if (e.row == row && e.disappearance == disappearance)
+                return e;
+    return std::nullopt;
+}
+
+// Whether the fit was made of the observations and the header as they are now.
+bool FitPanel::current() const {
+    return fitted_ && fitLines_ == document_.lines() && fitHeader_ == document_.data().headerLine();
 }
 
 void FitPanel::applyClockCorrections() {
+    // A fit of observations changed since (a correction applied already among them) is made
+    // again first, so that no correction is added twice.
+    if (fitted_ && !current()) {
+        document_.reduce();
+        fit(circle_);
+    }
     if (!result_.ok || result_.clocks.empty())
         return;
     const std::vector<fit::ClockResult> clocks = result_.clocks; // a refit may follow each edit
+    result_.clocks.clear();
     document_.undoStack()->beginMacro(QStringLiteral("Apply clock corrections"));
     for (const fit::ClockResult& c : clocks) {
         if (c.row < 0 || c.row >= document_.lineCount())

@@ -7,6 +7,8 @@
 #include <QDockWidget>
 
 #include <functional>
+#include <optional>
+#include <vector>
 
 class Dialogs;
 class EventDocument;
@@ -40,6 +42,9 @@ public:
     void applyClockCorrections();
     /// The residuals table as text: a header line, then one line per end, tab-separated.
     QString residualsText() const;
+    /// The residual of a record's end as the panel shows it (the ends the fit left out too),
+    /// while the fit stands for the boxes' ellipse; none otherwise or for an end it does not list.
+    std::optional<fit::Residual> residualOf(int row, bool disappearance) const;
     /// What the fit adds to the drawing (the misses' closest points, and the envelope when "Show
     /// ±1σ envelope" is checked): only while its result stands for the boxes' ellipse, that is
     /// while the boxes hold what the fit put in them.
@@ -54,7 +59,9 @@ private:
     void scheduleRefit();
     fit::Input input() const;
     void putInBoxes();
+    bool current() const;
     void showResult();
+    void showResiduals();
     void followSelection(const QString& observerLine);
     void observerTicked(QListWidgetItem* item);
     QLayout* createEditors(QWidget* body);
@@ -69,6 +76,9 @@ private:
     EventDocument& document_;
     Dialogs& dialogs_;
     fit::Result result_;
+    std::vector<fit::Residual> unused_; ///< the ends of records left out, against the fit
+    QStringList fitLines_;              ///< the observations the fit was made of
+    QString fitHeader_;
     bool fitted_ = false;  ///< a fit was made in this window
     bool circle_ = false;  ///< the last fit was of a circle
     bool pending_ = false; ///< a refit is queued for the next turn of the event loop

@@ -149,6 +149,18 @@ the limb to every end (kept in the file's first line; empty for none), and <b>Cl
 clock of the record selected in the observer list: <b>fixed</b>, <b>free</b> (the fit works out
 its offset) or a number of seconds, the 1-sigma of the offset it may take. Enter takes an entry;
 each is one step of Undo, and a fit made follows it.</p>
+<p>The residuals are taken along each record's track by default, the direction in which a timing
+error moves an end; <b>Fit, Radial residuals</b> takes them from the centre, as most published
+fits do, but its uncertainties are then conservative (too wide), since it weighs a timing error
+as if it lay along the radius. Each uncertainty is given from the stated accuracies and, where the
+chords scatter more than those allow (chi-square per degree of freedom above 1), scaled up by the
+square root of that ratio, the scaled one first; a chi-square improbable for its degrees of
+freedom draws a warning. Without any timing accuracy the scatter of the ends sets the
+uncertainties. A value the chords do not fix (its interval open, or reaching a major axis of 5
+times the chords' span or an axis ratio below 0.3) is shown as not determined, without a
+&plusmn;. The residuals table lists greyed the ends of records left out of the fit, against its
+ellipse, and <b>Apply clock corrections</b> applies a fit once, refitting first when the
+observations changed since.</p>
 <p>While the boxes hold the fitted ellipse, the plot marks on every miss's track the point where
 it passes closest to the ellipse, joined by a short line to the nearest point of the ellipse; a
 miss that the ellipse still cuts is drawn thicker, in magenta when in colour. <b>Fit, Show

@@ -1,6 +1,7 @@
 // The plot window's view of the drawing: zoom and pan with the mouse, Reset view, Fit view, the
 // reading aids of the View menu, the tool tip of a chord, a click that selects its record, and
 // the ranges of the ellipse boxes that grow with the event.
+#include "app/fitpanel.h"
 #include "app/plotwidgets.h"
 #include "app/plotwindow.h"
 
@@ -135,7 +136,8 @@ void PlotWindow::panBy(QPointF delta) {
 }
 
 // Record number, observer, the two times, and for each end its residual against the ellipse of
-// the boxes (km, and s at the star's speed along its path) with its sigma.
+// the boxes (km, and s at the star's speed along its path) with its sigma; while the boxes hold the
+// fitted ellipse, the fit panel's residual and σ (km) instead.
 QString PlotWindow::toolTipAt(QPointF position) const {
     if (view_.PlotSuspended)
         return {};
@@ -158,11 +160,20 @@ QString PlotWindow::toolTipAt(QPointF position) const {
         const float x = reduction().ChordX[size_t(k)][size_t(end)];
         if (x == reduce::NoValue)
             continue;
+        QString text = end == 0 ? QStringLiteral("D: ") : QStringLiteral("R: ");
+        // While the boxes hold the fitted ellipse: the fit panel's residual and σ, in its mode.
+        if (const auto fitted = fitPanel_->residualOf(int(k), end == 0)) {
+            text += Signed(fitted->km, 2) + QStringLiteral(" km");
+            if (fitted->seconds)
+                text += QStringLiteral(", ") + Signed(*fitted->seconds, 2) + QStringLiteral(" s");
+            lines << text + QStringLiteral("   \u03c3 ") + QLocale::system().toString(fitted->sigma, 'f', 2) +
+                         QStringLiteral(" km");
+            continue;
+        }
         const float y = reduction().ChordY[size_t(k)][size_t(end)];
         const auto residual = plot::RadialResidual(ellipse, x - centre().CentreX, y - centre().CentreY);
         const auto velocity = reduce::EndVelocity(reduction(), k, end);
         const double speed = velocity ? std::hypot((*velocity)[0], (*velocity)[1]) : 0.0;
-        QString text = end == 0 ? QStringLiteral("D: ") : QStringLiteral("R: ");
         text += residual ? Signed(*residual, 2) + QStringLiteral(" km") : QStringLiteral("no residual");
         if (residual && speed > 0.0)
             text += QStringLiteral(", ") + Signed(*residual / speed, 2) + QStringLiteral(" s");

@@ -83,8 +83,11 @@ std::vector<Option> FitOptions(FitSettings& s) {
              return std::optional<QString>();
          }},
         {"--residuals", "MODE",
-         "With --fit: radial (the default: distance from the centre less the\n"
-         "radius) or track (along each record's track to the limb).",
+         "With --fit: track (the default: along each record's track to the\n"
+         "limb, the direction a timing error moves an end) or radial (distance\n"
+         "from the centre less the radius, as most published fits; its σ are\n"
+         "conservative, too wide, since it weighs a timing error as if it lay\n"
+         "along the radius).",
          [&s](const QString& v) -> std::optional<QString> {
              s.anyFitOption = true;
              if (v == u"radial")

@@ -58,8 +58,13 @@ Input InputFrom(const reduce::Reduction& r, const Selection& selection, const Op
     in.sigmaLimb = selection.sigmaLimb;
     for (qsizetype k = 0; k < qsizetype(r.ChordX.size()); ++k) {
         const obsfile::RecordDetails& d = reduce::DetailsOf(r, k);
-        if (!d.useInFit || Excluded(selection, k))
+        if ((!d.useInFit || Excluded(selection, k)) != selection.unused)
             continue;
+        if (selection.unused) {
+            if (reduce::OutcomeOf(r, k) == reduce::Outcome::Positive)
+                AddEnds(r, k, d, in);
+            continue;
+        }
         switch (reduce::OutcomeOf(r, k)) {
         case reduce::Outcome::Positive: {
             const size_t before = in.ends.size();

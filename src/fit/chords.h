@@ -15,6 +15,9 @@ struct Selection {
     /// end of the list are not left out.
     std::vector<bool> excluded;
     double sigmaLimb = 0.0; ///< km, the header's limb= or what the user set instead
+    /// Instead of the records the fit uses, the ends of the positive records it leaves out
+    /// (fit=no or excluded), to show them against its ellipse; nothing else.
+    bool unused = false;
 };
 
 /// The input of the fit from `reduction`:

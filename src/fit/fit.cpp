@@ -60,10 +60,30 @@ void Sigmas(const Input& in, model::Data& data, Result& result) {
         result.medianSigmaEnds = int(in.ends.size() - n);
         result.medianSigmaT = result.medianSigmaEnds > 0 ? median : 0.0;
     }
+    data.sigmaLimb = in.sigmaLimb;
     for (const End& e : in.ends) {
         const double st = GivenSigma(e) ? *e.sigmaT : median;
+        data.timing.push_back(st * e.speed);
         data.sigma.push_back(result.unitSigmas ? 1.0 : std::hypot(st * e.speed, in.sigmaLimb));
     }
+}
+
+// In track mode the limb allowance lies along the limb's normal, and an oblique end's track
+// meets the limb at a slant: each end's σ takes the allowance over the cosine of the angle of
+// the previous minimum, and the fit is run again until the weights settle.
+model::Minimum Reweighted(model::Data& data, const model::Layout& layout, model::Minimum best) {
+    if (data.mode != ResidualMode::Track || !(data.sigmaLimb > 0.0))
+        return best;
+    for (int k = 0; k < 6; ++k) {
+        const double change = model::Reweight(data, best.full);
+        const model::Minimum m = model::Minimize(data, layout, best.full);
+        if (!std::isfinite(m.chi2))
+            break;
+        best = m;
+        if (change < 1e-4)
+            break;
+    }
+    return best;
 }
 
 model::Data Prepare(const Input& in, Result& result) {
@@ -159,6 +179,25 @@ double HalfTurn(double degrees) {
     return p >= 180.0 ? 0.0 : p + 0.0; // + 0.0: never -0
 }
 
+Residual ResidualOf(const Ellipse& ellipse, const End& end, ResidualMode mode, double sigmaLimb) {
+    model::Data data;
+    data.ends = {end};
+    data.mode = mode;
+    data.clockOf = {-1};
+    data.timing = {GivenSigma(end) ? *end.sigmaT * end.speed : 0.0};
+    data.sigmaLimb = sigmaLimb;
+    data.sigma = {1.0};
+    model::Full full;
+    full.geometry = {ellipse.x0, ellipse.y0, ellipse.a, ellipse.b, ellipse.P / DegreesPerRadian};
+    model::Reweight(data, full);
+    const geometry::Shape shape = model::ShapeOf(full);
+    Residual r{end.row, end.disappearance, model::EndResidual(data, shape, full, 0), std::nullopt,
+               data.sigma[0]};
+    if (end.speed > 0.0)
+        r.seconds = r.km / end.speed;
+    return r;
+}
+
 Boxes BoxValues(const Ellipse& e, double centreX, double centreY) {
     return {centreX - e.x0, centreY - e.y0, 2.0 * e.a, 2.0 * e.b, HalfTurn(-e.P)};
 }
@@ -170,7 +209,7 @@ Result Fit(const Input& in) {
         result.message = *message;
         return result;
     }
-    const model::Data data = Prepare(in, result);
+    model::Data data = Prepare(in, result);
     const model::Layout layout(in.options, int(data.clocks.size()));
     result.points = int(data.ends.size());
     if (const auto message = Refusal(data, layout)) {
@@ -189,6 +228,7 @@ Result Fit(const Input& in) {
         return result;
     }
     result.ok = true;
+    best = Reweighted(data, layout, *best);
     result::Complete(data, layout, in.options, *best, result);
     return result;
 }

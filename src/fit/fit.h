@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <optional>
@@ -62,7 +63,10 @@ struct Options {
     std::array<std::optional<double>, ParameterCount> hold;
     bool circle = false;         ///< b = a
     std::optional<double> ratio; ///< b = ratio × a, 0 < ratio <= 1
-    ResidualMode residuals = ResidualMode::Radial;
+    /// Along the track by default: a timing error moves an end along its track, so these
+    /// residuals weigh it as measured. Radial residuals, the method of most published fits, give
+    /// σ that are too wide (conservative) for the same accuracies.
+    ResidualMode residuals = ResidualMode::Track;
     bool automaticStarts = true; ///< start from the algebraic fits of the ends
     std::vector<Ellipse> starts; ///< further start values (held values replace theirs)
     bool profiles = true;        ///< work out the Δχ² intervals
@@ -78,6 +82,10 @@ struct Input {
 
 struct Interval {
     std::optional<double> low, high; ///< none: the χ² does not rise that far on this side
+    /// On an open side, how far the search went while the χ² stayed below the threshold (the
+    /// edge of the search, or the last value tried); none on a closed side.
+    std::optional<double> lowReach, highReach;
+    bool closed() const { return low && high; }
 };
 
 struct Residual {
@@ -90,6 +98,9 @@ struct Residual {
 
 struct MissResult {
     int row = 0;
+    /// The scale of its constraint, km: the exposure times the speed along the track, or 0.1 km
+    /// without an exposure.
+    double scale = 0.1;
     double distance = 0.0;         ///< closest distance of the track to the limb, km, positive outside
     bool constraintNotMet = false; ///< the track is cut by more than 0.01 km
     /// Where the track passes closest to the limb (where it reaches deepest inside, when it cuts
@@ -109,38 +120,64 @@ using Covariance = std::array<std::array<double, ParameterCount>, ParameterCount
 /// A value with its 1σ (none for a held value or one the data do not determine).
 struct Value {
     double value = 0.0;
-    std::optional<double> sigma;
+    std::optional<double> sigma;       ///< the headline σ, as Result::sigma
+    std::optional<double> sigmaStated; ///< from the stated accuracies alone, as Result::sigmaStated
+    bool determined = false;           ///< as Result::determined
 };
 
+/// What a fit found. The names used outside the fit's own reports (the centre `ellipse.x0` and
+/// `ellipse.y0`, `covariance`, the headline `sigma` and `determined`) stay as they are.
 struct Result {
     bool ok = false; ///< false: no fit, and `message` says why
     QString message;
     bool converged = false;
     Ellipse ellipse; ///< b <= a, P in [0, 180)
-    /// 1σ of the five parameters from the covariance (scaled when the σ are unknown).
+    /// The headline 1σ of the five parameters: `sigmaStated` times `scale`. None for a held or
+    /// tied value and for one the data do not determine (`determined` false).
     std::array<std::optional<double>, ParameterCount> sigma;
+    /// 1σ from the stated accuracies alone (the ends' timing σ, the limb allowance, the priors);
+    /// none when no end states an accuracy, since the unit weights then mean nothing.
+    std::array<std::optional<double>, ParameterCount> sigmaStated;
+    /// Whether the data fix each parameter: a finite σ, a closed Δχ² interval (when intervals
+    /// are worked out) that stays within the search (a major axis at most 5 times the span of
+    /// the ends, an axis ratio of at least 0.3). False for a held or tied value.
+    std::array<bool, ParameterCount> determined{};
+    /// Whether each parameter was fitted (free), as opposed to held or tied to another (the
+    /// minor axis of a circle or of a held ratio; a circle's P, which does not apply).
+    std::array<bool, ParameterCount> fitted{};
+    std::array<bool, ParameterCount> held{}; ///< held at a value of the options
+    /// The factor of the headline σ over the stated ones: √(χ²/dof) when no end states an
+    /// accuracy (up or down), else √(χ²/dof) when that is above 1, else 1. The Δχ² intervals
+    /// are taken at Δχ² = scale².
+    double scale = 1.0;
     /// The covariance of the five parameters at the minimum, the clock corrections' share
     /// included, scaled as `sigma` is (sigma[p]² is its diagonal); a held parameter's row and
     /// column are 0, a tied one's follow the parameter it is tied to. None when the data leave
     /// a free parameter undetermined.
     std::optional<Covariance> covariance;
-    /// Δχ² intervals of the five parameters, none for a held one; P's low end lies in [0, 180)
-    /// and its high end may run past 180 (an interval across 0/180 reads [178, 182]).
+    /// Δχ² intervals of the five parameters at Δχ² = scale², none for a held one; P's low end
+    /// lies in [0, 180) and its high end may run past 180 (an interval across 0/180 reads
+    /// [178, 182]).
     std::array<std::optional<Interval>, ParameterCount> profile;
     Value oblateness;         ///< 1 - b/a
     Value equivalentDiameter; ///< 2√(ab), km
     double chi2 = 0.0;
+    /// The ends used, plus the priors and misses the solution rests on, less the free
+    /// parameters (clocks included).
     int dof = 0;
-    std::optional<double> chi2PerDof; ///< none at 0 degrees of freedom
-    int points = 0;                   ///< ends used
-    /// No end had a σ and the limb allowance was 0: every σ_i is 1 km and the uncertainties
-    /// are scaled by √(χ²/dof) (when dof > 0).
+    std::optional<double> chi2PerDof;      ///< none at 0 degrees of freedom
+    std::optional<double> chi2Probability; ///< of a χ² at least as large for its dof; none at 0 dof
+    int points = 0;                        ///< ends used
+    /// No end had a σ and the limb allowance was 0: every σ_i is 1 km and the scatter sets the
+    /// uncertainties (when dof > 0).
     bool unitSigmas = false;
     /// Ends without a σ took the median of the given ones.
     int medianSigmaEnds = 0;
     double medianSigmaT = 0.0; ///< s
     /// The mode the residuals are in.
-    ResidualMode mode = ResidualMode::Radial;
+    ResidualMode mode = ResidualMode::Track;
+    /// The texts the reports show about the fit's quality, in order; empty when all is well.
+    QStringList warnings;
     std::vector<Residual> residuals;
     std::vector<MissResult> misses;
     std::vector<ClockResult> clocks;
@@ -163,5 +200,10 @@ Boxes BoxValues(const Ellipse& ellipse, double centreX, double centreY);
 
 /// The angle in [0, 180) congruent to `degrees` modulo 180.
 double HalfTurn(double degrees);
+
+/// The residual of `end` against `ellipse` in `mode`, with its σ_i from the end's own σ_t (none:
+/// 0) and `sigmaLimb` as the fit weighs it: what the fit reports for an end it used, and what it
+/// shows for an end it left out.
+Residual ResidualOf(const Ellipse& ellipse, const End& end, ResidualMode mode, double sigmaLimb);
 
 } // namespace fit

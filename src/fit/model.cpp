@@ -4,6 +4,7 @@
 #include <unsupported/Eigen/NonLinearOptimization>
 #include <unsupported/Eigen/NumericalDiff>
 
+#include <algorithm>
 #include <cmath>
 
 namespace fit::model {
@@ -115,6 +116,34 @@ double EndResidual(const Data& data, const geometry::Shape& shape, const Full& f
     if (data.mode == ResidualMode::Track)
         return geometry::TrackResidual(shape, p.x, p.y, e.dirX, e.dirY, e.disappearance);
     return geometry::RadialResidual(shape, p.x, p.y);
+}
+
+double LimbFactor(const Data& data, const geometry::Shape& shape, const Full& full, size_t i) {
+    if (data.mode != ResidualMode::Track)
+        return 1.0;
+    const End& e = data.ends[i];
+    const Point p = Moved(data, full, i);
+    // The track meets the limb where the end would lie without its residual.
+    const double s = EndResidual(data, shape, full, i);
+    double xi = 0.0, eta = 0.0;
+    shape.Local(p.x - s * e.dirX, p.y - s * e.dirY, xi, eta);
+    const double gu = xi / (shape.a * shape.a), gw = eta / (shape.b * shape.b);
+    const double nx = gu * shape.ux + gw * shape.wx, ny = gu * shape.uy + gw * shape.wy;
+    const double norm = std::hypot(nx, ny);
+    const double cosine = norm > 0.0 ? std::fabs(nx * e.dirX + ny * e.dirY) / norm : 0.0;
+    constexpr double MostFactor = 10.0;
+    return cosine * MostFactor > 1.0 ? 1.0 / cosine : MostFactor;
+}
+
+double Reweight(Data& data, const Full& full) {
+    const geometry::Shape shape = ShapeOf(full);
+    double change = 0.0;
+    for (size_t i = 0; i < data.ends.size(); ++i) {
+        const double sigma = std::hypot(data.timing[i], data.sigmaLimb * LimbFactor(data, shape, full, i));
+        change = std::max(change, std::fabs(sigma - data.sigma[i]) / data.sigma[i]);
+        data.sigma[i] = sigma;
+    }
+    return change;
 }
 
 void Residuals(const Data& data, const Full& full, Eigen::Ref<Eigen::VectorXd> out) {

@@ -55,12 +55,14 @@ private:
 /// The fixed data of the problem, σ worked out.
 struct Data {
     std::vector<End> ends;
-    std::vector<double> sigma; ///< σ_i of each end, km
-    std::vector<int> clockOf;  ///< each end's clock, or -1
-    std::vector<Clock> clocks; ///< only clocks of records with an end
+    std::vector<double> sigma;  ///< σ_i of each end, km
+    std::vector<double> timing; ///< the timing share of σ_i, σ_t × speed, km
+    double sigmaLimb = 0.0;     ///< the limb allowance, km
+    std::vector<int> clockOf;   ///< each end's clock, or -1
+    std::vector<Clock> clocks;  ///< only clocks of records with an end
     std::vector<Miss> misses;
     std::vector<double> missScale; ///< km per unit of penalty
-    ResidualMode mode = ResidualMode::Radial;
+    ResidualMode mode = ResidualMode::Track;
     int rows() const { return int(ends.size() + clocks.size() + misses.size()); }
 };
 
@@ -71,6 +73,14 @@ Point Moved(const Data& data, const Full& full, size_t i);
 double EndResidual(const Data& data, const geometry::Shape& shape, const Full& full, size_t i);
 
 geometry::Shape ShapeOf(const Full& full);
+
+/// How much of a limb allowance lies along the track of end i in track mode: 1/|cos| of the angle
+/// between the track and the limb's normal where the track meets the limb (where it passes
+/// nearest, when it misses), at most 10. 1 in radial mode, whose residuals lie along the normal.
+double LimbFactor(const Data& data, const geometry::Shape& shape, const Full& full, size_t i);
+
+/// σ_i = √(timing² + (limb allowance × LimbFactor)²) at `full`; the largest relative change.
+double Reweight(Data& data, const Full& full);
 
 /// The weighted residuals: ends over their σ, clock offsets over their priors (0 for a free
 /// clock), then each miss's cut depth over its scale.

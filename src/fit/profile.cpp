@@ -16,30 +16,41 @@ struct Side {
     int p;
     double chi2, delta;
     model::Full last;
+    const Edge& edge;
+    bool pastEdge = false; ///< the last refit lay past the edge
 
     double operator()(double t) {
         model::Full start = last;
         start.geometry[p] = t;
         const model::Minimum m = model::Minimize(data, layout.Holding(p, t), start);
         last = m.full;
+        pastEdge = edge && edge(m.full);
         return m.chi2 - chi2 - delta;
     }
 };
 
+// One side's end: the crossing, or none with the last value tried below the threshold.
+struct SideEnd {
+    std::optional<double> at, reach;
+};
+
 // One side of the interval: the value where Side crosses 0, between the fitted value (where it
 // is -delta) and the first value past the crossing; regula falsi with the Illinois step.
-std::optional<double> Crossing(Side side, double centre, double direction, double step) {
+SideEnd Crossing(Side side, double centre, double direction, double step) {
     const bool angle = side.p == PositionAngle, axis = side.p == SemiMajor || side.p == SemiMinor;
     double lo = centre, glo = -side.delta, hi = centre, ghi = -side.delta;
     for (int k = 0;; ++k) {
         if (k > 12 || (angle && step > QuarterTurn))
-            return std::nullopt;
+            return {std::nullopt, lo};
         hi = centre + direction * step;
         if (axis && hi <= 0.0)
-            return std::nullopt;
+            return {std::nullopt, lo};
         ghi = side(hi);
         if (!std::isfinite(ghi))
-            return std::nullopt;
+            return {std::nullopt, lo};
+        // Past the edge the χ² says nothing more about the parameter, whether it rose or not.
+        if (side.pastEdge)
+            return {std::nullopt, hi};
         if (ghi >= 0.0)
             break;
         lo = hi, glo = ghi;
@@ -52,7 +63,7 @@ std::optional<double> Crossing(Side side, double centre, double direction, doubl
         const double t = hi - ghi * (hi - lo) / (ghi - glo);
         const double g = side(t);
         if (!std::isfinite(g))
-            return std::nullopt;
+            return {std::nullopt, lo};
         if (g >= 0.0) {
             hi = t, ghi = g;
             if (kept == -1)
@@ -65,15 +76,15 @@ std::optional<double> Crossing(Side side, double centre, double direction, doubl
             kept = 1;
         }
         if (std::fabs(g) <= tolerance)
-            return t;
+            return {t, std::nullopt};
     }
-    return hi;
+    return {hi, std::nullopt};
 }
 
 } // namespace
 
 Interval ProfileInterval(const model::Data& data, const model::Layout& layout, const model::Full& best,
-                         double chi2, double delta, int p, double step) {
+                         double chi2, double delta, int p, double step, const Edge& edge) {
     Interval interval;
     const double centre = best.geometry[p];
     if (!(delta > 0.0)) {
@@ -82,9 +93,12 @@ Interval ProfileInterval(const model::Data& data, const model::Layout& layout, c
     }
     if (!(step > 0.0) || !std::isfinite(step))
         return interval;
-    Side side{data, layout, p, chi2, delta, best};
-    interval.low = Crossing(side, centre, -1.0, step);
-    interval.high = Crossing(side, centre, 1.0, step);
+    const Side side{data, layout, p, chi2, delta, best, edge};
+    const SideEnd low = Crossing(side, centre, -1.0, step), high = Crossing(side, centre, 1.0, step);
+    interval.low = low.at;
+    interval.lowReach = low.reach;
+    interval.high = high.at;
+    interval.highReach = high.reach;
     return interval;
 }
 

@@ -28,12 +28,41 @@ std::optional<double> Times(const std::optional<double>& v, double f) {
     return v ? std::optional<double>(*v * f) : std::nullopt;
 }
 
-void Sigmas(JsonWriter& w, const Result& r) {
+// The keys of the σ objects: the five parameters, then the derived values.
+constexpr std::array<const char*, 2> DerivedKeys = {"equivalentDiameter", "oblateness"};
+
+// One of the σ objects: `pick` chooses the stated or the headline σ of a parameter or a value.
+template <typename Parameter, typename Derived>
+void SigmaObject(JsonWriter& w, const Result& r, Parameter parameter, Derived derived) {
     w.beginObject();
     for (int p = 0; p < ParameterCount; ++p) {
         w.key(Keys[size_t(p)]);
-        Optional(w, r.ok ? Times(r.sigma[size_t(p)], Factor(p)) : std::nullopt);
+        Optional(w, r.ok ? Times(parameter(p), Factor(p)) : std::nullopt);
     }
+    w.key(DerivedKeys[0]);
+    Optional(w, r.ok ? derived(r.equivalentDiameter) : std::nullopt);
+    w.key(DerivedKeys[1]);
+    Optional(w, r.ok ? derived(r.oblateness) : std::nullopt);
+    w.endObject();
+}
+
+void Sigmas(JsonWriter& w, const Result& r) {
+    w.key("sigma");
+    SigmaObject(
+        w, r, [&r](int p) { return r.sigma[size_t(p)]; }, [](const Value& v) { return v.sigma; });
+    w.key("sigmaStated");
+    SigmaObject(
+        w, r, [&r](int p) { return r.sigmaStated[size_t(p)]; }, [](const Value& v) { return v.sigmaStated; });
+    w.key("determined");
+    w.beginObject();
+    for (int p = 0; p < ParameterCount; ++p) {
+        w.key(Keys[size_t(p)]);
+        w.boolean(r.ok && r.determined[size_t(p)]);
+    }
+    w.key(DerivedKeys[0]);
+    w.boolean(r.ok && r.equivalentDiameter.determined);
+    w.key(DerivedKeys[1]);
+    w.boolean(r.ok && r.oblateness.determined);
     w.endObject();
 }
 
@@ -129,7 +158,8 @@ void WriteJson(JsonWriter& w, const Report& f) {
     Member(w, "boxY", f.boxes.Y, ok);
     Member(w, "oblateness", r.oblateness.value, ok);
     Member(w, "equivalentDiameter", r.equivalentDiameter.value, ok);
-    w.key("sigma");
+    w.key("residualMode");
+    w.string(r.mode == ResidualMode::Track ? u"track" : u"radial");
     Sigmas(w, r);
     w.key("profile");
     Profiles(w, r);
@@ -141,8 +171,15 @@ void WriteJson(JsonWriter& w, const Report& f) {
         w.null();
     w.key("chi2PerDof");
     Optional(w, ok ? r.chi2PerDof : std::nullopt);
+    w.key("chi2Probability");
+    Optional(w, ok ? r.chi2Probability : std::nullopt);
     w.key("points");
     w.integer(r.points);
+    w.key("warnings");
+    w.beginArray();
+    for (const QString& warning : r.warnings)
+        w.string(warning);
+    w.endArray();
     Lists(w, f);
     w.endObject();
 }
@@ -153,18 +190,36 @@ QString Fixed(double v, int decimals = 3) {
     return QString::number(v, 'f', decimals);
 }
 
-// "value ± σ" and the profile interval, or "(held)".
-QString ValueLine(const char* name, double value, const std::optional<double>& sigma,
-                  const std::optional<Interval>& profile, double factor, const char* unit) {
-    QString line =
-        QString("  %1 %2").arg(QString(name).leftJustified(22), Fixed(value * factor).rightJustified(10));
-    if (!sigma && !profile)
+QString Side(const std::optional<double>& end, const std::optional<double>& reach, double factor) {
+    if (end)
+        return Fixed(*end * factor);
+    return reach ? QString("open past %1").arg(Fixed(*reach * factor)) : QString("open");
+}
+
+// The Δχ² interval, as far as it was found.
+QString IntervalText(const Result& r, const Interval& i, double factor) {
+    return QString("   Δχ² = %1: [%2, %3]")
+        .arg(QString::number(r.scale * r.scale, 'g', 3), Side(i.low, i.lowReach, factor),
+             Side(i.high, i.highReach, factor));
+}
+
+// "value ± σ" (with the stated σ beside a scaled one) and the profile interval; "(held)", "not
+// applicable" (a circle's P) or "not determined" where that is what the fit says.
+QString ValueLine(const char* name, const Result& r, int p, double value, double factor, const char* unit) {
+    const QString head = QString("  %1 ").arg(QString(name).leftJustified(22));
+    if (!r.fitted[p] && !r.held[p] && p == PositionAngle)
+        return head + "not applicable\n";
+    QString line = head + Fixed(value * factor).rightJustified(10);
+    if (r.held[p] || (!r.fitted[p] && !r.determined[p]))
         return line + QString(" %1 (held)\n").arg(unit);
-    line += QString(" ± %1 %2").arg(sigma ? Fixed(*sigma * factor) : QString("?"), unit);
-    if (profile)
-        line += QString("   Δχ² = 1: [%1, %2]")
-                    .arg(profile->low ? Fixed(*profile->low * factor) : QString("open"),
-                         profile->high ? Fixed(*profile->high * factor) : QString("open"));
+    if (!r.determined[p])
+        line += QString(" %1 not determined").arg(unit);
+    else
+        line += QString(" ± %1 %2").arg(r.sigma[p] ? Fixed(*r.sigma[p] * factor) : QString("?"), unit);
+    if (r.determined[p] && r.sigmaStated[p] && r.scale != 1.0)
+        line += QString(" (stated ± %1)").arg(Fixed(*r.sigmaStated[p] * factor));
+    if (r.profile[p])
+        line += IntervalText(r, *r.profile[p], factor);
     return line + '\n';
 }
 
@@ -210,27 +265,37 @@ QString Table(const Report& f) {
         out += "  The fit did not converge.\n";
     const Ellipse& e = r.ellipse;
     out += QString("  Frame: %1\n").arg(QLatin1String(FrameText));
-    out += ValueLine("Centre x0", e.x0, r.sigma[0], r.profile[0], 1, "km");
-    out += ValueLine("Centre y0", e.y0, r.sigma[1], r.profile[1], 1, "km");
-    out += ValueLine("Major axis", e.a, r.sigma[2], r.profile[2], 2, "km");
-    out += ValueLine("Minor axis", e.b, r.sigma[3], r.profile[3], 2, "km");
-    out += ValueLine("Position angle P", e.P, r.sigma[4], r.profile[4], 1, "deg");
-    auto derived = [](const char* name, const Value& v, const char* unit) {
-        return QString("  %1 %2 ± %3 %4\n")
-            .arg(QString(name).leftJustified(22), Fixed(v.value, 4).rightJustified(10),
-                 v.sigma ? Fixed(*v.sigma, 4) : QString("?"), unit);
+    out += ValueLine("Centre x0", r, CentreXParam, e.x0, 1, "km");
+    out += ValueLine("Centre y0", r, CentreYParam, e.y0, 1, "km");
+    out += ValueLine("Major axis", r, SemiMajor, e.a, 2, "km");
+    out += ValueLine("Minor axis", r, SemiMinor, e.b, 2, "km");
+    out += ValueLine("Position angle P", r, PositionAngle, e.P, 1, "deg");
+    auto derived = [&r](const char* name, const Value& v, const char* unit) {
+        QString line =
+            QString("  %1 %2").arg(QString(name).leftJustified(22), Fixed(v.value, 4).rightJustified(10));
+        if (!v.determined)
+            return line + QString(" %1 not determined\n").arg(unit);
+        line += QString(" ± %1 %2").arg(v.sigma ? Fixed(*v.sigma, 4) : QString("?"), unit);
+        if (v.sigmaStated && r.scale != 1.0)
+            line += QString(" (stated ± %1)").arg(Fixed(*v.sigmaStated, 4));
+        return line + '\n';
     };
     out += derived("Oblateness", r.oblateness, "");
     out += derived("Equivalent diameter", r.equivalentDiameter, "km");
     const QStringList boxes = BoxTexts(f.boxes);
     out += QString("  Boxes: Center X %1, Center Y %2, Major Axis %3, Minor Axis %4, Orientation %5\n")
                .arg(boxes[0], boxes[1], boxes[2], boxes[3], boxes[4]);
-    out += QString("  chi2 %1, dof %2, chi2/dof %3, %4 ends used\n")
+    out += QString("  chi2 %1, dof %2, chi2/dof %3, p(chi2) %4, %5 ends used\n")
                .arg(Fixed(r.chi2), QString::number(r.dof), r.chi2PerDof ? Fixed(*r.chi2PerDof) : QString("-"),
+                    r.chi2Probability ? QString::number(*r.chi2Probability, 'g', 3) : QString("-"),
                     QString::number(r.points));
-    if (r.unitSigmas)
-        out += "  No end has a timing accuracy and the limb allowance is 0: every end\n"
-               "  weighs 1 km and the uncertainties are scaled by the scatter.\n";
+    if (r.scale != 1.0 && !r.unitSigmas)
+        out +=
+            QString(
+                "  The σ are scaled by √(chi2/dof) = %1; \"stated\" gives them from the accuracies alone.\n")
+                .arg(Fixed(r.scale));
+    for (const QString& warning : r.warnings)
+        out += "  Warning: " + warning + ".\n";
     if (r.medianSigmaEnds > 0)
         out += QString("  %1 ends without a timing accuracy took the median of the others, %2 s.\n")
                    .arg(r.medianSigmaEnds)

@@ -30,9 +30,12 @@ inline constexpr char FrameText[] =
     "fundamental plane, x east, y north, km; chord ends are the shadow relative to the observer";
 
 /// The object with the keys frame (FrameText), converged, x0, y0, major, minor, pa, orientation,
-/// boxX, boxY, oblateness, equivalentDiameter, sigma, profile, chi2, dof, chi2PerDof, points,
-/// residuals, negatives and clocks, as the next value; a refused fit keeps the keys with null
-/// values.
+/// boxX, boxY, oblateness, equivalentDiameter, residualMode ("track" or "radial"), sigma and
+/// sigmaStated (the headline and the stated σ of the five and of equivalentDiameter and
+/// oblateness), determined (booleans of the same keys), profile, chi2, dof, chi2PerDof,
+/// chi2Probability, points, warnings (the texts), residuals, negatives and clocks, as the next
+/// value; a refused fit keeps the keys with null values (false for determined, an empty list of
+/// warnings).
 void WriteJson(common::JsonWriter& w, const Report& report);
 
 /// The text section: a title line after an empty line, the frame, the parameters, the boxes, χ² and the

@@ -1,8 +1,10 @@
 #include "fit/result.h"
 #include "common/constants.h"
 
+#include "fit/covariance.h"
 #include "fit/geometry.h"
 #include "fit/profile.h"
+#include "fit/quality.h"
 
 #include <Eigen/Dense>
 
@@ -13,6 +15,7 @@ namespace fit::result {
 namespace {
 
 using common::DegreesPerRadian;
+using covariance::FreeCovariance;
 constexpr double HalfTurnRadians = 3.14159265358979323846;
 
 // b <= a by turning the axes a quarter turn where both are fitted, and P in [0, π).
@@ -29,98 +32,44 @@ void Standardise(model::Full& f, const model::Layout& layout) {
         g[PositionAngle] += HalfTurnRadians;
 }
 
-// The covariance of the free values from the Jacobian of the weighted residuals, as the
-// pseudo-inverse of JᵀJ; directions the data do not fix are marked so that no σ is made of them.
-struct FreeCovariance {
-    Eigen::MatrixXd c;
-    Eigen::MatrixXd undetermined; // columns: directions of no information
-
-    FreeCovariance(const model::Data& data, const model::Layout& layout, const model::Full& full) {
-        c = Eigen::MatrixXd::Zero(layout.size(), layout.size());
-        if (layout.size() == 0)
-            return;
-        const Eigen::MatrixXd j = model::Jacobian(data, layout, full);
-        const Eigen::JacobiSVD<Eigen::MatrixXd> svd(j, Eigen::ComputeThinV);
-        const Eigen::VectorXd s = svd.singularValues();
-        const Eigen::MatrixXd& v = svd.matrixV();
-        const double tolerance = 1e-9 * (s.size() ? s[0] : 0.0);
-        std::vector<Eigen::Index> none;
-        for (Eigen::Index k = 0; k < s.size(); ++k) {
-            if (s[k] > tolerance && std::isfinite(s[k]))
-                c += v.col(k) * v.col(k).transpose() / (s[k] * s[k]);
-            else
-                none.push_back(k);
-        }
-        undetermined.resize(layout.size(), Eigen::Index(none.size()));
-        for (size_t k = 0; k < none.size(); ++k)
-            undetermined.col(Eigen::Index(k)) = v.col(none[k]);
-    }
-
-    /// Whether the data fix the linear function of gradient g.
-    bool Determined(const Eigen::VectorXd& g) const {
-        return !undetermined.cols() || (undetermined.transpose() * g).cwiseAbs().maxCoeff() <= 1e-6;
-    }
-
-    /// 1σ of the linear function of gradient g, or none when it is constant or not determined.
-    std::optional<double> Sigma(const Eigen::VectorXd& g, double scale) const {
-        if (g.isZero() || !Determined(g))
-            return std::nullopt;
-        const double var = g.dot(c * g);
-        if (!(var >= 0.0) || !std::isfinite(var))
-            return std::nullopt;
-        return std::sqrt(var) * scale;
-    }
-};
-
-// The covariance of the five parameters from that of the free values: J C Jᵀ with J how the five
-// move with the free values (P in degrees), scaled as the σ are.
-std::optional<Covariance> EllipseCovariance(const model::Layout& layout, const FreeCovariance& cov,
-                                            double scale) {
-    Eigen::MatrixXd j(layout.size(), ParameterCount);
-    for (int p = 0; p < ParameterCount; ++p) {
-        j.col(p) = layout.Gradient(p, layout.size()) * (p == PositionAngle ? DegreesPerRadian : 1.0);
-        if (!cov.Determined(j.col(p)))
-            return std::nullopt;
-    }
-    const Eigen::MatrixXd c = (scale * scale) * (j.transpose() * cov.c * j);
-    Covariance out;
-    for (int p = 0; p < ParameterCount; ++p)
-        for (int q = 0; q < ParameterCount; ++q)
-            out[p][q] = c(p, q);
-    return out;
-}
-
 std::optional<double> InDegrees(std::optional<double> v) {
     return v ? std::optional<double>(*v * DegreesPerRadian) : std::nullopt;
 }
 
 Interval Scaled(const Interval& i, double factor) {
-    Interval s;
-    if (i.low)
-        s.low = *i.low * factor;
-    if (i.high)
-        s.high = *i.high * factor;
-    return s;
+    auto times = [factor](const std::optional<double>& v) {
+        return v ? std::optional<double>(*v * factor) : std::nullopt;
+    };
+    return {times(i.low), times(i.high), times(i.lowReach), times(i.highReach)};
+}
+
+// A P interval with its low end in [0, 180); the high end may then run past 180.
+Interval AngleInterval(Interval i) {
+    i = Scaled(i, DegreesPerRadian);
+    const std::optional<double> low = i.low ? i.low : i.lowReach;
+    if (low && *low < 0.0) {
+        for (std::optional<double>* v : {&i.low, &i.high, &i.lowReach, &i.highReach})
+            if (*v)
+                **v += 180.0;
+    }
+    return i;
 }
 
 void Profiles(const model::Data& data, const model::Layout& layout, const model::Minimum& best,
               const FreeCovariance& cov, double delta, Result& result) {
     const int n = layout.size();
+    const profile::Edge edge = [span = quality::Span(data), &layout](const model::Full& f) {
+        return quality::PastEdge(f, layout, span);
+    };
     for (int p = 0; p < ParameterCount; ++p) {
         if (!layout.isFree(p))
             continue;
         const std::optional<double> sigma = cov.Sigma(layout.Gradient(p, n), 1.0);
         if (!sigma)
             continue;
-        Interval i =
-            profile::ProfileInterval(data, layout, best.full, best.chi2, delta, p, *sigma * std::sqrt(delta));
-        if (p == PositionAngle) {
-            i = Scaled(i, DegreesPerRadian);
-            // The low end in [0, 180); the high end may then run past 180.
-            if (i.low && i.high && *i.low < 0.0)
-                i = {*i.low + 180.0, *i.high + 180.0};
-        }
-        result.profile[p] = i;
+        const Interval i = profile::ProfileInterval(data, layout, best.full, best.chi2, delta, p,
+                                                    *sigma * std::sqrt(delta), edge);
+        result.profile[p] = p == PositionAngle ? AngleInterval(i) : i;
     }
     // A tied minor axis follows the major axis.
     if (!layout.isFree(SemiMinor) && result.profile[SemiMajor]) {
@@ -130,15 +79,37 @@ void Profiles(const model::Data& data, const model::Layout& layout, const model:
     }
 }
 
-void Derived(const model::Full& f, const model::Layout& layout, const FreeCovariance& cov, double scale,
-             Result& result) {
+// σ of the five parameters, stated and headline, for those the data determine.
+void Sigmas(const model::Layout& layout, const FreeCovariance& cov, Result& result) {
+    for (int p = 0; p < ParameterCount; ++p) {
+        std::optional<double> stated = cov.Sigma(layout.Gradient(p, layout.size()), 1.0);
+        if (p == PositionAngle)
+            stated = InDegrees(stated);
+        if (!result.determined[p] || !stated)
+            continue;
+        if (!result.unitSigmas)
+            result.sigmaStated[p] = stated;
+        result.sigma[p] = *stated * result.scale;
+    }
+}
+
+void Derived(const model::Full& f, const model::Layout& layout, const FreeCovariance& cov, Result& result) {
     const double a = f.geometry[SemiMajor], b = f.geometry[SemiMinor];
     const Eigen::VectorXd ga = layout.Gradient(SemiMajor, layout.size());
     const Eigen::VectorXd gb = layout.Gradient(SemiMinor, layout.size());
     result.oblateness.value = 1.0 - b / a;
-    result.oblateness.sigma = cov.Sigma((b / (a * a)) * ga - (1.0 / a) * gb, scale);
     result.equivalentDiameter.value = 2.0 * std::sqrt(a * b);
-    result.equivalentDiameter.sigma = cov.Sigma(std::sqrt(b / a) * ga + std::sqrt(a / b) * gb, scale);
+    const bool determined = result.determined[SemiMajor] && result.determined[SemiMinor];
+    auto fill = [&](Value& v, const Eigen::VectorXd& g) {
+        v.determined = determined && cov.Sigma(g, 1.0).has_value();
+        if (!v.determined)
+            return;
+        v.sigma = cov.Sigma(g, result.scale);
+        if (!result.unitSigmas)
+            v.sigmaStated = cov.Sigma(g, 1.0);
+    };
+    fill(result.oblateness, (b / (a * a)) * ga - (1.0 / a) * gb);
+    fill(result.equivalentDiameter, std::sqrt(b / a) * ga + std::sqrt(a / b) * gb);
 }
 
 void Lists(const model::Data& data, const model::Layout& layout, const model::Full& f,
@@ -152,14 +123,16 @@ void Lists(const model::Data& data, const model::Layout& layout, const model::Fu
             r.seconds = r.km / e.speed;
         result.residuals.push_back(r);
     }
-    for (const Miss& m : data.misses) {
-        const geometry::Approach a = geometry::ClosestApproach(shape, m.track);
-        result.misses.push_back({m.row, a.distance, a.distance < -0.01, a.track, a.limb});
+    for (size_t k = 0; k < data.misses.size(); ++k) {
+        const geometry::Approach a = geometry::ClosestApproach(shape, data.misses[k].track);
+        MissResult m{data.misses[k].row, data.missScale[k], a.distance, a.distance < -0.01, a.track, a.limb};
+        result.misses.push_back(m);
     }
     for (size_t c = 0; c < data.clocks.size(); ++c) {
         Eigen::VectorXd g = Eigen::VectorXd::Zero(layout.size());
         g[layout.clockIndex(int(c))] = 1.0;
-        result.clocks.push_back({data.clocks[c].row, f.clocks[c], cov.Sigma(g, scale)});
+        result.clocks.push_back({data.clocks[c].row, f.clocks[c],
+                                 quality::ScaleKnown(result) ? cov.Sigma(g, scale) : std::nullopt});
     }
 }
 
@@ -170,30 +143,29 @@ void Complete(const model::Data& data, const model::Layout& layout, const Option
     Standardise(best.full, layout);
     const auto& g = best.full.geometry;
     result.converged = best.converged;
+    // A held P is reported as given, a circle's as 0.
+    const double p =
+        options.hold[PositionAngle] ? *options.hold[PositionAngle] : g[PositionAngle] * DegreesPerRadian;
     result.ellipse = {g[CentreXParam], g[CentreYParam], g[SemiMajor], g[SemiMinor],
-                      g[PositionAngle] * DegreesPerRadian};
+                      options.circle ? 0.0 : HalfTurn(p)};
     result.chi2 = best.chi2;
-    int priors = 0;
-    for (const Clock& c : data.clocks)
-        priors += c.prior ? 1 : 0;
-    result.dof = int(data.ends.size()) + priors - layout.size();
-    if (result.dof > 0)
-        result.chi2PerDof = best.chi2 / result.dof;
-    // Unknown σ: the scatter of the ends about the fit stands for them.
-    const bool scaled = result.unitSigmas && result.dof > 0;
-    const double scale = scaled ? std::sqrt(*result.chi2PerDof) : 1.0;
-    const double delta = scaled ? *result.chi2PerDof : 1.0;
-    const FreeCovariance cov(data, layout, best.full);
-    for (int p = 0; p < ParameterCount; ++p) {
-        result.sigma[p] = cov.Sigma(layout.Gradient(p, layout.size()), scale);
-        if (p == PositionAngle)
-            result.sigma[p] = InDegrees(result.sigma[p]);
+    for (int q = 0; q < ParameterCount; ++q) {
+        result.fitted[q] = layout.isFree(q);
+        result.held[q] = options.hold[q].has_value() && !(q == PositionAngle && options.circle);
     }
-    result.covariance = EllipseCovariance(layout, cov, scale);
-    if (options.profiles)
-        Profiles(data, layout, best, cov, delta, result);
-    Derived(best.full, layout, cov, scale, result);
-    Lists(data, layout, best.full, cov, scale, result);
+    const FreeCovariance cov(data, layout, best.full);
+    quality::Goodness(data, layout, best.full, cov, result);
+    const bool known = quality::ScaleKnown(result);
+    if (known) {
+        result.covariance = covariance::EllipseCovariance(layout, cov, result.scale);
+        if (options.profiles)
+            Profiles(data, layout, best, cov, result.scale * result.scale, result);
+    }
+    quality::Determine(data, layout, best.full, cov, known, options.profiles, result);
+    Sigmas(layout, cov, result);
+    Derived(best.full, layout, cov, result);
+    Lists(data, layout, best.full, cov, result.scale, result);
+    quality::Warn(result);
 }
 
 } // namespace fit::result

@@ -15,6 +15,8 @@ class TestChords : public QObject {
 private slots:
     void initTestCase();
     void throughAnObsFile();
+    void accuraciesReachTheirEnds_data();
+    void accuraciesReachTheirEnds();
 };
 
 void TestChords::initTestCase() {
@@ -60,6 +62,54 @@ void TestChords::throughAnObsFile() {
     s.excluded.assign(size_t(event.file.lines.size()), false);
     s.excluded.back() = true;
     QCOMPARE(int(fit::InputFrom(r, s, {}).ends.size()), 2 * crossing);
+}
+
+void TestChords::accuraciesReachTheirEnds_data() {
+    QTest::addColumn<bool>("track");
+    QTest::addColumn<double>("limb");
+    QTest::newRow("radial") << false << 0.0;
+    QTest::newRow("radial, limb allowance") << false << 0.5;
+    QTest::newRow("along the track, limb allowance") << true << 0.5;
+}
+
+// Record 1's ±D and ±R weigh its disappearance and its reappearance, each times the speed of its
+// own end, with the limb allowance beside them (along the track over the slant, at least the
+// allowance itself); the miss's exposure becomes its length on the plane, in km.
+void TestChords::accuraciesReachTheirEnds() {
+    QFETCH(bool, track);
+    QFETCH(double, limb);
+    obsevent::Synthetic event = obsevent::MakeEvent();
+    QStringList& lines = event.file.lines;
+    lines[1] += "|sigmaD=0.1 sigmaR=0.3";
+    lines[event.crossing] = lines[event.crossing].replace("exposure=1", "exposure=2");
+    const reduce::Reduction r = obsevent::ReduceLines(lines);
+    fit::Selection selection;
+    selection.sigmaLimb = limb;
+    fit::Options options;
+    options.residuals = track ? fit::ResidualMode::Track : fit::ResidualMode::Radial;
+    const fit::Input in = fit::InputFrom(r, selection, options);
+    const fit::Result f = fit::Fit(in);
+    QVERIFY2(f.ok, qPrintable(f.message));
+    QCOMPARE(in.sigmaLimb, limb);
+    int seen = 0;
+    for (const fit::Residual& e : f.residuals) {
+        if (e.row != 1)
+            continue;
+        const auto v = reduce::EndVelocity(r, 1, e.disappearance ? 0 : 1);
+        const double timing = (e.disappearance ? 0.1 : 0.3) * std::hypot((*v)[0], (*v)[1]);
+        if (!track || limb == 0)
+            QVERIFY2(std::fabs(e.sigma - std::hypot(timing, limb)) < 1e-9,
+                     qPrintable(QString::number(e.sigma)));
+        else
+            QVERIFY(e.sigma >= std::hypot(timing, limb) - 1e-9 && e.sigma <= std::hypot(timing, 10 * limb));
+        ++seen;
+    }
+    QCOMPARE(seen, 2);
+    // The negative record's track runs at the star paths' speed (some 6 km/s): 2 s of it.
+    const auto v = reduce::EndVelocity(r, 1, 0);
+    QCOMPARE(f.misses.size(), size_t(1));
+    QVERIFY2(std::fabs(f.misses[0].scale / (2 * std::hypot((*v)[0], (*v)[1])) - 1) < 0.02,
+             qPrintable(QString::number(f.misses[0].scale)));
 }
 
 QTEST_GUILESS_MAIN(TestChords)

@@ -269,8 +269,9 @@ void TestFit::clockOffsetFound() {
     QVERIFY2(std::fabs(r.clocks[0].offset + 10) < 1e-3, qPrintable(QString::number(r.clocks[0].offset)));
     QVERIFY(r.clocks[0].sigma && *r.clocks[0].sigma > 0);
     QVERIFY(std::fabs(r.clocks[1].offset) < 1e-3);
-    // 18 ends and one prior, 5 + 2 parameters.
-    QCOMPARE(r.dof, 18 + 1 - 7);
+    // 18 ends, 5 + 2 parameters: the chords fix record 5's clock, its prior adds no degree of
+    // freedom.
+    QCOMPARE(r.dof, 18 - 7);
 }
 
 // Starts spread widely about the chords all end in the same minimum.
@@ -344,7 +345,7 @@ void TestFit::unknownSigmas() {
     QVERIFY(!k.unitSigmas && k.medianSigmaEnds == 0);
     QVERIFY(std::fabs(r.chi2 - k.chi2) < 1e-9 * k.chi2);
     for (int p = 0; p < 5; ++p)
-        QVERIFY(std::fabs(*r.sigma[p] / (*k.sigma[p] * std::sqrt(*k.chi2PerDof)) - 1) < 1e-6);
+        QVERIFY(std::fabs(*r.sigma[p] / (*k.sigmaStated[p] * std::sqrt(*k.chi2PerDof)) - 1) < 1e-6);
 
     known.ends[0].sigmaT = 0.4;
     known.ends[1].sigmaT.reset();

@@ -71,10 +71,15 @@ void TestFitCli::initTestCase() {
 // Every key of the list and no other, with the values the library gives for the file.
 void TestFitCli::jsonAsTheFitGivesIt() {
     const QJsonObject f = fitJson({});
-    const QStringList keys = {"frame",     "converged",   "x0",    "y0",   "major",      "minor",
-                              "pa",        "orientation", "boxX",  "boxY", "oblateness", "equivalentDiameter",
-                              "sigma",     "profile",     "chi2",  "dof",  "chi2PerDof", "points",
-                              "residuals", "negatives",   "clocks"};
+    const QStringList keys = {"frame",        "converged",   "x0",
+                              "y0",           "major",       "minor",
+                              "pa",           "orientation", "boxX",
+                              "boxY",         "oblateness",  "equivalentDiameter",
+                              "residualMode", "sigma",       "sigmaStated",
+                              "determined",   "profile",     "chi2",
+                              "dof",          "chi2PerDof",  "chi2Probability",
+                              "points",       "warnings",    "residuals",
+                              "negatives",    "clocks"};
     QStringList got = f.keys(), want = keys;
     got.sort(), want.sort();
     QCOMPARE(got, want);
@@ -112,7 +117,7 @@ void TestFitCli::jsonAsTheFitGivesIt() {
 void TestFitCli::tableSection() {
     const testsupport::Run r = run({"--fit", path_});
     QCOMPARE(r.status, 0);
-    QVERIFY(r.out.contains("\nEllipse fit (radial residuals)\n"));
+    QVERIFY(r.out.contains("\nEllipse fit (along-the-track residuals)\n"));
     QVERIFY(r.out.contains("  Major axis "));
     QVERIFY(r.out.contains("Clock correction, s"));
     // Without --fit the table has no such section.
@@ -127,7 +132,7 @@ void TestFitCli::options_data() {
     QTest::newRow("held ratio as a fraction") << QStringList{"--hold=ratio=1/2"} << "ratio";
     QTest::newRow("record number left out") << QStringList{"--exclude", "2"} << "less 2";
     QTest::newRow("row left out") << QStringList{"--exclude", "#2,#3"} << "less 4";
-    QTest::newRow("along the tracks") << QStringList{"--residuals", "track"} << "same";
+    QTest::newRow("radial") << QStringList{"--residuals", "radial"} << "same";
     QTest::newRow("limb allowance") << QStringList{"--limb", "0.5"} << "same";
 }
 
@@ -220,7 +225,7 @@ void TestFitCli::plotDrawsTheFittedEllipse() {
     QCOMPARE(refused.status, 1);
     QVERIFY(refused.err.contains("no fit: Too few ends for a fit: 4 ends for 5 free parameters."));
     const QJsonObject none = QJsonDocument::fromJson(refused.out).object()["fit"].toObject();
-    QCOMPARE(none.keys().size(), 21);
+    QCOMPARE(none.keys().size(), 26);
     QVERIFY(!none["converged"].toBool() && none["major"].isNull());
 }
 

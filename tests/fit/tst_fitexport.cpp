@@ -79,7 +79,7 @@ void TestFitExport::windowExportIsTheReportOfTessarcReduce() {
     QVERIFY(window.findChild<FitPanel*>("fitPanel")->result().ok);
 
     const QByteArray text = exported(window, dialogs, "window.txt");
-    QVERIFY2(text.contains("\nEllipse fit (radial residuals)\n"), text.constData());
+    QVERIFY2(text.contains("\nEllipse fit (along-the-track residuals)\n"), text.constData());
     QVERIFY(text.contains("Clock correction, s"));
     QCOMPARE(text, reported("reduce.txt"));
 

@@ -85,9 +85,27 @@ void TestFitPanel::fitFillsTheBoxesAsOneChange() {
     QCOMPARE(document.undoStack()->count(), commands + 1);
     QVERIFY(window.findChild<QAction*>("mnuRefit")->isChecked());
 
+    // The ends used, then greyed the two of the record marked fit=no, against the same ellipse.
     auto* table = window.findChild<QTableWidget*>("tblResiduals");
-    QCOMPARE(table->rowCount(), panel->result().points);
-    QCOMPARE(panel->residualsText().count("\r\n"), panel->result().points + 1);
+    const int points = panel->result().points;
+    QCOMPARE(table->rowCount(), points + 2);
+    QCOMPARE(panel->residualsText().count("\r\n"), points + 3);
+    const int unused = document.lineCount() - 2;
+    QVERIFY(!obsfile::ParseRecordDetails(document.lines()[unused]).useInFit);
+    QCOMPARE(table->item(points, 0)->text(), document.reduction().ChordLabel[unused]);
+    QVERIFY(table->item(points, 0)->foreground().style() != Qt::NoBrush);
+    QVERIFY(table->item(points - 1, 0)->foreground().style() == Qt::NoBrush);
+    fit::Selection left;
+    left.unused = true;
+    const fit::Input ends = fit::InputFrom(document.reduction(), left, {});
+    QCOMPARE(ends.ends.size(), size_t(2));
+    const fit::Residual r =
+        fit::ResidualOf(panel->result().ellipse, ends.ends[1], fit::ResidualMode::Track, 0);
+    QCOMPARE(table->item(points + 1, 3)->text(), QString::number(r.km, 'f', 3));
+    QVERIFY(std::fabs(r.km) > 10); // the times that would ruin the fit
+    // The tooltip's residual is the panel's.
+    QCOMPARE(panel->residualOf(unused, false)->km, r.km);
+    QCOMPARE(panel->residualOf(0, true)->km, panel->result().residuals[0].km);
 
     document.undoStack()->undo();
     QCOMPARE(document.ellipseTexts(), before);
@@ -137,8 +155,22 @@ void TestFitPanel::clockCorrectionsApplied() {
     QVERIFY2(d.offset && std::fabs(*d.offset + 3) < 0.05, qPrintable(document.lines()[last]));
     QCOMPARE(document.lines()[last].left(60), before.left(60));
     QCOMPARE(document.undoStack()->count(), commands + 1);
-    document.undoStack()->undo();
+    // Pressed again before the refit: the fit is made again first, and finds nothing to apply.
+    const QString applied = document.lines()[last];
+    window.findChild<QAction*>("mnuApplyClocks")->trigger();
+    QCOMPARE(document.lines()[last], applied);
+    QVERIFY(document.undoStack()->undoText() != "Apply clock corrections");
+    while (document.lines()[last] != before && document.undoStack()->canUndo())
+        document.undoStack()->undo();
     QCOMPARE(document.lines()[last], before);
+    // A fit of observations changed since is made again before it is applied: a stale fit of
+    // the clock as it stood would add its correction to the one already written.
+    panel->fit(false);
+    QCoreApplication::processEvents();
+    document.replaceLine(last, applied.left(applied.indexOf(u'|')) + "|offset=-3 clock=free");
+    window.findChild<QAction*>("mnuApplyClocks")->trigger();
+    const obsfile::RecordDetails again = obsfile::ParseRecordDetails(document.lines()[last]);
+    QVERIFY2(again.offset && std::fabs(*again.offset + 3) < 0.05, qPrintable(document.lines()[last]));
 }
 
 static QListWidgetItem* ObserverItem(QListWidget* list, int row) {
@@ -225,9 +257,10 @@ static void Enter(QLineEdit* box, const QString& text) {
     QTest::keyClick(box, Qt::Key_Return);
 }
 
+// The σ of the ends used (the rows before the greyed ones of records left out).
 static QStringList SigmaColumn(const QTableWidget* table) {
     QStringList sigmas;
-    for (int i = 0; i < table->rowCount(); ++i)
+    for (int i = 0; i < table->rowCount() && table->item(i, 0)->foreground().style() == Qt::NoBrush; ++i)
         sigmas << table->item(i, 5)->text();
     sigmas.removeDuplicates();
     return sigmas;
@@ -245,6 +278,8 @@ void TestFitPanel::limbAllowanceFromThePanel() {
     PlotWindow window(document, chooser, dialogs);
     document.reduce();
     auto* panel = window.findChild<FitPanel*>("fitPanel");
+    // Radial residuals take the allowance as it stands (along the track it grows with the slant).
+    window.findChild<QAction*>("mnuResidualsRadial")->trigger();
     panel->fit(false);
     auto* table = window.findChild<QTableWidget*>("tblResiduals");
     auto* limb = window.findChild<QLineEdit*>("txtLimb");

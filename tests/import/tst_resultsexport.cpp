@@ -66,10 +66,13 @@ void TestResultsExport::fitMemberAndSection() {
     r.ok = r.converged = true;
     r.ellipse = {0.1, -2.5, 30.05, 20, 35};
     r.sigma = {0.25, 0.5, 1.5, 1, std::nullopt};
-    r.profile = {fit::Interval{-0.2, 0.375}, fit::Interval{-3, -2}, fit::Interval{57, std::nullopt},
-                 fit::Interval{38, 42}, std::nullopt};
-    r.oblateness = {1 - 20 / 30.05, 0.01};
-    r.equivalentDiameter = {2 * std::sqrt(30.05 * 20), 0.5};
+    r.fitted = {true, true, true, true, false};
+    r.held = {false, false, false, false, true};
+    r.determined = {true, true, false, true, false};
+    r.profile = {fit::Interval{-0.2, 0.375, {}, {}}, fit::Interval{-3, -2, {}, {}},
+                 fit::Interval{57, std::nullopt, {}, 80}, fit::Interval{38, 42, {}, {}}, std::nullopt};
+    r.oblateness = {1 - 20 / 30.05, 0.01, {}, true};
+    r.equivalentDiameter = {2 * std::sqrt(30.05 * 20), 0.5, {}, true};
     r.chi2 = 1.0 / 3;
     r.points = 5;
     r.residuals = {{0, true, 0.1, std::nullopt, 1}};
@@ -83,15 +86,24 @@ void TestResultsExport::fitMemberAndSection() {
 
     const QByteArray json = import::ResultsJson(input);
     QCOMPARE(MembersAt(json, 2).last(), QString("fit"));
-    const QStringList keys = {"frame",     "converged",   "x0",    "y0",   "major",      "minor",
-                              "pa",        "orientation", "boxX",  "boxY", "oblateness", "equivalentDiameter",
-                              "sigma",     "profile",     "chi2",  "dof",  "chi2PerDof", "points",
-                              "residuals", "negatives",   "clocks"};
+    const QStringList keys = {"frame",        "converged",   "x0",
+                              "y0",           "major",       "minor",
+                              "pa",           "orientation", "boxX",
+                              "boxY",         "oblateness",  "equivalentDiameter",
+                              "residualMode", "sigma",       "sigmaStated",
+                              "determined",   "profile",     "chi2",
+                              "dof",          "chi2PerDof",  "chi2Probability",
+                              "points",       "warnings",    "residuals",
+                              "negatives",    "clocks"};
     QCOMPARE(MembersAt(json, 4), keys);
     for (const char* member :
          {"\"x0\": 0.1,", "\"major\": 60.1,", "\"minor\": 40,", "\"orientation\": 145,", "\"boxX\": -0.1,",
           "\"chi2\": 0.3333333333333333,", "\"dof\": 0,", "\"chi2PerDof\": null,",
-          "\"sigma\": {\"x0\": 0.25, \"y0\": 0.5, \"major\": 3, \"minor\": 2, \"pa\": null}",
+          "\"sigma\": {\"x0\": 0.25, \"y0\": 0.5, \"major\": 3, \"minor\": 2, \"pa\": null, "
+          "\"equivalentDiameter\": 0.5, \"oblateness\": 0.01}",
+          "\"determined\": {\"x0\": true, \"y0\": true, \"major\": false, \"minor\": true, \"pa\": false, "
+          "\"equivalentDiameter\": true, \"oblateness\": true}",
+          "\"residualMode\": \"track\",", "\"warnings\": [],",
           "\"profile\": {\"x0\": [-0.2, 0.375], \"y0\": [-3, -2], \"major\": [114, null], "
           "\"minor\": [76, 84], \"pa\": null}",
           "{\"row\": 0, \"label\": \"7\", \"end\": \"D\", \"km\": 0.1, \"seconds\": null}",
@@ -104,9 +116,13 @@ void TestResultsExport::fitMemberAndSection() {
 
     const QString text = import::ResultsReport(input);
     QVERIFY(text.endsWith("\n\n" + fit::Table(report).trimmed() + '\n'));
-    QVERIFY(
-        text.contains("\nEllipse fit (radial residuals)\n  Frame: fundamental plane, x east, y north, km; "
-                      "chord ends are the shadow relative to the observer\n"));
+    QVERIFY(text.contains(
+        "\nEllipse fit (along-the-track residuals)\n  Frame: fundamental plane, x east, y north, km; "
+        "chord ends are the shadow relative to the observer\n"));
+    // Held, not determined (as far as the interval was found), and determined.
+    QVERIFY(text.contains("  Position angle P           35.000 deg (held)\n"));
+    QVERIFY(text.contains(" km not determined   Δχ² = 1: [114.000, open past 160.000]\n"));
+    QVERIFY(text.contains("  Minor axis                 40.000 ± 2.000 km   Δχ² = 1: [76.000, 84.000]\n"));
     QVERIFY(text.contains("\n   7  Ida Fictive       D "));
 }
 

@@ -17,12 +17,12 @@ namespace {
 
 // The star high in the south for both (18:20 UT at 10 degrees east), the body's right ascension
 // falling by 2 s of time an hour: far faster than the Earth turns the observers east.
-const obsfile::EventHeader Event{"(1) Test", "2024", "3",    "15", "TEST", "6",  "30",
-                                 "0.0",      "20",   "0",    "0",  "-2.0", "0.0", "8.0"};
+const obsfile::EventHeader Event{"(1) Test", "2024", "3", "15", "TEST", "6",   "30",
+                                 "0.0",      "20",   "0", "0",  "-2.0", "0.0", "8.0"};
 
 QString Line(int number, const char* name, const char* latitude) {
-    obsfile::ObservationRecord rec{name, "10", "0", "0", latitude, "0", "0", "300",
-                                   "18", "20", "0.00", "18", "20", "8.00"};
+    obsfile::ObservationRecord rec{name,  "10", "0",  "0",    latitude, "0",  "0",
+                                   "300", "18", "20", "0.00", "18",     "20", "8.00"};
     return obsfile::RecordNumberText(number) + obsfile::EncodeObservation(rec);
 }
 
