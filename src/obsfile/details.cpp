@@ -1,6 +1,7 @@
 #include "obsfile/details.h"
 
 #include "common/columns.h"
+#include "obsfile/starkeys.h"
 
 #include <QHash>
 #include <QVarLengthArray>
@@ -20,8 +21,9 @@ constexpr QLatin1StringView recordKeyNames[RecordKeyCount] = {
     QLatin1StringView("start"),  QLatin1StringView("end"),    QLatin1StringView("exposure"),
     QLatin1StringView("datum"),  QLatin1StringView("offset"), QLatin1StringView("fit"),
     QLatin1StringView("clock")};
-constexpr QLatin1StringView headerKeyNames[HeaderKeyCount] = {QLatin1StringView("ellipse"),
-                                                              QLatin1StringView("limb")};
+constexpr QLatin1StringView headerKeyNames[HeaderKeyCount] = {
+    QLatin1StringView("ellipse"),   QLatin1StringView("limb"),      QLatin1StringView("catalogue"),
+    QLatin1StringView("starsigma"), QLatin1StringView("starepoch"), QLatin1StringView("predicted")};
 
 bool isDigit(QChar c) {
     return c >= u'0' && c <= u'9';
@@ -131,6 +133,8 @@ bool applyRecordKey(int key, QStringView value, RecordDetails& d) {
 }
 
 bool applyHeaderKey(int key, QStringView value, HeaderDetails& d) {
+    if (HeaderKey(key) >= HeaderKey::Catalogue)
+        return ReadStarKey(HeaderKey(key), value, d);
     if (HeaderKey(key) == HeaderKey::Ellipse) {
         d.ellipse = ellipseNumbers(value);
         d.ellipseText = d.ellipse ? value.toString() : QString();
@@ -259,6 +263,10 @@ DetailTail ReadTail(QStringView line, int detailColumn) {
         tail.items.push_back({item.text.toString(), item.key.toString(), item.value.toString()});
     });
     return tail;
+}
+
+std::optional<TimeOfDay> StrictTimeOfDay(QStringView text) {
+    return timeOfDay(text);
 }
 
 std::optional<double> StrictNumber(QStringView text) {

@@ -26,8 +26,8 @@ inline constexpr int HeaderDetailColumn = HeaderLength + 1;
 enum class RecordKey { Result, SigmaD, SigmaR, Start, End, Exposure, Datum, Offset, Fit, Clock };
 inline constexpr int RecordKeyCount = 10;
 /// The header keys, likewise.
-enum class HeaderKey { Ellipse, Limb };
-inline constexpr int HeaderKeyCount = 2;
+enum class HeaderKey { Ellipse, Limb, Catalogue, StarSigma, StarEpoch, Predicted };
+inline constexpr int HeaderKeyCount = 6;
 
 /// The key as written in a file ("sigmaD").
 QString KeyName(RecordKey key);
@@ -114,6 +114,13 @@ struct RecordDetails {
 /// A line of 60 characters or fewer, or one whose column 61 is not '|', has none.
 RecordDetails ParseRecordDetails(QStringView line);
 
+/// predicted=H:M:S,dRA,dDec: a prediction of the body's geocentric offset from the star.
+struct Prediction {
+    TimeOfDay time;                       ///< UT of the event date
+    double deltaRA = 0.0, deltaDec = 0.0; ///< Δα cos δ and Δδ on ICRF axes, arcseconds
+    bool operator==(const Prediction&) const = default;
+};
+
 /// The details of the header line ('|' in column 77).
 struct HeaderDetails {
     TailKind tail = TailKind::None;
@@ -121,6 +128,15 @@ struct HeaderDetails {
     std::optional<std::array<double, 5>> ellipse;
     QString ellipseText;        ///< the value of the ellipse= that holds, as written
     std::optional<double> limb; ///< limb=KM, the fit's limb allowance, 0 or more
+    /// catalogue=NAME: the star's catalogue as ADES's astCat names it ("Gaia3"): 1 to 8 of
+    /// A-Z, a-z, 0-9, '.' and '_'; empty when absent.
+    QString catalogue;
+    /// starsigma=A,D: the star's 1σ at the event, milliarcseconds (A of Δα cos δ), 0 or more.
+    std::optional<std::array<double, 2>> starSigma;
+    /// starepoch=YYYY.YY: the epoch of the typed star position (1000 to 3000), when it is the
+    /// star's position at the event.
+    std::optional<double> starEpoch;
+    std::optional<Prediction> predicted;
     std::vector<std::pair<QString, QString>> unknown;
     std::vector<DetailProblem> problems;
 
@@ -144,6 +160,9 @@ QString LastValue(const std::vector<DetailItem>& items, QStringView key);
 /// not read included), by RecordKey: what the controls show. Empty where the key is absent. Only
 /// these values are copied out of the line, however long its tail.
 std::array<QString, RecordKeyCount> LastRecordValues(QStringView line);
+
+/// H:M:S by the strict rule above (H 0-23, M and S below 60); nothing when it does not read.
+std::optional<TimeOfDay> StrictTimeOfDay(QStringView text);
 
 /// A number by the strict rule above; nothing when it does not read (or is out of range of a
 /// 64-bit float).

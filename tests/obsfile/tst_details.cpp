@@ -65,6 +65,8 @@ private slots:
     void recordTail();
     void strictNumbers_data();
     void strictNumbers();
+    void starKeys_data();
+    void starKeys();
     void headerTail_data();
     void headerTail();
     void edit_data();
@@ -186,6 +188,64 @@ void TestDetails::headerTail_data() {
     QTest::newRow("six numbers") << "|ellipse=1,2,3,4,5,6" << false << "" << -1.0 << QStringList{"ellipse"};
     QTest::newRow("empty number") << "|ellipse=1,,3,4,5" << false << "" << -1.0 << QStringList{"ellipse"};
     QTest::newRow("negative limb") << "|limb=-1" << false << "" << -1.0 << QStringList{"limb"};
+}
+
+// The star's and the prediction's keys: a value that does not read is absent and named.
+void TestDetails::starKeys_data() {
+    QTest::addColumn<QString>("tail");
+    QTest::addColumn<QString>("catalogue");
+    QTest::addColumn<QList<double>>("starSigma");
+    QTest::addColumn<double>("starEpoch");
+    QTest::addColumn<QString>("predicted"); ///< "H:M:S dRA dDec", empty when absent
+    QTest::addColumn<QStringList>("problems");
+    using L = QList<double>;
+    QTest::newRow("all four")
+        << "|catalogue=Gaia3 starsigma=0.12,0.09 starepoch=2024.21 predicted=21:14:05.5,1.234,-0.5"
+        << "Gaia3" << L{0.12, 0.09} << 2024.21 << "21:14:05.5 1.234 -0.5" << QStringList{};
+    QTest::newRow("with the ellipse") << "|ellipse=1,2,3,4,5 catalogue=UCAC4 limb=1"
+                                      << "UCAC4" << L{} << -1.0 << "" << QStringList{};
+    QTest::newRow("catalogue too long") << "|catalogue=Gaia3plus1"
+                                        << "" << L{} << -1.0 << "" << QStringList{"catalogue"};
+    QTest::newRow("catalogue with a sign") << "|catalogue=Gaia-3"
+                                           << "" << L{} << -1.0 << "" << QStringList{"catalogue"};
+    QTest::newRow("one sigma") << "|starsigma=0.1"
+                               << "" << L{} << -1.0 << "" << QStringList{"starsigma"};
+    QTest::newRow("negative sigma") << "|starsigma=0.1,-0.2"
+                                    << "" << L{} << -1.0 << "" << QStringList{"starsigma"};
+    QTest::newRow("epoch out of range") << "|starepoch=24.2"
+                                        << "" << L{} << -1.0 << "" << QStringList{"starepoch"};
+    QTest::newRow("prediction without offsets") << "|predicted=21:14:05"
+                                                << "" << L{} << -1.0 << "" << QStringList{"predicted"};
+    QTest::newRow("prediction hour 24") << "|predicted=24:00:00,1,1"
+                                        << "" << L{} << -1.0 << "" << QStringList{"predicted"};
+    QTest::newRow("prediction of three offsets") << "|predicted=1:00:00,1,1,1"
+                                                 << "" << L{} << -1.0 << "" << QStringList{"predicted"};
+}
+
+void TestDetails::starKeys() {
+    QFETCH(QString, tail);
+    QFETCH(QString, catalogue);
+    QFETCH(QList<double>, starSigma);
+    QFETCH(double, starEpoch);
+    QFETCH(QString, predicted);
+    QFETCH(QStringList, problems);
+    const HeaderDetails d = ParseHeaderDetails(header76 + tail);
+    QCOMPARE(d.catalogue, catalogue);
+    QCOMPARE(d.starSigma.has_value(), !starSigma.isEmpty());
+    if (d.starSigma)
+        QCOMPARE((QList<double>{(*d.starSigma)[0], (*d.starSigma)[1]}), starSigma);
+    QCOMPARE(d.starEpoch.value_or(-1.0), starEpoch);
+    QString shown;
+    if (d.predicted)
+        shown = QStringLiteral("%1 %2 %3")
+                    .arg(d.predicted->time.text)
+                    .arg(d.predicted->deltaRA)
+                    .arg(d.predicted->deltaDec);
+    QCOMPARE(shown, predicted);
+    QStringList keys;
+    for (const DetailProblem& p : d.problems)
+        keys << p.key;
+    QCOMPARE(keys, problems);
 }
 
 void TestDetails::headerTail() {
@@ -320,6 +380,9 @@ void TestDetails::roundTrip_data() {
     QTest::newRow("bad values") << header76 << head + "|sigmaD=abc result=maybe datum=99";
     QTest::newRow("duplicated key") << header76 << head + "|sigmaD=0.1 sigmaD=0.3";
     QTest::newRow("header ellipse") << header76 + "|ellipse=10,-5,150.0,120,30 limb=0.5" << head;
+    QTest::newRow("header star and prediction")
+        << header76 + "|catalogue=Gaia3 starsigma=0.12,0.09 starepoch=2024.21 predicted=21:14:05.5,1.234,-0.5"
+        << head;
     QTest::newRow("other text after both") << header76 + " note" << head + " note";
 }
 
