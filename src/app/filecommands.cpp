@@ -1,4 +1,4 @@
-// Open, Save, Save As and Exit of the recording window.
+// New, Open, Save, Save As and Exit of the recording window.
 #include "app/commandline.h"
 #include "app/filechooser.h"
 #include "app/recentfiles.h"
@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QListView>
 #include <QMenu>
 #include <QScopedValueRollback>
@@ -38,6 +39,19 @@ bool RecordWindow::askToSaveChanges() {
     default:
         return false;
     }
+}
+
+void RecordWindow::newFile() {
+    commitTyping();
+    if (!askToSaveChanges())
+        return;
+    {
+        const QScopedValueRollback<bool> editing(editingList_, true);
+        document_.newEvent();
+    }
+    loaded_ = QPersistentModelIndex();
+    showTitle(QString());
+    box(obsfile::EventField::Year)->setFocus();
 }
 
 void RecordWindow::openFile() {
@@ -217,7 +231,7 @@ bool RecordWindow::exitProgram() {
         switch (ask(Dialogs::Icon::Question, QStringLiteral("Do you want to save the data"),
                     Dialogs::Yes | Dialogs::No | Dialogs::Cancel, Dialogs::Yes)) {
         case Dialogs::Yes:
-            if (!saveFileAs())
+            if (!saveFile())
                 return false;
             break;
         case Dialogs::No:

@@ -85,8 +85,10 @@ added to every time before the reduction, and <b>Use in fit</b>. A control left 
 writes nothing. Add and Replace refuse a value that does not read and name its box.</p>
 
 <h3>The file</h3>
-<p><b>File, Open</b> (Ctrl+O) reads an observation file; <b>Save</b> (Ctrl+S) writes the event and
-the list back to it, and <b>Save As</b> asks for a new name. The file is plain text: the event on
+<p><b>File, New</b> (Ctrl+N) starts an empty event; <b>Open</b> (Ctrl+O) reads an observation
+file; <b>Save</b> (Ctrl+S) writes the event and the list back to it, and <b>Save As</b>
+(Ctrl+Shift+S) asks for a new name. These four keys work in the plot window too, whose File menu
+offers them; Exit's "Yes" saves to the file named, and asks for a name only when there is none. The file is plain text: the event on
 the first line, then one line per observer. Files in UTF-8 and in the older Windows-1252 code
 page are both read, and each is saved back in its own encoding. The file chooser starts in the
 <tt>asteroid</tt> folder of the data root, where example files are kept.</p>
@@ -169,9 +171,9 @@ its edge may lie either way at 1 sigma. Editing a box takes both away, since the
 then no longer the fit's.</p>
 <p>The menus switch the markers, the record numbers, the star paths and the ellipse on and off,
 choose colour or black and white for the screen and the printer, and <b>Copy</b> (Ctrl+C),
-<b>Print</b> (Ctrl+P, to the default printer) or <b>Save</b> (Ctrl+S, as a bitmap under the name
-you type) the plot; <b>Copy Observer List</b> (Ctrl+O) puts the observer list on the clipboard.
-The status line tells of anything the reduction could not use. Its <b>File, Export plot&hellip;</b>
+<b>Print</b> (Ctrl+P, to the default printer) or <b>Save</b> (as a bitmap under the name you
+type) the plot; <b>Copy Observer List</b> (Ctrl+Shift+C) puts the observer list on the clipboard.
+The status line tells of anything the reduction could not use. Its <b>File, Export plot&hellip;</b> (Ctrl+E)
 writes the plot as PNG, SVG, PDF or BMP, and <b>Export results&hellip;</b> the observers and their
 chord ends as JSON or as a plain text report to paste into an e-mail.</p>
 

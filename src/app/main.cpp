@@ -48,8 +48,10 @@ int main(int argc, char* argv[]) {
     // The plot window is created on the first Plot command, a top-level window of its own.
     std::unique_ptr<PlotWindow> plotWindow;
     QObject::connect(&window, &RecordWindow::plotRequested, &app, [&] {
-        if (!plotWindow)
+        if (!plotWindow) {
             plotWindow = std::make_unique<PlotWindow>(document, chooser, dialogs);
+            plotWindow->addEventFileActions(window.eventFileActions());
+        }
         plotWindow->open();
     });
 

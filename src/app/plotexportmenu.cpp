@@ -14,8 +14,16 @@
 void PlotWindow::createFileMenu() {
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File     "));
     file->setObjectName(QStringLiteral("mnuPlotFile"));
-    item(file, "mnuExportPlot", QStringLiteral("Export plot\u2026"), {}, &PlotWindow::exportPlot);
+    item(file, "mnuExportPlot", QStringLiteral("Export plot\u2026"), QKeySequence(Qt::CTRL | Qt::Key_E),
+         &PlotWindow::exportPlot);
     item(file, "mnuExportResults", QStringLiteral("Export results\u2026"), {}, &PlotWindow::exportResults);
+}
+
+void PlotWindow::addEventFileActions(const QList<QAction*>& actions) {
+    QMenu* file = menuBar()->findChild<QMenu*>(QStringLiteral("mnuPlotFile"));
+    QAction* first = file->actions().value(0);
+    file->insertActions(first, actions);
+    file->insertSeparator(first);
 }
 
 // The view the user sees: the window's view state and ellipse, at the plot area's side unless

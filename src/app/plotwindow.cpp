@@ -224,10 +224,11 @@ void PlotWindow::createMenus() {
     item(with, "mnuCopy", QStringLiteral("&Copy"), QKeySequence(Qt::CTRL | Qt::Key_C), &PlotWindow::copyPlot);
     item(with, "mnuPrint", QStringLiteral("&Print"), QKeySequence(Qt::CTRL | Qt::Key_P),
          &PlotWindow::printPlot);
-    item(with, "mnuSave", QStringLiteral("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S), &PlotWindow::savePlot);
+    // Ctrl+S and Ctrl+O are the event's Save and Open, in this window as in the recording window.
+    item(with, "mnuSave", QStringLiteral("&Save"), {}, &PlotWindow::savePlot);
     with->addSeparator()->setObjectName(QStringLiteral("mnuSpace2"));
-    item(with, "mnuCopyList", QStringLiteral("Copy Observer List"), QKeySequence(Qt::CTRL | Qt::Key_O),
-         &PlotWindow::copyObserverList);
+    item(with, "mnuCopyList", QStringLiteral("Copy Observer List"),
+         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), &PlotWindow::copyObserverList);
 
     createViewMenu();
     item(nullptr, "mnuHelp", QStringLiteral("&Help    "), {}, &PlotWindow::help);

@@ -46,6 +46,10 @@ public:
     /// then reduces and draws.
     void open();
 
+    /// The recording window's New, Open, Save and Save As, put at the top of the File menu so
+    /// that their shortcuts work here too.
+    void addEventFileActions(const QList<QAction*>& actions);
+
     /// Reduces the document, then prepares the view (slider handler, PlotSuspended cleared)
     /// and draws.
     void reduceAndDraw();

@@ -93,11 +93,14 @@ void RecordWindow::createActions() {
                 [this, a, command] { RunCommand(this, dialogs_, a->text(), command); });
         return a;
     };
+    newAction_ =
+        action("mnuNew", QStringLiteral("&New"), QKeySequence(Qt::CTRL | Qt::Key_N), [this] { newFile(); });
     openAction_ = action("mnuOpen", QStringLiteral("&Open"), QKeySequence(Qt::CTRL | Qt::Key_O),
                          [this] { openFile(); });
     saveAction_ = action("mnuSave", QStringLiteral("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S),
                          [this] { saveFile(); });
-    saveAsAction_ = action("mnuSaveAs", QStringLiteral("Save &As"), QKeySequence(), [this] { saveFileAs(); });
+    saveAsAction_ = action("mnuSaveAs", QStringLiteral("Save &As"),
+                           QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), [this] { saveFileAs(); });
     plotAction_ =
         action("mnuPlot", QStringLiteral("&Plot        "), QKeySequence(), [this] { plotObservations(); });
     helpAction_ = action("mnuHelp", QStringLiteral("&Help     "), QKeySequence(), [this] { help(); });
@@ -125,6 +128,7 @@ void RecordWindow::createMenus() {
     fileMenu_ = menuBar()->addMenu(QStringLiteral("&File...      "));
     fileMenu_->setObjectName(QStringLiteral("mnuFile"));
     fileMenu_->menuAction()->setObjectName(QStringLiteral("mnuFile"));
+    fileMenu_->addAction(newAction_);
     fileMenu_->addAction(openAction_);
     recentMenu_ = fileMenu_->addMenu(QStringLiteral("Open &Recent"));
     recentMenu_->setObjectName(QStringLiteral("mnuRecent"));

@@ -57,7 +57,13 @@ public:
     /// command (one per box visit). Every command runs this first; so does leaving a box.
     void commitTyping();
 
+    /// New, Open, Save and Save As, with their shortcuts: the plot window offers them too, so
+    /// that Ctrl+S saves the event whichever window has the focus.
+    QList<QAction*> eventFileActions() const { return {newAction_, openAction_, saveAction_, saveAsAction_}; }
+
     // The commands behind the menu items and buttons.
+    /// File > New: after the unsaved-changes question, an empty event with no file named.
+    void newFile();
     void openFile();
     /// Open Recent: opens `path`, or takes it off the list with a message when it is gone.
     void openRecent(const QString& path);
@@ -165,6 +171,7 @@ private:
     QMenu* recentMenu_ = nullptr;
     RecentFiles* recent_ = nullptr;
     QAction *undoAction_ = nullptr, *redoAction_ = nullptr;
+    QAction* newAction_ = nullptr;
     QAction *openAction_ = nullptr, *saveAction_ = nullptr, *saveAsAction_ = nullptr;
     QAction *plotAction_ = nullptr, *helpAction_ = nullptr, *exitAction_ = nullptr;
 };

@@ -37,8 +37,17 @@ bool EventDocument::open(const QString& path, QString* error) {
     document::EventData read = data_;
     if (!read.open(path, error))
         return false;
+    replaceData(std::move(read));
+    return true;
+}
+
+void EventDocument::newEvent() {
+    replaceData(document::EventData());
+}
+
+void EventDocument::replaceData(document::EventData data) {
     model_->beginResetModel();
-    data_ = std::move(read);
+    data_ = std::move(data);
     model_->endResetModel();
     undo_->clear();
     emit eventTextsChanged();
@@ -47,7 +56,6 @@ bool EventDocument::open(const QString& path, QString* error) {
     emit headerDetailsChanged();
     emit fileChanged();
     emit changed();
-    return true;
 }
 
 bool EventDocument::save(QString* error) {

@@ -47,6 +47,8 @@ public:
     // Files. On failure nothing changes and the reason is in *error.
     /// Reads the file; the undo stack is emptied and clean.
     bool open(const QString& path, QString* error);
+    /// An empty event with no file named, as at the start; the undo stack is emptied and clean.
+    void newEvent();
     /// Writes to filePath(); fails when no file is named yet.
     bool save(QString* error);
     /// Writes to `path` and names it the document's file.
@@ -104,6 +106,9 @@ signals:
 private:
     friend struct DocumentEdits; // the undo commands apply the plain operations below
 
+    /// The whole document replaced (Open, New): the list reset, the undo stack emptied, every
+    /// change signalled.
+    void replaceData(document::EventData data);
     void applyEventText(int field, const QString& text);
     void applyEllipseText(document::EllipseBox box, const QString& text);
     void applyHeaderLine(const QString& line);

@@ -326,7 +326,9 @@ QString AxisNumber(float value) {
 }
 
 QString TitleText(const QString& eventTitle, const EllipseValues& e, bool skyView) {
-    return eventTitle + AxisNumber(2.0f * e.a) + QStringLiteral(" x") + AxisNumber(2.0f * e.b) +
+    // To a tenth of a km: more digits say nothing at the size of a title.
+    const auto tenths = [](float axis) { return AxisNumber(float(std::round(double(axis) * 10.0) / 10.0)); };
+    return eventTitle + tenths(2.0f * e.a) + QStringLiteral(" x") + tenths(2.0f * e.b) +
            QStringLiteral(" km") + (skyView ? QLatin1String(SkyViewTitle) : QLatin1String());
 }
 

@@ -129,7 +129,8 @@ private:
     double kz_, kx_;
 };
 
-/// The title line: EventTitle, the major axis 2a, " x", the minor axis 2b, " km", and in the
+/// The title line: EventTitle, the major axis 2a, " x", the minor axis 2b (each rounded to 0.1 km
+/// and written as AxisNumber writes it), " km", and in the
 /// sky view SkyViewTitle, so that a picture without arrows still says which view it is.
 QString TitleText(const QString& eventTitle, const EllipseValues& e, bool skyView = false);
 

@@ -31,8 +31,10 @@ struct RecordWindowFixture {
 
     /// A plot window over the same document, made on first use as the program makes it.
     PlotWindow& plotWindow() {
-        if (!plot)
+        if (!plot) {
             plot = std::make_unique<PlotWindow>(document, chooser, dialogs);
+            plot->addEventFileActions(window->eventFileActions());
+        }
         return *plot;
     }
     /// Goes from the recording window to the plot window, as a click into it does.

@@ -1,14 +1,17 @@
-// Open, Save, Save As and Exit of the recording window, with the faults they must not have:
-// lost typed work, a failed save reported as done, a crash on a strange file.
+// New, Open, Save, Save As and Exit of the recording window and their shortcuts, with the faults they must
+// not have: lost typed work, a failed save reported as done, a crash on a strange file.
 #include "recordwindowfixture.h"
 
 #include "obsfile/records.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QStringEncoder>
 #include <QTest>
+#include <QUndoStack>
 
 using L = RecordWindowFixture;
 
@@ -70,6 +73,11 @@ private slots:
     void saveWarnsBeforeStoringACutHeader();
     void exit_data();
     void exit();
+    void newFile_data();
+    void newFile();
+    void shortcuts_data();
+    void shortcuts();
+    void ctrlSInThePlotWindowSavesTheEvent();
     void typingInAnEventBoxIsAChange();
     void activationKeepsDataChanged();
 };
@@ -335,19 +343,23 @@ void TestFileCommands::saveWarnsBeforeStoringACutHeader() {
 }
 
 void TestFileCommands::exit_data() {
+    QTest::addColumn<bool>("named");
     QTest::addColumn<bool>("changed");
     QTest::addColumn<int>("answer");
     QTest::addColumn<QString>("chosen"); // "" cancels Save As's chooser, "bad" cannot be written
     QTest::addColumn<bool>("gone");
-    QTest::newRow("no changes: no question") << false << 0 << "" << true;
-    QTest::newRow("Cancel stays") << true << int(Dialogs::Cancel) << "" << false;
-    QTest::newRow("No leaves unsaved") << true << int(Dialogs::No) << "" << true;
-    QTest::newRow("Yes saves and leaves") << true << int(Dialogs::Yes) << "exit.OBS" << true;
-    QTest::newRow("Yes, chooser cancelled: stays") << true << int(Dialogs::Yes) << "" << false;
-    QTest::newRow("Yes, write fails: stays") << true << int(Dialogs::Yes) << "bad" << false;
+    QTest::newRow("no changes: no question") << true << false << 0 << "" << true;
+    QTest::newRow("Cancel stays") << true << true << int(Dialogs::Cancel) << "" << false;
+    QTest::newRow("No leaves unsaved") << true << true << int(Dialogs::No) << "" << true;
+    QTest::newRow("Yes saves to the file and leaves") << true << true << int(Dialogs::Yes) << "" << true;
+    QTest::newRow("Yes, no name: Save As, leaves")
+        << false << true << int(Dialogs::Yes) << "exit.OBS" << true;
+    QTest::newRow("Yes, chooser cancelled: stays") << false << true << int(Dialogs::Yes) << "" << false;
+    QTest::newRow("Yes, write fails: stays") << false << true << int(Dialogs::Yes) << "bad" << false;
 }
 
 void TestFileCommands::exit() {
+    QFETCH(bool, named);
     QFETCH(bool, changed);
     QFETCH(int, answer);
     QFETCH(QString, chosen);
@@ -355,12 +367,15 @@ void TestFileCommands::exit() {
     RecordWindowFixture f;
     QVERIFY(f.showActive());
     QSignalSpy exited(f.window.get(), &RecordWindow::exited);
-    f.open({L::line("  1", "A")});
+    if (named)
+        f.open({L::line("  1", "A")});
+    else
+        f.addObserver("A");
     if (changed)
         f.addObserver("B");
     if (answer)
         f.dialogs.answer(Dialogs::Button(answer));
-    if (answer == Dialogs::Yes) {
+    if (answer == Dialogs::Yes && !named) {
         if (chosen.isEmpty())
             f.dialogs.cancelChooser();
         else if (chosen == "bad") {
@@ -373,12 +388,100 @@ void TestFileCommands::exit() {
     QVERIFY(f.dialogs.allAnswersUsed());
     QCOMPARE(f.window->isVisible(), !gone);
     QCOMPARE(exited.count(), gone ? 1 : 0);
-    QCOMPARE(f.lines().size(), changed ? 2 : 1);
-    if (chosen == "exit.OBS") {
-        // Yes runs Save As even though a file is named.
-        QCOMPARE(f.dialogs.fileRequests.last().title, QString("Specify file to write asteroid observations"));
-        QVERIFY(ReadAll(f.path(chosen)).contains("B"));
+    QCOMPARE(f.lines().size(), 2 - !changed);
+    // Yes writes to the file named, with no chooser; without a name Save As asks for one.
+    if (answer == Dialogs::Yes && gone) {
+        QCOMPARE(f.dialogs.fileRequests.size(), 1); // Open's when named (Exit shows none), else Save As's
+        QVERIFY(ReadAll(named ? f.path("event.OBS") : f.path(chosen)).contains("B"));
+        QVERIFY(!f.document.isModified());
     }
+}
+
+// File > New: the unsaved-changes question, then an empty event with no file named.
+void TestFileCommands::newFile_data() {
+    QTest::addColumn<bool>("changed");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("emptied");
+    QTest::newRow("no changes: no question") << false << 0 << true;
+    QTest::newRow("Cancel keeps the event") << true << int(Dialogs::Cancel) << false;
+    QTest::newRow("No drops the changes") << true << int(Dialogs::No) << true;
+    QTest::newRow("Yes saves first") << true << int(Dialogs::Yes) << true;
+}
+
+void TestFileCommands::newFile() {
+    QFETCH(bool, changed);
+    QFETCH(int, answer);
+    QFETCH(bool, emptied);
+    RecordWindowFixture f;
+    f.open({L::line("  1", "A")}, Header());
+    if (changed)
+        f.addObserver("B");
+    if (answer)
+        f.dialogs.answer(Dialogs::Button(answer));
+    f.window->findChild<QAction*>(QStringLiteral("mnuNew"))->trigger();
+    QVERIFY(f.dialogs.allAnswersUsed());
+    QCOMPARE(f.lines().isEmpty(), emptied);
+    QCOMPARE(f.document.filePath().isEmpty(), emptied);
+    QCOMPARE(f.box("txtParallax")->text().isEmpty(), emptied);
+    QCOMPARE(f.title(),
+             emptied ? QString("Record Observations") : QString("Record Observations - event.OBS*"));
+    QCOMPARE(f.document.isModified(), !emptied);
+    QCOMPARE(ReadAll(f.path("event.OBS")).contains("B"), answer == Dialogs::Yes);
+    QVERIFY(!f.document.undoStack()->canUndo() || !emptied);
+}
+
+// The shortcuts of both windows: Ctrl+S and Ctrl+O are the event's Save and Open in either.
+void TestFileCommands::shortcuts_data() {
+    QTest::addColumn<bool>("inPlot");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::newRow("New") << false << "mnuNew" << QKeySequence(Qt::CTRL | Qt::Key_N);
+    QTest::newRow("Open") << false << "mnuOpen" << QKeySequence(Qt::CTRL | Qt::Key_O);
+    QTest::newRow("Save") << false << "mnuSave" << QKeySequence(Qt::CTRL | Qt::Key_S);
+    QTest::newRow("Save As") << false << "mnuSaveAs" << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S);
+    QTest::newRow("plot: event's Save") << true << "mnuSave" << QKeySequence(Qt::CTRL | Qt::Key_S);
+    QTest::newRow("plot: event's Open") << true << "mnuOpen" << QKeySequence(Qt::CTRL | Qt::Key_O);
+    QTest::newRow("plot: event's New") << true << "mnuNew" << QKeySequence(Qt::CTRL | Qt::Key_N);
+    QTest::newRow("plot: Export plot") << true << "mnuExportPlot" << QKeySequence(Qt::CTRL | Qt::Key_E);
+    QTest::newRow("plot: Copy Observer List")
+        << true << "mnuCopyList" << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C);
+}
+
+void TestFileCommands::shortcuts() {
+    QFETCH(bool, inPlot);
+    QFETCH(QString, action);
+    QFETCH(QKeySequence, keys);
+    RecordWindowFixture f;
+    QWidget* window = inPlot ? static_cast<QWidget*>(&f.plotWindow()) : f.window.get();
+    // Every action of the window's menus, the recording window's own offered in the plot window.
+    QList<QAction*> offered;
+    for (QMenu* menu : window->findChildren<QMenu*>())
+        offered += menu->actions();
+    const auto named =
+        std::find_if(offered.begin(), offered.end(), [&](QAction* a) { return a->objectName() == action; });
+    QVERIFY(named != offered.end());
+    QCOMPARE((*named)->shortcut(), keys);
+    // No other item of the window takes the same keys.
+    for (QAction* a : offered)
+        QVERIFY2(a == *named || a->shortcut() != keys, qPrintable(a->objectName()));
+    // The plot's own Save (a bitmap) keeps its place in the menu but has no shortcut.
+    if (inPlot)
+        QVERIFY(f.plotWindow().findChild<QAction*>(QStringLiteral("mnuSave"))->shortcut().isEmpty());
+}
+
+// Ctrl+S typed in the plot window saves the event the recording window shows.
+void TestFileCommands::ctrlSInThePlotWindowSavesTheEvent() {
+    RecordWindowFixture f;
+    f.open({L::line("  1", "A")}, Header());
+    f.addObserver("B");
+    PlotWindow& plot = f.plotWindow();
+    plot.show();
+    plot.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&plot));
+    QTest::keyClick(&plot, Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(ReadAll(f.path("event.OBS")).contains("B"));
+    QVERIFY(!f.document.isModified());
+    QVERIFY(f.dialogs.allAnswersUsed());
 }
 
 // Typing in an event box is a change: Exit asks (the first build dropped a corrected parallax

@@ -143,7 +143,7 @@ void TestPlotCommands::copyShortcutFromEllipseBox() {
     QGuiApplication::clipboard()->setText(QStringLiteral("old"));
     QTest::keyClick(f.box("txtMajor"), Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QGuiApplication::clipboard()->image().size(), f.image().size());
-    QTest::keyClick(f.box("txtMajor"), Qt::Key_O, Qt::ControlModifier);
+    QTest::keyClick(f.box("txtMajor"), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
     QVERIFY(QGuiApplication::clipboard()->text().startsWith(QStringLiteral("  1 Anna Berg")));
 }
 

@@ -118,6 +118,9 @@ void TestPlotWindow::menuCaptions_data() {
     QTest::newRow("ellipse") << "mnuShowEllipse"
                              << "Show best-fit ellipse"
                              << "" << 1 << true;
+    QTest::newRow("export plot") << "mnuExportPlot"
+                                 << "Export plot\u2026"
+                                 << "Ctrl+E" << -1 << true;
     QTest::newRow("copy") << "mnuCopy"
                           << "&Copy"
                           << "Ctrl+C" << -1 << true;
@@ -126,10 +129,10 @@ void TestPlotWindow::menuCaptions_data() {
                            << "Ctrl+P" << -1 << true;
     QTest::newRow("save") << "mnuSave"
                           << "&Save"
-                          << "Ctrl+S" << -1 << true;
+                          << "" << -1 << true;
     QTest::newRow("copy list") << "mnuCopyList"
                                << "Copy Observer List"
-                               << "Ctrl+O" << -1 << true;
+                               << "Ctrl+Shift+C" << -1 << true;
     QTest::newRow("help") << "mnuHelp"
                           << "&Help    "
                           << "" << -1 << true;

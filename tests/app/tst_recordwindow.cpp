@@ -180,12 +180,14 @@ void TestRecordWindow::menus_data() {
     QTest::addColumn<bool>("onMenuBar");
     QTest::newRow("mnuFile") << "mnuFile"
                              << "&File...      " << QKeySequence() << true;
+    QTest::newRow("mnuNew") << "mnuNew"
+                            << "&New" << QKeySequence("Ctrl+N") << false;
     QTest::newRow("mnuOpen") << "mnuOpen"
                              << "&Open" << QKeySequence("Ctrl+O") << false;
     QTest::newRow("mnuSave") << "mnuSave"
                              << "&Save" << QKeySequence("Ctrl+S") << false;
     QTest::newRow("mnuSaveAs") << "mnuSaveAs"
-                               << "Save &As" << QKeySequence() << false;
+                               << "Save &As" << QKeySequence("Ctrl+Shift+S") << false;
     QTest::newRow("mnuPlot") << "mnuPlot"
                              << "&Plot        " << QKeySequence() << true;
     QTest::newRow("mnuHelp") << "mnuHelp"

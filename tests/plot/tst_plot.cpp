@@ -232,6 +232,11 @@ void TestPlot::titleText() {
              QStringLiteral("(9) Metis   2024 Mar 5    150 x 120 km"));
     QCOMPARE(plot::TitleText(QString(), plot::ReadEllipse({"0", "0", "-3", "abc", "0"})),
              QStringLiteral("-3 x 0 km"));
+    // The axes to a tenth of a km, as the fit's boxes hold them.
+    QCOMPARE(plot::TitleText(QString(), plot::ReadEllipse({"0", "0", "971.2223", "881.6968", "0"})),
+             QStringLiteral(" 971.2 x 881.7 km"));
+    QCOMPARE(plot::TitleText(QString(), plot::ReadEllipse({"0", "0", "1139.96", "0.04", "0"})),
+             QStringLiteral(" 1140 x 0 km"));
 }
 
 // The colours table, read back from pixels: a chord from (-5, 0) to (5, 0) km at 10 px per km,
