@@ -56,7 +56,7 @@ void ExportPlot(QWidget* parent, Dialogs& dialogs, const QString& folder, const 
 }
 
 void ExportResults(QWidget* parent, Dialogs& dialogs, const QString& folder,
-                   const import::ResultsInput& input) {
+                   const results::ResultsInput& input) {
     const std::optional<Dialogs::FileChoice> choice = dialogs.chooseFileAndFilter(
         parent, Dialogs::FileRequest::ToSave("Specify file to export the results",
                                              "JSON file (*.json);;Text report (*.txt)", folder));
@@ -64,7 +64,7 @@ void ExportResults(QWidget* parent, Dialogs& dialogs, const QString& folder,
         return;
     const bool json = choice->filter == 0;
     const QString path = withSuffix(choice->path, json ? "json" : "txt");
-    const QByteArray bytes = json ? import::ResultsJson(input) : import::ResultsReport(input).toUtf8();
+    const QByteArray bytes = json ? results::ResultsJson(input) : results::ResultsReport(input).toUtf8();
     const common::SaveResult saved = common::SaveWholeFile(path, bytes);
     if (!saved.saved())
         tell(parent, dialogs, QString("The results could not be written to %1: %2").arg(path, saved.error));

@@ -2,8 +2,8 @@
 
 #include "app/dialogs.h"
 
-#include "import/resultsreport.h"
 #include "plot/plotfile.h"
+#include "results/resultsreport.h"
 
 #include <QString>
 
@@ -35,6 +35,6 @@ void ExportPlot(QWidget* parent, Dialogs& dialogs, const QString& folder, const 
 
 /// File > Export results...: JSON or the plain text report, by the chosen filter.
 void ExportResults(QWidget* parent, Dialogs& dialogs, const QString& folder,
-                   const import::ResultsInput& input);
+                   const results::ResultsInput& input);
 
 } // namespace plotexport

@@ -61,7 +61,7 @@ void PlotWindow::exportResults() {
     const auto* panel = findChild<FitPanel*>(QStringLiteral("fitPanel"));
     if (panel && panel->result().ok && boxesHold(panel->result(), centre(), ellipseTexts()))
         fitted = fit::ReportOf(panel->result(), reduction(), centre(), document_.lines());
-    const import::ResultsInput input{document_.eventTexts(), document_.lines(), &reduction(), &centre(),
-                                     fitted ? &*fitted : nullptr};
+    const results::ResultsInput input{document_.eventTexts(), document_.lines(), &reduction(), &centre(),
+                                      fitted ? &*fitted : nullptr};
     plotexport::ExportResults(this, dialogs_, chooser_.initialFolder(), input);
 }

@@ -5,7 +5,7 @@
 
 #include "fit/fit.h"
 #include "fit/report.h"
-#include "plot/plot.h"
+#include "plot/viewstate.h"
 
 #include <QString>
 #include <QStringList>

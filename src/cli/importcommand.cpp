@@ -5,7 +5,7 @@
 #include "import/csvtable.h"
 #include "import/plan.h"
 #include "import/reportform.h"
-#include "import/resultsreport.h"
+#include "results/resultsreport.h"
 
 #include "common/terminaltext.h"
 
@@ -161,10 +161,10 @@ std::optional<QString> WriteExports(const ImportSettings& imports, const Reduced
         return QString("cannot write %1: %2").arg(imports.exportTable, error);
     if (!imports.resultsReport.isEmpty()) {
         // With --fit the results carry the fit: its section of the table, or its JSON object.
-        const import::ResultsInput input{e.event, e.file.lines, &e.reduction, &e.centre, fit};
+        const results::ResultsInput input{e.event, e.file.lines, &e.reduction, &e.centre, fit};
         const bool json =
             QFileInfo(imports.resultsReport).suffix().compare(u"json", Qt::CaseInsensitive) == 0;
-        const QByteArray bytes = json ? import::ResultsJson(input) : import::ResultsReport(input).toUtf8();
+        const QByteArray bytes = json ? results::ResultsJson(input) : results::ResultsReport(input).toUtf8();
         if (const auto failed = SaveOutputFile(imports.resultsReport, bytes))
             return QString("cannot write %1: %2")
                 .arg(common::FilePath(imports.resultsReport).shown(), *failed);

@@ -3,7 +3,7 @@
 #include "cli/options.h"
 #include "cli/reducedevent.h"
 #include "fit/fit.h"
-#include "plot/plotfile.h"
+#include "plot/viewstate.h"
 
 #include <QString>
 

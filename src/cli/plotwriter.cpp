@@ -2,6 +2,7 @@
 #include "cli/plotoptions.h"
 
 #include "obsfile/details.h"
+#include "plot/plotfile.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "plot/viewstate.h"
+
 #include "fit/fit.h"
 
 #include <QPointF>
@@ -54,18 +56,6 @@ QRectF DrawScaleBar(QPainter& painter, const QRectF& target, const Frame& frame,
 /// rectangle they cover.
 QRectF DrawArrows(QPainter& painter, const QRectF& target, const Frame& frame, const QPen& pen,
                   const QFont& font);
-
-/// What a fit adds to the drawing, in the chord plane (km, as ChordX and ChordY): the ±1σ
-/// envelope of the fitted limb and, for each miss, where its track passes closest to the limb.
-/// Empty by default, and a drawing without marks is drawn exactly as it was without a fit.
-struct FitMarks {
-    std::vector<std::vector<QPointF>> envelope; ///< closed curves, drawn thin and dashed
-    struct Approach {
-        QPointF track, limb;           ///< the track's closest point and the limb point nearest it
-        bool constraintNotMet = false; ///< drawn in the warning colour
-    };
-    std::vector<Approach> misses;
-};
 
 /// The marks of `result`: every miss's closest approach, and the envelope when `envelope` (and
 /// the fit has a covariance). Nothing without a fit.

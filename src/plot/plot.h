@@ -2,6 +2,7 @@
 
 #include "plot/overlays.h"
 #include "plot/view.h"
+#include "plot/viewstate.h"
 #include "reduce/reduce.h"
 
 #include <QColor>
@@ -18,45 +19,8 @@ class QPainter;
 // routine serves the plot window's image, the printed page, the bitmap and the files of tessarc-reduce.
 namespace plot {
 
-/// The view state of the plot window, as far as the drawing reads it. Defaults are the designed
-/// drawing's values; the window also turns on the scale bar, the arrows, the visible markers
-/// and the placed numbers when it loads.
-struct ViewState {
-    bool PlotInColour = true;   ///< screen plot in colour, else black on white
-    bool PrintInColour = false; ///< printed plot in colour (red and green markers)
-    bool ShowEventMarkers = true;
-    bool ShowObserverNumbers = true;
-    bool ShowStarPaths = true;
-    bool DrawInverse = false; ///< paths drawn for the minute outside the chord
-    bool ShowEllipse = true;
-    float PlotScale = 1.0f;      ///< zoom factor S, 0.5 to 2 from the slider
-    bool ToPrinter = false;      ///< paper colours, line width and title size
-    bool PlotSuspended = true;   ///< while true Plot draws nothing
-    bool ShowScaleBar = false;   ///< a bar of a round length in km, bottom left
-    bool ShowArrows = false;     ///< arrows for north (ChordY) and east (ChordX), bottom right
-    bool VisibleMarkers = false; ///< end markers at least MinimumMarkerRadius in radius
-    bool PlaceNumbers = false;   ///< numbers moved aside (with a leader) or left out, never overlapping
-    bool SkyView = false;    ///< the drawing mirrored left to right: north up, east left, as seen on the sky
-    ViewTransform Transform; ///< the user's zoom and pan
-    bool ShowTracks = true;  ///< the records' tracks over their observing intervals
-    bool ShowErrorBars = true; ///< error bars of the ends' timing accuracy (sigmaD, sigmaR)
-    /// What a fit that stands for the ellipse adds to it (FitMarksOf), drawn with the ellipse;
-    /// none by default.
-    FitMarks Fit;
-};
-
 /// Radius of a visible end marker, screen pixels (device-independent; ScreenPixel on paper).
 inline constexpr double MinimumMarkerRadius = 3.0;
-
-/// The texts of the five ellipse boxes (Center X, Center Y, Major Axis, Minor Axis,
-/// Orientation), with the window's start values.
-struct EllipseTexts {
-    QString X = QStringLiteral("0");
-    QString Y = QStringLiteral("0");
-    QString Major = QStringLiteral("150");
-    QString Minor = QStringLiteral("120");
-    QString PA = QStringLiteral("0");
-};
 
 /// The ellipse as the boxes give it, each read by the leading-number rule into a 32-bit float.
 struct EllipseValues {

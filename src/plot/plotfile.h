@@ -14,8 +14,6 @@ class QImage;
 // tessarc-reduce and the plot window's file commands.
 namespace plot {
 
-enum class FileFormat { Png, Bmp, Svg, Pdf };
-
 /// The format named by a file name's extension (case-insensitive: .png, .bmp, .svg, .pdf).
 std::optional<FileFormat> FormatFromFileName(const QString& fileName);
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "plot/viewstate.h"
+
 #include <QPointF>
 
 #include <optional>
@@ -15,18 +17,6 @@ struct Centre;
 namespace plot {
 
 class Frame;
-
-/// Zoom and pan on top of the slider's scale S. The drawing maps a plot point (x, y) (km from
-/// the centre of the end points) to the device point
-///   (ox - m k Z (x - PanX), oy + k Z (y - PanY)),
-/// with (ox, oy), k the designed origin and pixels per unit, and m = -1 in the sky view, else 1.
-struct ViewTransform {
-    double Zoom = 1.0; ///< on top of S; 1 = the designed drawing
-    double PanX = 0.0; ///< plot x (km) drawn at the designed origin
-    double PanY = 0.0; ///< plot y (km) drawn at the designed origin
-
-    bool isIdentity() const { return Zoom == 1.0 && PanX == 0.0 && PanY == 0.0; }
-};
 
 /// The zoom the wheel and Fit view may reach, relative to the designed drawing.
 inline constexpr double SmallestZoom = 1.0 / 64.0;

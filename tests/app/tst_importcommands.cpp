@@ -164,7 +164,7 @@ void TestImportCommands::results() {
     dialogs_.answer(Dialogs::Yes);
     QVERIFY(importcommands::ImportReports(nullptr, dialogs_, doc, {}));
     doc.reduce();
-    const import::ResultsInput input{doc.eventTexts(), doc.lines(), &doc.reduction(), &doc.centre(), {}};
+    const results::ResultsInput input{doc.eventTexts(), doc.lines(), &doc.reduction(), &doc.centre(), {}};
     dialogs_.choose(temp_.filePath("r.json"));
     plotexport::ExportResults(nullptr, dialogs_, {}, input);
     dialogs_.choose(temp_.filePath("r"));

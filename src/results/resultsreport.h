@@ -11,7 +11,7 @@
 // The results of an event as plain text a person reads, or pastes into an e-mail: the program and
 // its version, the event, the observer table, the chord ends on the fundamental plane and the
 // ellipse fit when there is one.
-namespace import {
+namespace results {
 
 struct ResultsInput {
     obsfile::EventHeader event;
@@ -37,4 +37,4 @@ QByteArray ResultsJson(const ResultsInput& input);
 /// time, "negative" when it has an observing interval, else "-".
 QString RecordResult(const QString& line);
 
-} // namespace import
+} // namespace results

@@ -1,11 +1,11 @@
-#include "import/resultsreport.h"
+#include "results/resultsreport.h"
 
 #include "common/columns.h"
 #include "common/jsonwriter.h"
 #include "common/version.h"
 #include "obsfile/details.h"
 
-namespace import {
+namespace results {
 
 namespace {
 
@@ -106,4 +106,4 @@ QByteArray ResultsJson(const ResultsInput& in) {
     return out;
 }
 
-} // namespace import
+} // namespace results

@@ -1,4 +1,4 @@
-#include "import/resultsreport.h"
+#include "results/resultsreport.h"
 
 #include "common/columns.h"
 #include "common/version.h"
@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-namespace import {
+namespace results {
 
 namespace {
 
@@ -112,4 +112,4 @@ QString ResultsReport(const ResultsInput& in) {
     return text;
 }
 
-} // namespace import
+} // namespace results

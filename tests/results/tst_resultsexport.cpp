@@ -1,4 +1,4 @@
-#include "import/resultsreport.h"
+#include "results/resultsreport.h"
 
 #include "common/version.h"
 
@@ -39,22 +39,22 @@ QStringList MembersAt(const QByteArray& json, int indent) {
 } // namespace
 
 void TestResultsExport::namesTheProducer() {
-    import::ResultsInput input;
+    results::ResultsInput input;
     input.lines << QString(60, u' ');
     const QString producer = QLatin1String(common::ProducerName);
-    QVERIFY(import::ResultsReport(input).startsWith("Occultation results\nReduced by " + producer + '\n'));
-    QCOMPARE(Parsed(import::ResultsJson(input)).value("producer").toString(), producer);
+    QVERIFY(results::ResultsReport(input).startsWith("Occultation results\nReduced by " + producer + '\n'));
+    QCOMPARE(Parsed(results::ResultsJson(input)).value("producer").toString(), producer);
 }
 
 // "fit" is there in every export, so that a reader need not tell an old export from one
 // without a fit: null, and the text has no fit section.
 void TestResultsExport::withoutAFitTheMemberIsNull() {
-    import::ResultsInput input;
+    results::ResultsInput input;
     input.lines << QString(60, u' ');
-    const QByteArray json = import::ResultsJson(input);
+    const QByteArray json = results::ResultsJson(input);
     QCOMPARE(MembersAt(json, 2).last(), QString("fit"));
     QVERIFY(Parsed(json).value("fit").isNull());
-    QVERIFY(!import::ResultsReport(input).contains("Ellipse fit"));
+    QVERIFY(!results::ResultsReport(input).contains("Ellipse fit"));
 }
 
 // A fit made of values whose shortest texts are known: the member "fit" is last, with the fit's
@@ -79,12 +79,12 @@ void TestResultsExport::fitMemberAndSection() {
     reduce::Reduction reduction;
     reduction.ChordLabel = {"7"};
     const reduce::Centre centre;
-    import::ResultsInput input;
+    results::ResultsInput input;
     input.lines << "  7 Ida Fictive" + QString(44, u' ');
     const fit::Report report = fit::ReportOf(r, reduction, centre, input.lines);
     input.fit = &report;
 
-    const QByteArray json = import::ResultsJson(input);
+    const QByteArray json = results::ResultsJson(input);
     QCOMPARE(MembersAt(json, 2).last(), QString("fit"));
     const QStringList keys = {"frame",        "converged",   "x0",
                               "y0",           "major",       "minor",
@@ -114,7 +114,7 @@ void TestResultsExport::fitMemberAndSection() {
     QCOMPARE(Parsed(json).value("fit").toObject().value("equivalentDiameter").toDouble(),
              r.equivalentDiameter.value);
 
-    const QString text = import::ResultsReport(input);
+    const QString text = results::ResultsReport(input);
     QVERIFY(text.endsWith("\n\n" + fit::Table(report).trimmed() + '\n'));
     QVERIFY(text.contains(
         "\nEllipse fit (along-the-track residuals)\n  Frame: fundamental plane, x east, y north, km; "
