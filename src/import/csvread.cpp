@@ -27,7 +27,10 @@ struct TableReader {
 
 void onField(void* data, size_t size, void* context) {
     auto* t = static_cast<TableReader*>(context);
-    t->cells << QString::fromUtf8(static_cast<const char*>(data), qsizetype(size));
+    QString cell = QString::fromUtf8(static_cast<const char*>(data), qsizetype(size));
+    if (cell.startsWith(u'\'') && FormulaLike(cell.sliced(1)))
+        cell.remove(0, 1); // the apostrophe WriteTable puts before a formula-like cell
+    t->cells << cell;
 }
 
 bool emptyRow(const QStringList& cells) {

@@ -4,6 +4,8 @@
 
 #include "common/wholefile.h"
 
+#include <QRegularExpression>
+
 #include <csv.h>
 
 namespace import {
@@ -19,8 +21,10 @@ bool needsQuotes(const QByteArray& field) {
 }
 
 void appendField(QByteArray& out, const QString& text) {
-    const QByteArray field = text.toUtf8();
-    if (!needsQuotes(field)) {
+    // A cell a spreadsheet would run as a formula is written as text, behind an apostrophe.
+    const bool formula = FormulaLike(text);
+    const QByteArray field = formula ? "'" + text.toUtf8() : text.toUtf8();
+    if (!formula && !needsQuotes(field)) {
         out += field;
         return;
     }
@@ -40,6 +44,15 @@ void appendRow(QByteArray& out, const QStringList& cells) {
 }
 
 } // namespace
+
+bool FormulaLike(const QString& cell) {
+    // Numbers, angles "d m s" and times "h:m:s", signed or not, are what they look like.
+    static const QRegularExpression number(
+        QStringLiteral("^[+-]?(\\d+(\\.\\d*)?|\\.\\d+)([ :][+-]?\\d+(\\.\\d*)?)*$"));
+    if (cell.isEmpty() || !QStringView(u"=+-@\t\r").contains(cell.front()))
+        return false;
+    return !number.match(cell).hasMatch();
+}
 
 const QStringList& TableColumns() {
     static const QStringList columns{"no",       "name",   "longitude", "latitude", "altitude", "D",

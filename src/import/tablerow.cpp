@@ -122,7 +122,11 @@ void RowReader::time(int column, QString& h, QString& m, QString& s) {
 // The detail columns, each after the earlier occurrences of its key that `other` keeps, so that
 // the value of the column stays the one that holds; then the rest of `other`.
 void RowReader::details() {
-    std::vector<obsfile::DetailItem> other = itemsOf(cell(int(TableColumns().size()) - 1));
+    QString otherCells = cell(int(TableColumns().size()) - 1);
+    for (const int i : header_.moreOther)
+        if (i < cells_.size())
+            otherCells += u' ' + trimmed(QString(cells_[i]).replace(u'\n', u' ').replace(u'\r', u' '));
+    std::vector<obsfile::DetailItem> other = itemsOf(otherCells);
     for (const QString& key : DetailKeyOrder()) {
         for (auto it = other.begin(); it != other.end();)
             if (it->key == key) {
@@ -150,6 +154,7 @@ void RowReader::details() {
 
 void RowReader::run() {
     obsfile::ObservationRecord& r = record_.record;
+    record_.hasProblem = header_.duplicated;
     record_.number = cell(No);
     if (common::CharCount(record_.number) > 3)
         problem(QString("no \"%1\" is longer than its 3 columns; \"%2\" would be stored")
@@ -201,8 +206,19 @@ std::optional<TableHeader> ReadTableHeader(const QStringList& cells, const QStri
                 batch.warnings.push_back({file, line, QString("column \"%1\" is not read").arg(name)});
             continue;
         }
-        h.cellOf[size_t(column)] = i;
         any = true;
+        int& cell = h.cellOf[size_t(column)];
+        if (cell < 0) {
+            cell = i;
+            continue;
+        }
+        h.duplicated = true;
+        if (column == TableColumns().size() - 1)
+            h.moreOther.push_back(i);
+        batch.AddProblem(
+            {file, line,
+             QString("column \"%1\" is given twice (cells %2 and %3); no row is added unless all are")
+                 .arg(name, QString::number(cell + 1), QString::number(i + 1))});
     }
     if (!any) {
         batch.AddProblem(

@@ -14,9 +14,13 @@ namespace import {
 /// For each column of TableColumns(), the index of its cell in a row, or -1.
 struct TableHeader {
     std::vector<int> cellOf;
+    std::vector<int> moreOther; ///< the cells of further `other` columns, whose items are kept too
+    bool duplicated = false;    ///< a column is named twice: every row is marked as a problem
 };
 
 /// The header row; unknown names are warnings, a row naming no column is a problem and nothing.
+/// A column named twice is a problem of the table, on this line: the first of the two is read
+/// (of `other`, every one), and each row is marked, so that none is added unless all are.
 std::optional<TableHeader> ReadTableHeader(const QStringList& cells, const QString& file, int line,
                                            ImportBatch& batch);
 

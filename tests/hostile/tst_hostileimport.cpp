@@ -6,6 +6,9 @@
 // refusal says why.
 #include "reducecli.h"
 
+#include "obsfile/obsfile.h"
+#include "obsfile/records.h"
+
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
@@ -29,6 +32,7 @@ private slots:
     void crOnlyTables_data();
     void crOnlyTables();
     void namesNotUtf8();
+    void formulaCellsRoundTrip();
 
 private:
     QString path(const QString& name) const { return dir_->filePath(name); }
@@ -104,6 +108,15 @@ void TestHostileImport::refused_data() {
     QTest::newRow("--ellipse fit, fit refused")
         << QByteArray() << QByteArray("--ellipse fit --exclude 1,2,3 --png x.png a.OBS") << 1
         << QByteArray("no fit: Too few ends") << "x.png";
+    QTest::newRow("column D twice") << QByteArray(
+                                           "printf 'no,name,D,R,D\\n1,Ann,20:00:00,,20:00:09\\n' > d.csv")
+                                    << QByteArray("--import-table d.csv --output o.OBS") << 1
+                                    << QByteArray("d.csv:1: column \"D\" is given twice (cells 3 and 5)")
+                                    << "o.OBS";
+    QTest::newRow("column other twice")
+        << QByteArray("printf 'name,other,OTHER\\nAnn,note=a,sigmaD=0.1\\n' > d.csv")
+        << QByteArray("--import-table d.csv --output o.OBS") << 1
+        << QByteArray("d.csv:1: column \"OTHER\" is given twice (cells 2 and 3)") << "o.OBS";
     // Control characters of a value are shown escaped, and a NUL does not end the message.
     QTest::newRow("escape sequence in a name")
         << QByteArray("printf 'no,name,D\\n1,\\033]0;a title that is long\\007,20:00:00\\n' > e.csv")
@@ -208,6 +221,36 @@ void TestHostileImport::namesNotUtf8() {
     QVERIFY2(r.err.contains("b\\xfc.csv:2: D \"x\" does not read"), r.err.constData());
     // QTemporaryDir cannot remove names that are no text.
     QCOMPARE(QProcess::execute("/bin/sh", {"-c", "rm -rf -- \"$0\"/*", dir_->path()}), 0);
+}
+
+// Names a spreadsheet would run as formulas are exported behind an apostrophe, and the import
+// takes it off again; numbers, angles and times that begin with a sign stay as they are.
+void TestHostileImport::formulaCellsRoundTrip() {
+    QString error;
+    std::optional<obsfile::ObservationFile> file = obsfile::ParseObservationFile(event_, &error);
+    QVERIFY(file);
+    const QStringList names{"=HYPERLINK(\"x\")", "+1+2", "@SUM(A1:A9)", "-2+3;cmd"};
+    obsfile::ObservationRecord r = obsfile::DecodeObservation(file->lines[0]);
+    r.LongD = "-70";
+    file->lines.clear();
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        r.Name = names[i].leftJustified(16);
+        file->lines << obsfile::RecordNumberText(int(i + 1)) + obsfile::EncodeObservation(r) + "|offset=-0.5";
+    }
+    QVERIFY(obsfile::WriteObservationFile(path("f.OBS"), *file, &error));
+    Run run = Shell(dir_->path(), "--export-table t.csv f.OBS");
+    QVERIFY2(run.status == 0, run.err.constData());
+    const QByteArray table = ReadAll(path("t.csv"));
+    for (const char* cell :
+         {",\"'=HYPERLINK(\"\"x\"\")\",", ",\"'+1+2\",", ",\"'@SUM(A1:A9)\",", ",\"'-2+3;cmd\","})
+        QVERIFY2(table.contains(cell), cell);
+    QVERIFY(table.contains(",-70 ") && table.contains(",-0.5,"));
+    run = Shell(dir_->path(), "--import-table t.csv --output back.OBS");
+    QVERIFY2(run.status == 0, run.err.constData());
+    const std::optional<obsfile::ObservationFile> back =
+        obsfile::ReadObservationFile(path("back.OBS"), &error);
+    QVERIFY(back);
+    QCOMPARE(back->lines, file->lines);
 }
 
 QTEST_GUILESS_MAIN(TestHostileImport)

@@ -38,6 +38,7 @@ private slots:
     void columnsInAnyOrder();
     void problems_data();
     void problems();
+    void duplicatedColumns();
 };
 
 // Export then import gives the same lines: a quoted name with a comma, a west longitude of
@@ -132,6 +133,23 @@ void TestCsvTable::problems() {
     QFETCH(QByteArray, table);
     QFETCH(QStringList, problems);
     QCOMPARE(texts(ReadTable(table, "t.csv").problems), problems);
+}
+
+// A column named twice is a problem of the table: no row goes in unless all do, and then the
+// first D holds and the items of both `other` columns are kept.
+void TestCsvTable::duplicatedColumns() {
+    const Plan plan = PlanImport(
+        ReadTable("name,D,other,d,OTHER\nAnn,20:00:00,note=a,20:00:09,sigmaD=0.1\n", "t.csv"), {}, {});
+    QCOMPARE(
+        texts(plan.batch.problems),
+        (QStringList{"1: column \"d\" is given twice (cells 2 and 4); no row is added unless all are",
+                     "1: column \"OTHER\" is given twice (cells 3 and 5); no row is added unless all are"}));
+    QVERIFY(plan.batch.HasProblem(0));
+    QCOMPARE(ApplyPlan(plan, Choice::WithoutProblems).lines, QStringList());
+    const QStringList all = ApplyPlan(plan, Choice::All).lines;
+    QCOMPARE(all.size(), 1);
+    QCOMPARE(obsfile::DecodeObservation(all[0]).TdS, QString("   00"));
+    QVERIFY2(all[0].endsWith("|sigmaD=0.1 note=a"), qPrintable(all[0]));
 }
 
 QTEST_GUILESS_MAIN(TestCsvTable)
