@@ -2,6 +2,8 @@
 #include "import/plan.h"
 #include "import/reportform.h"
 
+#include "memorycount.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -56,6 +58,60 @@ void BM_TableRoundTrip(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_TableRoundTrip)->Unit(benchmark::kMillisecond);
+
+// 100,000 table rows of the exported kind, clean or with every second row bad (its D does not
+// read), read, checked and applied as Import table... does. The bad rows cost their problem
+// texts and no more: the time stays near the clean file's, and the memory the reading needs on
+// top of what it keeps (the records, problems and lines) stays below a kilobyte a row.
+QByteArray Rows(int n, bool halfBad) {
+    import::ImportedRecord r = import::ReadReportForm(report(1), "r").records.front();
+    QStringList lines;
+    for (int i = 0; i < n; ++i) {
+        r.record.Name = QString("Observer %1").arg(i);
+        lines << import::ListLine(QString::number(i % 1000), r.record, r.details);
+    }
+    const QByteArray table = import::WriteTable(lines);
+    if (!halfBad)
+        return table;
+    QList<QByteArray> rows = table.split('\n');
+    for (qsizetype i = 2; i < rows.size(); i += 2)
+        rows[i].replace(",20:02:30.0,", ",25:02:30.0,");
+    return rows.join('\n');
+}
+
+void BM_ImportTableRows(benchmark::State& state) {
+    const int n = int(state.range(0));
+    const QByteArray table = Rows(n, state.range(1) != 0);
+    std::int64_t peakBeyond = 0, held = 0;
+    for (auto _ : state) {
+        const benchmem::Usage before = benchmem::Start();
+        import::ImportBatch batch = import::ReadTable(table, "t.csv");
+        const benchmem::Usage read = benchmem::Now();
+        peakBeyond = read.peak - read.current;
+        held = read.current - before.current;
+        const import::Plan plan = import::PlanImport(std::move(batch), {}, {});
+        const import::ImportResult result = import::ApplyPlan(plan, import::Choice::WithoutProblems);
+        if (plan.batch.records.size() != size_t(n) || result.left != (state.range(1) != 0 ? n / 2 : 0))
+            state.SkipWithError(QString("the table did not read as made: %1 records, %2 left out")
+                                    .arg(plan.batch.records.size())
+                                    .arg(result.left)
+                                    .toUtf8()
+                                    .constData());
+        benchmark::DoNotOptimize(result.lines.size());
+    }
+    if (benchmem::Counting()) {
+        // What reading needs at its peak beyond the batch it returns, and that batch.
+        state.counters["peak B/row beyond records"] = double(peakBeyond) / n;
+        state.counters["records B/row"] = double(held) / n;
+    }
+}
+BENCHMARK(BM_ImportTableRows)
+    ->ArgNames({"rows", "halfBad"})
+    ->Args({100000, 0})
+    ->Args({100000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 } // namespace
 
