@@ -1,5 +1,6 @@
 #include "cli/fitcommand.h"
 #include "cli/importcommand.h"
+#include "cli/lightcurvecommand.h"
 #include "cli/options.h"
 #include "cli/plotoptions.h"
 #include "cli/reducedevent.h"
@@ -43,6 +44,7 @@ int Run(int argc, char* argv[]) {
     cli::PlotSettings plots;
     cli::ImportSettings imports;
     cli::FitSettings fits;
+    cli::LightCurveSettings curves;
     std::vector<cli::Option> table = cli::ReduceOptions(settings);
     const std::vector<cli::Option> plotTable = cli::PlotOptions(plots);
     table.insert(table.end() - 2, plotTable.begin(), plotTable.end()); // --version, --help stay last
@@ -50,12 +52,22 @@ int Run(int argc, char* argv[]) {
     table.insert(table.end() - 2, fitTable.begin(), fitTable.end());
     const std::vector<cli::Option> importTable = cli::ImportOptions(imports);
     table.insert(table.end() - 2, importTable.begin(), importTable.end());
+    const std::vector<cli::Option> curveTable = cli::LightCurveOptions(curves);
+    table.insert(table.end() - 2, curveTable.begin(), curveTable.end());
     if (const auto error = cli::ParseArguments(args, table, settings.files))
         return Fail(*error, Usage);
     if (settings.help)
         return Print(cli::HelpText(table).toUtf8());
     if (settings.version)
         return Print(QByteArray("tessarc-reduce ") + common::Version + '\n' + common::VersionNotice);
+    if (curves.wanted()) {
+        if (const auto error = cli::CheckLightCurveSettings(settings, plots, curves))
+            return Fail(*error, Usage);
+        const std::unique_ptr<QCoreApplication> app = cli::MakeApplication(argc, argv, plots);
+        if (const std::optional<int> status = cli::HandOverPlots(plots, args))
+            return *status;
+        return cli::RunLightCurve(settings, plots, curves);
+    }
     if (const auto error = cli::CheckImportSettings(settings, imports))
         return Fail(*error, Usage);
     if (const auto error = cli::CheckOutputsAreNotInputs(settings, plots, imports))
