@@ -70,6 +70,11 @@ public:
     virtual std::optional<int> chooseNumber(QWidget* parent, const QString& title, const QString& label,
                                             int value, int minimum, int maximum);
 
+    /// A form of text boxes, one per label, offered with `values` (as many), under `title` with
+    /// `note` above the boxes; the texts as the user left them, or nothing when the user cancels.
+    /// Plain form: `values`, without asking.
+    virtual std::optional<QStringList> fillForm(QWidget* parent, const QString& title, const QString& note,
+                                                const QStringList& labels, const QStringList& values);
     /// A question about one record: `question`, a blank line, and `record` in a fixed-pitch font
     /// so that its columns line up. Plain form: message() with question + CR LF CR LF + record.
     virtual Button recordMessage(QWidget* parent, Icon icon, const QString& question, const QString& record,
@@ -107,6 +112,8 @@ public:
     std::optional<int> chooseNumber(QWidget* parent, const QString& title, const QString& label, int value,
                                     int minimum, int maximum) override;
     ImportChoice reviewImport(QWidget* parent, const QString& text) override;
+    std::optional<QStringList> fillForm(QWidget* parent, const QString& title, const QString& note,
+                                        const QStringList& labels, const QStringList& values) override;
     Button recordMessage(QWidget* parent, Icon icon, const QString& question, const QString& record,
                          int buttons, Button defaultButton) override;
 

@@ -6,7 +6,10 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFormLayout>
 #include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -55,6 +58,11 @@ std::optional<Dialogs::FileChoice> Dialogs::chooseFileAndFilter(QWidget* parent,
 
 std::optional<int> Dialogs::chooseNumber(QWidget*, const QString&, const QString&, int value, int, int) {
     return value;
+}
+
+std::optional<QStringList> Dialogs::fillForm(QWidget*, const QString&, const QString&, const QStringList&,
+                                             const QStringList& values) {
+    return values;
 }
 
 Dialogs::ImportChoice Dialogs::reviewImport(QWidget* parent, const QString& text) {
@@ -131,4 +139,35 @@ Dialogs::ImportChoice QtDialogs::reviewImport(QWidget* parent, const QString& te
     if (dialog.exec() != QDialog::Accepted)
         return ImportChoice::Cancel;
     return pressed == all ? ImportChoice::All : ImportChoice::WithoutProblems;
+}
+
+std::optional<QStringList> QtDialogs::fillForm(QWidget* parent, const QString& title, const QString& note,
+                                               const QStringList& labels, const QStringList& values) {
+    QDialog dialog(parent);
+    dialog.setWindowTitle(title);
+    auto* layout = new QVBoxLayout(&dialog);
+    if (!note.isEmpty()) {
+        auto* text = new QLabel(note, &dialog);
+        text->setWordWrap(true);
+        layout->addWidget(text);
+    }
+    auto* form = new QFormLayout;
+    QList<QLineEdit*> boxes;
+    for (qsizetype i = 0; i < labels.size(); ++i) {
+        auto* box = new QLineEdit(values.value(i), &dialog);
+        box->setMinimumWidth(240);
+        form->addRow(labels[i], box);
+        boxes << box;
+    }
+    layout->addLayout(form);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    QStringList texts;
+    for (QLineEdit* box : boxes)
+        texts << box->text();
+    return texts;
 }

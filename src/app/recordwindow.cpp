@@ -2,6 +2,7 @@
 // activation and closing, Help, the event boxes over the document, and the texts between the
 // observer boxes and the records.
 #include "app/recordwindow.h"
+#include "app/astrometrycommands.h"
 
 #include "app/detailcontrols.h"
 #include "app/filechooser.h"
@@ -142,6 +143,15 @@ void RecordWindow::createMenus() {
     editMenu_->menuAction()->setObjectName(QStringLiteral("mnuEdit"));
     editMenu_->addAction(undoAction_);
     editMenu_->addAction(redoAction_);
+    editMenu_->addSeparator();
+    QAction* astrometry = editMenu_->addAction(QStringLiteral("&Astrometry\u2026"));
+    astrometry->setObjectName(QStringLiteral("mnuAstrometry"));
+    connect(astrometry, &QAction::triggered, this, [this, astrometry] {
+        RunCommand(this, dialogs_, astrometry->text(), [this] {
+            commitTyping();
+            astrometrycommands::EditAstrometry(this, dialogs_, document_);
+        });
+    });
     // Plot, Help and Exit are commands on the menu bar itself.
     menuBar()->addAction(plotAction_);
     menuBar()->addAction(helpAction_);

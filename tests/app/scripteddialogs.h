@@ -28,15 +28,22 @@ public:
     void answer(Button button) { messageAnswers_.enqueue(button); }
     void choose(const QString& path) { fileAnswers_.enqueue(path); }
     void cancelChooser() { fileAnswers_.enqueue(std::nullopt); }
+    /// The next form is left with these texts (nothing: cancelled).
+    void fill(const std::optional<QStringList>& texts) { formAnswers_.enqueue(texts); }
+    QList<QStringList> formValues; ///< what each form offered
     /// The next file chooser fails as an allocation inside the command would: std::bad_alloc.
     void failChooserAllocation() { failAllocation_ = true; }
 
-    bool allAnswersUsed() const { return messageAnswers_.isEmpty() && fileAnswers_.isEmpty(); }
+    bool allAnswersUsed() const {
+        return messageAnswers_.isEmpty() && fileAnswers_.isEmpty() && formAnswers_.isEmpty();
+    }
     void clear() {
         messages.clear();
         fileRequests.clear();
         messageAnswers_.clear();
         fileAnswers_.clear();
+        formAnswers_.clear();
+        formValues.clear();
     }
 
     Button message(QWidget*, Icon icon, const QString& text, int buttons, Button defaultButton) override {
@@ -68,7 +75,18 @@ public:
         return fileAnswers_.dequeue();
     }
 
+    std::optional<QStringList> fillForm(QWidget*, const QString& title, const QString&, const QStringList&,
+                                        const QStringList& values) override {
+        formValues.append(values);
+        if (formAnswers_.isEmpty()) {
+            QTest::qFail(qPrintable(QStringLiteral("unexpected form: ") + title), __FILE__, __LINE__);
+            return std::nullopt;
+        }
+        return formAnswers_.dequeue();
+    }
+
 private:
+    QQueue<std::optional<QStringList>> formAnswers_;
     QQueue<Button> messageAnswers_;
     QQueue<std::optional<QString>> fileAnswers_;
     bool failAllocation_ = false;
