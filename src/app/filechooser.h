@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <map>
+
 class Dialogs;
 class QWidget;
 
@@ -22,10 +24,23 @@ public:
     void setLastFolder(const QString& folder) { lastFolder_ = folder; }
     QString lastFolder() const { return lastFolder_; }
 
+    /// The folder of the user's work: that of the last file chosen, else the last folder, as
+    /// long as it is a folder that can be written to and lies outside the data root (the parent
+    /// of the initial folder, which holds the program's examples); else the home folder.
+    QString workFolder() const;
+
+    /// The exports, each of which remembers the folder it last wrote to.
+    enum class Export { Plot, Results, Table, Page };
+    /// Where the chooser of `kind` starts: the folder it last wrote to, else workFolder().
+    QString exportFolder(Export kind) const;
+    /// `path` was written by `kind`: its folder is where that export starts next time.
+    void rememberExport(Export kind, const QString& path);
+
     /// Records a file chosen another way (Open Recent) as the last choice.
     void setChosen(const QString& path);
 
-    /// Shows the chooser set up for `use`. True when a file was chosen; then fileName() and
+    /// Shows the chooser set up for `use`: Open starts in the last folder (at first the initial
+    /// one), Save As and the bitmap in workFolder(). True when a file was chosen; then fileName() and
     /// fileTitle() hold it. Cancel (or a failure of the dialog) returns false and changes nothing.
     bool show(QWidget* parent, Use use);
 
@@ -38,4 +53,5 @@ private:
     QString lastFolder_;
     QString fileName_;
     QString fileTitle_;
+    std::map<Export, QString> exportFolders_;
 };

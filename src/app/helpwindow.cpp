@@ -90,8 +90,10 @@ file; <b>Save</b> (Ctrl+S) writes the event and the list back to it, and <b>Save
 (Ctrl+Shift+S) asks for a new name. These four keys work in the plot window too, whose File menu
 offers them; Exit's "Yes" saves to the file named, and asks for a name only when there is none. The file is plain text: the event on
 the first line, then one line per observer. Files in UTF-8 and in the older Windows-1252 code
-page are both read, and each is saved back in its own encoding. The file chooser starts in the
-<tt>asteroid</tt> folder of the data root, where example files are kept.</p>
+page are both read, and each is saved back in its own encoding. Open first starts in the
+<tt>asteroid</tt> folder of the data root, where example files are kept; Save As and every export
+start in the folder of your file (never among the examples, else in your home folder), and each
+export then remembers the folder it last wrote to.</p>
 <p><b>File, Import reports&hellip;</b> reads observers' report forms (several files at once, or
 every report of a folder with <b>Import report folder&hellip;</b>), and <b>Import table&hellip;</b>
 a CSV table of records; <b>Export table&hellip;</b> writes the list as such a table. An import
@@ -175,7 +177,9 @@ choose colour or black and white for the screen and the printer, and <b>Copy</b>
 type) the plot; <b>Copy Observer List</b> (Ctrl+Shift+C) puts the observer list on the clipboard.
 The status line tells of anything the reduction could not use. Its <b>File, Export plot&hellip;</b> (Ctrl+E)
 writes the plot as PNG, SVG, PDF or BMP, and <b>Export results&hellip;</b> the observers and their
-chord ends as JSON or as a plain text report to paste into an e-mail.</p>
+chord ends as JSON or as a plain text report to paste into an e-mail. The extension you type
+chooses the format (<tt>.svg</tt> is written as SVG whichever filter is shown); a name without
+one gets the filter's, and so does an unknown one, which you are told.</p>
 
 <p>A record with an observing interval is drawn with its track: a miss dashed with its number at
 the start, an unsure record dotted, a positive record thin and dotted outside its chord. An end

@@ -6,6 +6,7 @@
 #include "import/reportform.h"
 #include "obsfile/fields.h"
 
+#include <QFileInfo>
 #include <QUndoStack>
 
 namespace importcommands {
@@ -98,14 +99,22 @@ bool ImportTable(QWidget* parent, Dialogs& dialogs, EventDocument& doc, const QS
     return ReviewAndApply(parent, dialogs, doc, import::ReadTableFile(*path));
 }
 
-void ExportTable(QWidget* parent, Dialogs& dialogs, const EventDocument& doc, const QString& folder) {
-    const std::optional<QString> path = dialogs.chooseFile(
+std::optional<QString> ExportTable(QWidget* parent, Dialogs& dialogs, const EventDocument& doc,
+                                   const QString& folder) {
+    std::optional<QString> path = dialogs.chooseFile(
         parent, Dialogs::FileRequest::ToSave("Specify file to write the table", tableFilter, folder));
+    if (!path)
+        return std::nullopt;
+    if (QFileInfo(*path).suffix().isEmpty())
+        *path += QStringLiteral(".csv");
     QString error;
-    if (path && !import::WriteTableFile(*path, doc.lines(), &error))
+    if (!import::WriteTableFile(*path, doc.lines(), &error)) {
         dialogs.message(parent, Dialogs::Icon::Exclamation,
                         QString("The table could not be written to %1: %2").arg(*path, error), Dialogs::Ok,
                         Dialogs::Ok);
+        return std::nullopt;
+    }
+    return path;
 }
 
 } // namespace importcommands

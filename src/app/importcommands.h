@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <optional>
+
 class EventDocument;
 class QWidget;
 
@@ -32,7 +34,9 @@ bool ImportReports(QWidget* parent, Dialogs& dialogs, EventDocument& doc, const 
 bool ImportReportFolder(QWidget* parent, Dialogs& dialogs, EventDocument& doc, const QString& folder);
 bool ImportTable(QWidget* parent, Dialogs& dialogs, EventDocument& doc, const QString& folder);
 
-/// File > Export table...: the document's lines as a CSV table; a failure is told in a message.
-void ExportTable(QWidget* parent, Dialogs& dialogs, const EventDocument& doc, const QString& folder);
+/// File > Export table...: the document's lines as a CSV table (a name typed without an
+/// extension gets ".csv"); a failure is told in a message. Returns the file written.
+std::optional<QString> ExportTable(QWidget* parent, Dialogs& dialogs, const EventDocument& doc,
+                                   const QString& folder);
 
 } // namespace importcommands

@@ -25,7 +25,10 @@ void RecordWindow::addImportItems() {
         importcommands::ImportReportFolder);
     add("mnuImportTable", QStringLiteral("Import table\u2026"), importcommands::ImportTable);
     add("mnuExportTable", QStringLiteral("Export table\u2026"),
-        [](QWidget* parent, Dialogs& dialogs, EventDocument& doc, const QString& folder) {
-            importcommands::ExportTable(parent, dialogs, doc, folder);
+        [this](QWidget* parent, Dialogs& dialogs, EventDocument& doc, const QString&) {
+            using Export = FileChooser::Export;
+            if (const auto written =
+                    importcommands::ExportTable(parent, dialogs, doc, chooser_.exportFolder(Export::Table)))
+                chooser_.rememberExport(Export::Table, *written);
         });
 }

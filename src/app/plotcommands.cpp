@@ -103,7 +103,7 @@ void PlotWindow::offerPdfInstead(const QString& reason) {
     Dialogs::FileRequest request;
     request.title = QStringLiteral("Specify file to save the page");
     request.filter = QStringLiteral("PDF file (*.pdf)");
-    request.initialFolder = chooser_.initialFolder();
+    request.initialFolder = chooser_.exportFolder(FileChooser::Export::Page);
     request.forSaving = true;
     request.confirmOverwrite = true;
     const std::optional<QString> path = dialogs_.chooseFile(this, request);
@@ -112,6 +112,8 @@ void PlotWindow::offerPdfInstead(const QString& reason) {
     if (const auto error =
             plot::WritePdfPage(*path, drawnView(), reduction(), centre(), ellipseTexts(), rowCount()))
         dialogs_.message(this, Dialogs::Icon::Exclamation, *error, Dialogs::Ok, Dialogs::Ok);
+    else
+        chooser_.rememberExport(FileChooser::Export::Page, *path);
 }
 
 // The plot area's image as a Windows bitmap, under exactly the name chosen.

@@ -8,22 +8,16 @@ namespace plotexport {
 
 namespace {
 
-struct FilterFormat {
-    plot::FileFormat format;
-    const char* suffix;
-};
 // In the order of PlotFilter.
-constexpr FilterFormat plotFormats[] = {{plot::FileFormat::Png, "png"},
-                                        {plot::FileFormat::Svg, "svg"},
-                                        {plot::FileFormat::Pdf, "pdf"},
-                                        {plot::FileFormat::Bmp, "bmp"}};
+constexpr plot::FileFormat plotFormats[] = {plot::FileFormat::Png, plot::FileFormat::Svg,
+                                            plot::FileFormat::Pdf, plot::FileFormat::Bmp};
+const QStringList plotSuffixes = {QStringLiteral("png"), QStringLiteral("svg"), QStringLiteral("pdf"),
+                                  QStringLiteral("bmp")};
+const QStringList resultSuffixes = {QStringLiteral("json"), QStringLiteral("txt")};
 
-QString withSuffix(const QString& path, const char* suffix) {
-    return QFileInfo(path).suffix().isEmpty() ? path + u'.' + QLatin1StringView(suffix) : path;
-}
-
-void tell(QWidget* parent, Dialogs& dialogs, const QString& text) {
-    dialogs.message(parent, Dialogs::Icon::Exclamation, text, Dialogs::Ok, Dialogs::Ok);
+void tell(QWidget* parent, Dialogs& dialogs, const QString& text,
+          Dialogs::Icon icon = Dialogs::Icon::Exclamation) {
+    dialogs.message(parent, icon, text, Dialogs::Ok, Dialogs::Ok);
 }
 
 } // namespace
@@ -31,43 +25,75 @@ void tell(QWidget* parent, Dialogs& dialogs, const QString& text) {
 const char* const PlotFilter =
     "PNG image (*.png);;SVG drawing (*.svg);;PDF page (*.pdf);;Windows bitmap (*.bmp)";
 
-void ExportPlot(QWidget* parent, Dialogs& dialogs, const QString& folder, const PlotView& view) {
+ExportTarget TargetOf(const QString& typed, int filter, const QStringList& suffixes) {
+    ExportTarget t;
+    t.format = qBound(0, filter, int(suffixes.size()) - 1);
+    t.path = typed;
+    const QString suffix = QFileInfo(typed).suffix();
+    if (suffix.isEmpty()) {
+        t.path += u'.' + suffixes.value(t.format);
+        return t;
+    }
+    for (int i = 0; i < suffixes.size(); ++i)
+        if (suffix.compare(suffixes[i], Qt::CaseInsensitive) == 0) {
+            t.format = i;
+            return t;
+        }
+    t.path += u'.' + suffixes.value(t.format);
+    t.note = QString("\".%1\" is not an extension this export writes: the file was written as %2.")
+                 .arg(suffix, QFileInfo(t.path).fileName());
+    return t;
+}
+
+std::optional<QString> ExportPlot(QWidget* parent, Dialogs& dialogs, const QString& folder,
+                                  const PlotView& view) {
     const std::optional<Dialogs::FileChoice> choice = dialogs.chooseFileAndFilter(
         parent, Dialogs::FileRequest::ToSave("Specify file to export the plot",
                                              QString::fromLatin1(PlotFilter), folder));
     if (!choice)
-        return;
-    const FilterFormat& f = plotFormats[qBound(0, choice->filter, int(std::size(plotFormats)) - 1)];
+        return std::nullopt;
+    const ExportTarget target = TargetOf(choice->path, choice->filter, plotSuffixes);
     plot::PlotFileRequest request;
-    request.fileName = withSuffix(choice->path, f.suffix);
-    request.format = f.format;
+    request.fileName = target.path;
+    request.format = plotFormats[target.format];
     request.view = view.view;
     request.ellipse = view.ellipse;
     request.size = view.side;
-    if (f.format != plot::FileFormat::Pdf) {
+    if (request.format != plot::FileFormat::Pdf) {
         const std::optional<int> side =
             dialogs.chooseNumber(parent, "Export plot", "Width and height in pixels:", view.side, 16, 20000);
         if (!side)
-            return;
+            return std::nullopt;
         request.size = *side;
     }
-    if (const auto error = plot::WritePlotFile(request, *view.reduction, *view.centre, view.rowCount))
+    if (const auto error = plot::WritePlotFile(request, *view.reduction, *view.centre, view.rowCount)) {
         tell(parent, dialogs, *error);
+        return std::nullopt;
+    }
+    if (!target.note.isEmpty())
+        tell(parent, dialogs, target.note, Dialogs::Icon::Information);
+    return target.path;
 }
 
-void ExportResults(QWidget* parent, Dialogs& dialogs, const QString& folder,
-                   const results::ResultsInput& input) {
+std::optional<QString> ExportResults(QWidget* parent, Dialogs& dialogs, const QString& folder,
+                                     const results::ResultsInput& input) {
     const std::optional<Dialogs::FileChoice> choice = dialogs.chooseFileAndFilter(
         parent, Dialogs::FileRequest::ToSave("Specify file to export the results",
                                              "JSON file (*.json);;Text report (*.txt)", folder));
     if (!choice)
-        return;
-    const bool json = choice->filter == 0;
-    const QString path = withSuffix(choice->path, json ? "json" : "txt");
+        return std::nullopt;
+    const ExportTarget target = TargetOf(choice->path, choice->filter, resultSuffixes);
+    const bool json = target.format == 0;
     const QByteArray bytes = json ? results::ResultsJson(input) : results::ResultsReport(input).toUtf8();
-    const common::SaveResult saved = common::SaveWholeFile(path, bytes);
-    if (!saved.saved())
-        tell(parent, dialogs, QString("The results could not be written to %1: %2").arg(path, saved.error));
+    const common::SaveResult saved = common::SaveWholeFile(target.path, bytes);
+    if (!saved.saved()) {
+        tell(parent, dialogs,
+             QString("The results could not be written to %1: %2").arg(target.path, saved.error));
+        return std::nullopt;
+    }
+    if (!target.note.isEmpty())
+        tell(parent, dialogs, target.note, Dialogs::Icon::Information);
+    return target.path;
 }
 
 } // namespace plotexport

@@ -6,6 +6,9 @@
 #include "results/resultsreport.h"
 
 #include <QString>
+#include <QStringList>
+
+#include <optional>
 
 class QWidget;
 
@@ -27,14 +30,27 @@ struct PlotView {
 /// The filters of Export plot, in the order of plot::FileFormat's use: PNG, SVG, PDF, BMP.
 extern const char* const PlotFilter;
 
-/// File > Export plot...: asks for the file (the format is that of the chosen filter; a name
-/// without an extension gets the filter's), then for PNG, BMP and SVG the side in pixels
-/// (offered: the plot area's), and draws the view there. PDF is one page as Print draws it.
-/// A failure is told in a message; cancelling either question writes nothing.
-void ExportPlot(QWidget* parent, Dialogs& dialogs, const QString& folder, const PlotView& view);
+/// Where an export writes and in which of its formats, from the name typed and the filter
+/// chosen: an extension among `suffixes` (one per filter, compared without case) chooses its
+/// format whatever the filter; a name without an extension gets the filter's; an unknown
+/// extension gets the filter's added after it, and `note` says so.
+struct ExportTarget {
+    QString path;
+    int format = 0; ///< index into `suffixes`
+    QString note;   ///< empty unless the name's extension was not one of `suffixes`
+};
+ExportTarget TargetOf(const QString& typed, int filter, const QStringList& suffixes);
 
-/// File > Export results...: JSON or the plain text report, by the chosen filter.
-void ExportResults(QWidget* parent, Dialogs& dialogs, const QString& folder,
-                   const results::ResultsInput& input);
+/// File > Export plot...: asks for the file (the format by TargetOf), then for PNG, BMP and SVG
+/// the side in pixels (offered: the plot area's), and draws the view there. PDF is one page as
+/// Print draws it. A failure is told in a message, and so is an extension the export did not
+/// know; cancelling either question writes nothing. Returns the file written.
+std::optional<QString> ExportPlot(QWidget* parent, Dialogs& dialogs, const QString& folder,
+                                  const PlotView& view);
+
+/// File > Export results...: JSON or the plain text report, by TargetOf (.json, .txt). Returns
+/// the file written.
+std::optional<QString> ExportResults(QWidget* parent, Dialogs& dialogs, const QString& folder,
+                                     const results::ResultsInput& input);
 
 } // namespace plotexport

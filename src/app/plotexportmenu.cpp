@@ -36,7 +36,9 @@ void PlotWindow::exportPlot() {
     view.centre = &centre();
     view.rowCount = rowCount();
     view.side = picPlot->width();
-    plotexport::ExportPlot(this, dialogs_, chooser_.initialFolder(), view);
+    if (const auto written =
+            plotexport::ExportPlot(this, dialogs_, chooser_.exportFolder(FileChooser::Export::Plot), view))
+        chooser_.rememberExport(FileChooser::Export::Plot, *written);
 }
 
 namespace {
@@ -63,5 +65,7 @@ void PlotWindow::exportResults() {
         fitted = fit::ReportOf(panel->result(), reduction(), centre(), document_.lines());
     const results::ResultsInput input{document_.eventTexts(), document_.lines(), &reduction(), &centre(),
                                       fitted ? &*fitted : nullptr};
-    plotexport::ExportResults(this, dialogs_, chooser_.initialFolder(), input);
+    if (const auto written = plotexport::ExportResults(
+            this, dialogs_, chooser_.exportFolder(FileChooser::Export::Results), input))
+        chooser_.rememberExport(FileChooser::Export::Results, *written);
 }

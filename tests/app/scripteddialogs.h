@@ -31,6 +31,9 @@ public:
     /// The next form is left with these texts (nothing: cancelled).
     void fill(const std::optional<QStringList>& texts) { formAnswers_.enqueue(texts); }
     QList<QStringList> formValues; ///< what each form offered
+    /// The next chooser with filters answers with this filter left chosen, whatever the name;
+    /// without it, the filter is the one the name's extension matches.
+    void leaveFilter(int filter) { filterAnswer_ = filter; }
     /// The next file chooser fails as an allocation inside the command would: std::bad_alloc.
     void failChooserAllocation() { failAllocation_ = true; }
 
@@ -41,6 +44,7 @@ public:
         messages.clear();
         fileRequests.clear();
         messageAnswers_.clear();
+        filterAnswer_.reset();
         fileAnswers_.clear();
         formAnswers_.clear();
         formValues.clear();
@@ -85,8 +89,17 @@ public:
         return formAnswers_.dequeue();
     }
 
+    std::optional<FileChoice> chooseFileAndFilter(QWidget* parent, const FileRequest& request) override {
+        std::optional<FileChoice> choice = Dialogs::chooseFileAndFilter(parent, request);
+        if (choice && filterAnswer_)
+            choice->filter = *filterAnswer_;
+        filterAnswer_.reset();
+        return choice;
+    }
+
 private:
     QQueue<std::optional<QStringList>> formAnswers_;
+    std::optional<int> filterAnswer_;
     QQueue<Button> messageAnswers_;
     QQueue<std::optional<QString>> fileAnswers_;
     bool failAllocation_ = false;

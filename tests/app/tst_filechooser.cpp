@@ -3,6 +3,10 @@
 
 #include "app/filechooser.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
 
 class TestFileChooser : public QObject {
@@ -12,6 +16,8 @@ private slots:
     void setUps_data();
     void setUps();
     void remembersTheLastChoice();
+    void choosersStartWhereTheUserWorks_data();
+    void choosersStartWhereTheUserWorks();
 };
 
 void TestFileChooser::setUps_data() {
@@ -46,7 +52,9 @@ void TestFileChooser::setUps() {
     const Dialogs::FileRequest r = dialogs.fileRequests.first();
     QCOMPARE(r.title, title);
     QCOMPARE(r.filter, filter);
-    QCOMPARE(r.initialFolder, QString("/data/asteroid"));
+    // Open starts among the examples; Save As and the bitmap never there (nothing is chosen yet).
+    QCOMPARE(r.initialFolder,
+             use == int(FileChooser::Use::OpenObservations) ? QString("/data/asteroid") : QDir::homePath());
     QCOMPARE(r.forSaving, forSaving);
     QCOMPARE(r.mustExist, mustExist);
     QCOMPARE(r.confirmOverwrite, confirmOverwrite);
@@ -69,6 +77,46 @@ void TestFileChooser::remembersTheLastChoice() {
     QVERIFY(chooser.show(nullptr, FileChooser::Use::SaveBitmap));
     QCOMPARE(chooser.fileName(), QString("/tmp/plot"));
     QCOMPARE(chooser.fileTitle(), QString("plot"));
+}
+
+// Save As and the exports start in the folder of the file last opened or saved, unless that is
+// the data root's (read-only examples) or cannot be written to; each export then keeps its own.
+void TestFileChooser::choosersStartWhereTheUserWorks_data() {
+    QTest::addColumn<QString>("opened"); // below the scratch folder
+    QTest::addColumn<bool>("work");      // Save As starts in the opened file's folder
+    QTest::newRow("the user's folder") << "events/a.OBS" << true;
+    QTest::newRow("an example in the data root") << "root/asteroid/a.OBS" << false;
+    QTest::newRow("elsewhere in the data root") << "root/other/a.OBS" << false;
+    QTest::newRow("a folder that cannot be written") << "locked/a.OBS" << false;
+    QTest::newRow("a folder whose name begins as the root's") << "root2/a.OBS" << true;
+}
+
+void TestFileChooser::choosersStartWhereTheUserWorks() {
+    QFETCH(QString, opened);
+    QFETCH(bool, work);
+    QTemporaryDir scratch;
+    for (const char* folder : {"events", "root/asteroid", "root/other", "locked", "root2", "plots"})
+        QVERIFY(QDir(scratch.path()).mkpath(folder));
+    QFile::setPermissions(scratch.filePath("locked"), QFile::ReadOwner | QFile::ExeOwner);
+    const QString path = scratch.filePath(opened);
+    const bool locked = opened.startsWith("locked") && QFileInfo(QFileInfo(path).path()).isWritable();
+    if (locked) // as root every folder can be written
+        QSKIP("this user can write to any folder");
+    ScriptedDialogs dialogs;
+    FileChooser chooser(dialogs);
+    chooser.setInitialFolder(scratch.filePath("root/asteroid"));
+    dialogs.choose(path);
+    QVERIFY(chooser.show(nullptr, FileChooser::Use::OpenObservations));
+    const QString expected = work ? QFileInfo(path).absolutePath() : QDir::homePath();
+    dialogs.choose(scratch.filePath("x.OBS"));
+    QVERIFY(chooser.show(nullptr, FileChooser::Use::SaveObservations));
+    QCOMPARE(dialogs.fileRequests.last().initialFolder, expected);
+    // After that Save As the work is in the scratch folder; an export remembers where it wrote.
+    QCOMPARE(chooser.exportFolder(FileChooser::Export::Plot), scratch.path());
+    chooser.rememberExport(FileChooser::Export::Plot, scratch.filePath("plots/p.png"));
+    QCOMPARE(chooser.exportFolder(FileChooser::Export::Plot), scratch.filePath("plots"));
+    QCOMPARE(chooser.exportFolder(FileChooser::Export::Results), scratch.path());
+    QFile::setPermissions(scratch.filePath("locked"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 QTEST_MAIN(TestFileChooser)

@@ -29,6 +29,8 @@ private slots:
     void tableOutAndIn();
     void plotInEachFormat_data();
     void plotInEachFormat();
+    void resultsByExtension_data();
+    void resultsByExtension();
     void results();
     void windowMenus();
 
@@ -112,8 +114,8 @@ void TestImportCommands::tableOutAndIn() {
     dialogs_.answer(Dialogs::Yes);
     QVERIFY(importcommands::ImportReports(nullptr, dialogs_, doc, {}));
     const QString table = temp_.filePath("t.csv");
-    dialogs_.choose(table);
-    importcommands::ExportTable(nullptr, dialogs_, doc, {});
+    dialogs_.choose(temp_.filePath("t")); // a name without an extension gets .csv
+    QCOMPARE(importcommands::ExportTable(nullptr, dialogs_, doc, {}), std::optional(table));
     EventDocument other;
     dialogs_.choose(table);
     dialogs_.answer(Dialogs::Yes);
@@ -122,27 +124,30 @@ void TestImportCommands::tableOutAndIn() {
     QVERIFY(dialogs_.fileRequests.at(1).forSaving);
 }
 
-// The filter chosen gives the format; a name without an extension gets the filter's.
+// The name's extension gives the format whatever the filter left chosen; a name without an
+// extension gets the filter's, and so does an unknown one, which is said.
 void TestImportCommands::plotInEachFormat_data() {
     QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("filter"); // PNG, SVG, PDF, BMP
     QTest::addColumn<QString>("written");
     QTest::addColumn<QByteArray>("start");
-    QTest::newRow("png") << "p.png"
-                         << "p.png" << QByteArray("\x89PNG");
-    QTest::newRow("svg") << "p.SVG"
-                         << "p.SVG" << QByteArray("<?xml");
-    QTest::newRow("pdf") << "p.pdf"
-                         << "p.pdf" << QByteArray("%PDF");
-    QTest::newRow("bmp") << "p.bmp"
-                         << "p.bmp" << QByteArray("BM");
-    QTest::newRow("no extension: the first filter") << "plain"
-                                                    << "plain.png" << QByteArray("\x89PNG");
+    QTest::addColumn<bool>("told");
+    QTest::newRow("png") << "p.png" << 0 << "p.png" << QByteArray("\x89PNG") << false;
+    QTest::newRow("svg typed, PNG filter") << "vs2.svg" << 0 << "vs2.svg" << QByteArray("<?xml") << false;
+    QTest::newRow("SVG in capitals") << "p.SVG" << 0 << "p.SVG" << QByteArray("<?xml") << false;
+    QTest::newRow("pdf typed, BMP filter") << "p.pdf" << 3 << "p.pdf" << QByteArray("%PDF") << false;
+    QTest::newRow("bmp typed, SVG filter") << "p.bmp" << 1 << "p.bmp" << QByteArray("BM") << false;
+    QTest::newRow("no extension: the filter's") << "plain" << 2 << "plain.pdf" << QByteArray("%PDF") << false;
+    QTest::newRow("unknown extension: the filter's added")
+        << "p.jpg" << 0 << "p.jpg.png" << QByteArray("\x89PNG") << true;
 }
 
 void TestImportCommands::plotInEachFormat() {
     QFETCH(QString, name);
+    QFETCH(int, filter);
     QFETCH(QString, written);
     QFETCH(QByteArray, start);
+    QFETCH(bool, told);
     reduce::Reduction reduction;
     reduce::Centre centre;
     plotexport::PlotView view;
@@ -150,11 +155,45 @@ void TestImportCommands::plotInEachFormat() {
     view.centre = &centre;
     view.side = 123; // offered as the side, and taken by the plain form of the question
     dialogs_.choose(temp_.filePath(name));
-    plotexport::ExportPlot(nullptr, dialogs_, {}, view);
+    dialogs_.leaveFilter(filter);
+    if (told)
+        dialogs_.answer(Dialogs::Ok);
+    QCOMPARE(plotexport::ExportPlot(nullptr, dialogs_, {}, view), std::optional(temp_.filePath(written)));
     const QByteArray bytes = ReadAll(temp_.filePath(written));
     QVERIFY2(bytes.startsWith(start), qPrintable(written));
     if (start == "BM" || start.startsWith("\x89"))
         QCOMPARE(QImage::fromData(bytes).size(), QSize(123, 123));
+    QCOMPARE(dialogs_.messages.size(), told ? 1 : 0);
+    if (told)
+        QCOMPARE(
+            dialogs_.messages.first().text,
+            QString("\".jpg\" is not an extension this export writes: the file was written as p.jpg.png."));
+    QVERIFY(dialogs_.allAnswersUsed());
+}
+
+// The results likewise: a .txt name is the text report even with the JSON filter chosen.
+void TestImportCommands::resultsByExtension_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("filter"); // JSON, text
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<bool>("json");
+    QTest::newRow("txt typed, JSON filter") << "vs2-results.txt" << 0 << "vs2-results.txt" << false;
+    QTest::newRow("json typed, text filter") << "r.JSON" << 1 << "r.JSON" << true;
+    QTest::newRow("no extension: the filter's") << "r" << 1 << "r.txt" << false;
+}
+
+void TestImportCommands::resultsByExtension() {
+    QFETCH(QString, name);
+    QFETCH(int, filter);
+    QFETCH(QString, written);
+    QFETCH(bool, json);
+    EventDocument doc;
+    doc.reduce();
+    const results::ResultsInput input{doc.eventTexts(), doc.lines(), &doc.reduction(), &doc.centre(), {}};
+    dialogs_.choose(temp_.filePath(name));
+    dialogs_.leaveFilter(filter);
+    QCOMPARE(plotexport::ExportResults(nullptr, dialogs_, {}, input), std::optional(temp_.filePath(written)));
+    QCOMPARE(ReadAll(temp_.filePath(written)).startsWith("{"), json);
     QVERIFY(dialogs_.messages.isEmpty());
 }
 
