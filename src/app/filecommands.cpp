@@ -8,6 +8,8 @@
 
 #include "document/eventdocument.h"
 
+#include "common/wholefile.h"
+
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
@@ -121,8 +123,27 @@ void RecordWindow::openCommandLine(const QByteArrayList& args) {
     openPath(argument.path);
 }
 
+// A save of a hard-linked file that did not end left the file's old content in its backup:
+// restored on Yes (and the backup removed), or the file opened as it is, the backup kept.
+void RecordWindow::offerBackup(const QString& path) {
+    if (!common::HasLeftoverBackup(path))
+        return;
+    const QString backup = common::BackupOf(path).shown();
+    if (ask(Dialogs::Icon::Question,
+            QStringLiteral("A save of the file %1 did not end: its content before that save is in %2.")
+                    .arg(Shown(path), QDir::toNativeSeparators(backup)) +
+                CrLf + CrLf +
+                QStringLiteral(
+                    "Restore the file from it? (No opens the file as it is now and keeps the backup.)"),
+            Dialogs::Yes | Dialogs::No, Dialogs::Yes) != Dialogs::Yes)
+        return;
+    if (const std::optional<QString> error = common::RestoreBackup(path))
+        refuse(QStringLiteral("Cannot restore the file") + CrLf + Shown(path) + CrLf + CrLf + *error);
+}
+
 // The document changes only once the whole file has been read.
 void RecordWindow::openPath(const QString& path) {
+    offerBackup(path);
     QString error;
     bool opened = false;
     {
@@ -195,6 +216,7 @@ bool RecordWindow::confirmEncoding(const QString& path) {
 bool RecordWindow::writeFile(const QString& path) {
     if (!confirmCuts(obsfile::HeaderCuts(document_.eventTexts()), true) || !confirmEncoding(path))
         return false;
+    bool overwrite = false;
     common::SaveResult result = document_.saveChecked(path);
     if (result.status == common::SaveStatus::ChangedOnDisk) {
         switch (ask(Dialogs::Icon::Question,
@@ -203,6 +225,7 @@ bool RecordWindow::writeFile(const QString& path) {
                         .arg(Shown(path)),
                     Dialogs::Yes | Dialogs::No | Dialogs::SaveAs, Dialogs::No)) {
         case Dialogs::Yes:
+            overwrite = true;
             result = document_.saveChecked(path, true);
             break;
         case Dialogs::SaveAs:
@@ -210,6 +233,19 @@ bool RecordWindow::writeFile(const QString& path) {
         default:
             return false;
         }
+    }
+    if (result.status == common::SaveStatus::BackupLeft) {
+        // The backup may be the only copy of what the file held: it goes only when the user says so.
+        if (ask(Dialogs::Icon::Question,
+                QStringLiteral("The file %1 is not saved: %2").arg(Shown(path), result.error) + CrLf + CrLf +
+                    QStringLiteral("Discard the backup and save? (No keeps the backup and does not save; "
+                                   "opening the file again offers to restore it.)"),
+                Dialogs::Yes | Dialogs::No, Dialogs::No) != Dialogs::Yes)
+            return false;
+        if (const std::optional<QString> error = common::DiscardBackup(path))
+            result.error = *error;
+        else
+            result = document_.saveChecked(path, overwrite);
     }
     if (!result.saved()) {
         refuse(QStringLiteral("Cannot save the file") + CrLf + Shown(path) + CrLf + CrLf + result.error +

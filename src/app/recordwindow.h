@@ -138,6 +138,7 @@ private:
     // Files (filecommands.cpp).
     bool writeFile(const QString& path);
     void openPath(const QString& path);
+    void offerBackup(const QString& path);
     void remember(const QString& path);
     void fillRecentMenu();
     bool confirmEncoding(const QString& path);

@@ -39,8 +39,8 @@ std::vector<Option> ReduceOptions(Settings& s) {
              return std::nullopt;
          }},
         {"--output", "OUT.OBS",
-         "With --sort: write the sorted file to OUT.OBS (replaced atomically)\n"
-         "instead of standard output. With an import: the file written.",
+         "With --sort: write the sorted file to OUT.OBS instead of standard\n"
+         "output. With an import: the file written. See \"Saving\" below.",
          [&s](const QString& v) -> std::optional<QString> {
              if (v.isEmpty())
                  return QString("--output needs a file name");
@@ -107,6 +107,13 @@ QString HelpText(const std::vector<Option>& table) {
         text += "  " + head.leftJustified(20) + (head.size() > 20 ? "\n" + QString(23, u' ') : QString(u' '));
         text += QString(o.help).replace(u'\n', "\n" + QString(23, u' ')) + u'\n';
     }
+    text += "\nSaving: every file written (--output, plots, --export-table, --report) is an\n"
+            "atomic rename of a complete new file over the old one, except a file with\n"
+            "several hard links: it is rewritten in place, so every link sees the new\n"
+            "content, guarded by a backup .NAME.tessarc-backup beside it, flushed to disk\n"
+            "first and removed once the rewrite has been read back. A backup left by a\n"
+            "save that did not end is never overwritten: the write of that file fails\n"
+            "(exit status 1) and names it, until it is restored or removed.\n";
     text += "\nWarnings (missing data files, an unusable parallax or date) go to standard error.\n"
             "Exit status: 0 on success, 1 when the file cannot be read, written or sorted,\n"
             "2 for a wrong command line.\n";

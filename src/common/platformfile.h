@@ -114,9 +114,13 @@ QStringList KeepMetadata(int fd, const FileStatus& old, const FilePath& oldPath)
 int ReplaceThroughShortName(const FilePath& target, const QByteArray& bytes, const FileStatus* old,
                             QStringList* notKept);
 
-/// Writes `bytes` to a new file of a short name beside `near` and returns that name (empty and
-/// *error set on failure).
-FilePath WriteBeside(const FilePath& near, const QByteArray& bytes, int* error);
+/// Writes `bytes` to the new file `path` (readable and writable by its owner only), never over
+/// an existing one (EEXIST), and flushes the file and its folder to disk, so that the file is
+/// there whole after a crash. Returns 0 or an error number; on failure nothing is left behind.
+int WriteNewFileSynced(const FilePath& path, const QByteArray& bytes);
+
+/// Removes a file and flushes its folder to disk; true when it is gone.
+bool RemoveFileSynced(const FilePath& path);
 
 /// Overwrites the existing regular file `path` in place with `bytes` (its inode, and so every
 /// hard link, keeps), truncates it to their size and flushes it to disk. Returns 0 or an error

@@ -100,11 +100,19 @@ int ReplaceThroughShortName(const FilePath& target, const QByteArray& bytes, con
     return 0;
 }
 
-FilePath WriteBeside(const FilePath& near, const QByteArray& bytes, int* error) {
-    const QString name = near.qtName() + QStringLiteral(".tessarc-backup");
-    QFile f(name);
-    *error = f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.flush() ? 0 : EIO;
-    return *error ? FilePath() : FilePath(name);
+int WriteNewFileSynced(const FilePath& path, const QByteArray& bytes) {
+    QFile f(path.qtName());
+    if (f.exists())
+        return EEXIST;
+    if (!f.open(QIODevice::NewOnly) || f.write(bytes) != bytes.size() || !f.flush()) {
+        f.remove();
+        return EIO;
+    }
+    return 0;
+}
+
+bool RemoveFileSynced(const FilePath& path) {
+    return RemoveFile(path);
 }
 
 int OverwriteInPlace(const FilePath& path, const QByteArray& bytes, std::uint64_t) {

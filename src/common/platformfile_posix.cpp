@@ -295,19 +295,24 @@ int ReplaceThroughShortName(const FilePath& target, const QByteArray& bytes, con
     return 0;
 }
 
-FilePath WriteBeside(const FilePath& near, const QByteArray& bytes, int* error) {
-    QByteArray name;
-    const int fd = MakeTemporary(near.folder(), "tessarc-backup-", &name);
-    if (fd < 0) {
-        *error = errno;
-        return {};
+int WriteNewFileSynced(const FilePath& path, const QByteArray& bytes) {
+    const int fd = open(path.native().constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return errno;
+    const int error = SyncAndClose(fd, WriteAll(fd, bytes, 0));
+    if (error) {
+        unlink(path.native().constData());
+        return error;
     }
-    *error = FillAndClose(fd, bytes, nullptr, near, nullptr);
-    if (*error) {
-        unlink(name.constData());
-        return {};
-    }
-    return FilePath::FromNative(name);
+    SyncFolder(path.folder());
+    return 0;
+}
+
+bool RemoveFileSynced(const FilePath& path) {
+    if (unlink(path.native().constData()) != 0 && errno != ENOENT)
+        return false;
+    SyncFolder(path.folder());
+    return true;
 }
 
 int OverwriteInPlace(const FilePath& path, const QByteArray& bytes, std::uint64_t expectedInode) {

@@ -73,19 +73,19 @@ SaveResult Atomically(const FilePath& target, const QByteArray& bytes, const Fil
     return r;
 }
 
-// Several hard links: every link must see the new content, so the file itself is overwritten,
-// with a backup copy to put back if anything goes wrong on the way.
+// Several hard links: every link must see the new content, so the file itself is rewritten,
+// with the old content in its backup, on disk before the file is touched.
 SaveResult InPlace(const FilePath& target, const QByteArray& bytes, const FileStatus& old) {
     const platform::ReadResult before =
         platform::ReadRegularFile(target, std::numeric_limits<qsizetype>::max() / 2);
     if (before.outcome != platform::ReadOutcome::Read)
         return Failure(QStringLiteral("The file could not be read for its backup copy: %1")
                            .arg(ErrorText(before.error ? before.error : EIO)));
-    int error = 0;
-    const FilePath backup = platform::WriteBeside(target, before.bytes, &error);
-    if (backup.isEmpty())
-        return Failure(QStringLiteral("No backup copy could be written: %1").arg(ErrorText(error)));
-    error = platform::OverwriteInPlace(target, bytes, old.identity.inode);
+    const FilePath backup = BackupOf(target);
+    if (const int error = platform::WriteNewFileSynced(backup, before.bytes))
+        return Failure(
+            QStringLiteral("No backup copy %1 could be written: %2").arg(backup.shown(), ErrorText(error)));
+    int error = platform::OverwriteInPlace(target, bytes, old.identity.inode);
     QString reason = error ? ErrorText(error) : QString();
     if (!error) {
         const platform::ReadResult check = platform::ReadRegularFile(target, bytes.size());
@@ -93,14 +93,14 @@ SaveResult InPlace(const FilePath& target, const QByteArray& bytes, const FileSt
             reason = QStringLiteral("The file did not read back as it was written.");
     }
     if (reason.isEmpty()) {
-        platform::RemoveFile(backup);
+        platform::RemoveFileSynced(backup);
         SaveResult r;
         r.status = SaveStatus::Saved;
         r.inPlace = true;
         return r;
     }
     if (platform::OverwriteInPlace(target, before.bytes, old.identity.inode) == 0) {
-        platform::RemoveFile(backup);
+        platform::RemoveFileSynced(backup);
         return Failure(reason + QStringLiteral(" The file has been put back as it was."));
     }
     return Failure(
@@ -178,12 +178,63 @@ SaveResult SaveWholeFile(const FilePath& path, const QByteArray& bytes, const Sa
     const FilePath target = platform::ResolveLinks(path);
     if (const std::optional<QString> refusal = Refusal(now, target))
         return Failure(*refusal);
+    if (HasLeftoverBackup(target)) {
+        SaveResult r;
+        r.status = SaveStatus::BackupLeft;
+        r.backup = BackupOf(target);
+        r.error = QStringLiteral("The backup %1 of a save that did not end is still there; it holds the file "
+                                 "as it was before that save. Restore it or discard it first.")
+                      .arg(r.backup.shown());
+        return r;
+    }
     const bool exists = !now.error;
     SaveResult r = exists && now.links > 1 ? InPlace(target, bytes, now)
                                            : Atomically(target, bytes, exists ? &now : nullptr);
     if (r.saved())
         r.identity = IdentityOf(target);
     return r;
+}
+
+FilePath BackupOf(const FilePath& path) {
+    const FilePath target = platform::ResolveLinks(path);
+    return FilePath::FromNative(target.folder().native() + "/." + target.fileNameBytes() + ".tessarc-backup");
+}
+
+bool HasLeftoverBackup(const FilePath& path) {
+    // Anything but "no such file" may be a backup: it is not passed over. A name too long for
+    // a backup beside it cannot have one.
+    const int error = platform::Stat(BackupOf(path)).error;
+    return error != ENOENT && error != ENAMETOOLONG;
+}
+
+std::optional<QString> RestoreBackup(const FilePath& path) {
+    const FilePath backup = BackupOf(path);
+    QString error;
+    const std::optional<WholeFile> old =
+        ReadWholeFile(backup, std::numeric_limits<qsizetype>::max() / 2, &error);
+    if (!old)
+        return QStringLiteral("The backup %1 cannot be read: %2").arg(backup.shown(), error);
+    const FilePath target = platform::ResolveLinks(path);
+    const FileStatus now = platform::Stat(target);
+    // In place, as the save that left it would have written, so that every hard link gets it back.
+    const int failed = now.error ? EIO
+                       : now.kind == FileKind::Regular
+                           ? platform::OverwriteInPlace(target, old->bytes, now.identity.inode)
+                           : EINVAL;
+    if (failed)
+        return QStringLiteral("The file cannot be restored: %1")
+            .arg(ErrorText(now.error ? now.error : failed));
+    if (!platform::RemoveFileSynced(backup))
+        return QStringLiteral("The file is restored, but its backup %1 cannot be removed.")
+            .arg(backup.shown());
+    return std::nullopt;
+}
+
+std::optional<QString> DiscardBackup(const FilePath& path) {
+    const FilePath backup = BackupOf(path);
+    if (!platform::RemoveFileSynced(backup))
+        return QStringLiteral("The backup %1 cannot be removed: %2").arg(backup.shown(), ErrorText(errno));
+    return std::nullopt;
 }
 
 } // namespace common

@@ -35,6 +35,7 @@ FileIdentity IdentityOf(const FilePath& path);
 enum class SaveStatus {
     Saved,
     ChangedOnDisk, ///< the file is not what SaveOptions::expected says: nothing was written
+    BackupLeft,    ///< the backup of an earlier in-place save is still there: nothing was written
     Failed,        ///< nothing was written (or the old content was put back); see error
 };
 
@@ -49,6 +50,7 @@ struct SaveResult {
     QString error;         ///< why it failed, naming the folder or file at fault where not the target
     QStringList notKept;   ///< metadata of the old file the new one could not keep ("the group")
     bool inPlace = false;  ///< written in place (several hard links): the one save that is not atomic
+    FilePath backup;       ///< with BackupLeft: the backup found
     FileIdentity identity; ///< of the file as saved
     bool saved() const { return status == SaveStatus::Saved; }
     /// What the user should be told after a successful save (empty when nothing): the metadata
@@ -62,11 +64,29 @@ struct SaveResult {
 /// - Atomic in general (QSaveFile): on any failure the old file stays whole.
 /// - A file name too long for QSaveFile's temporary name (or not expressible as a QString) goes
 ///   through a temporary of a short name in the same folder, renamed over it.
-/// - A file with several hard links is written in place so that every link sees the new
-///   content: a backup copy first, then the write, then a read-back check; on failure the old
-///   content is put back (or, if even that fails, the backup is kept and named).
+/// - A file with several hard links is rewritten in place so that every link sees the new
+///   content, guarded by a backup: the old content goes to BackupOf(path), flushed to disk
+///   before the file is touched, then the file is rewritten and read back, and only then is the
+///   backup removed. On failure the old content is put back (or, if even that fails, the backup
+///   is kept and named). Should the program die meanwhile, the backup stays for the next open.
 /// - Refused without writing: an empty name, a folder or special file, a read-only folder (the
-///   folder named) or file, and a file that differs from options.expected.
+///   folder named) or file, a file that differs from options.expected, and a file whose backup
+///   is left from an earlier in-place save (SaveStatus::BackupLeft): that backup is never
+///   overwritten, and the file is not saved until the backup is restored or discarded.
 SaveResult SaveWholeFile(const FilePath& path, const QByteArray& bytes, const SaveOptions& options = {});
+
+/// The backup an in-place save of `path` keeps while it rewrites the file: `.NAME.tessarc-backup`
+/// beside the file that `path` names once its symlinks are followed.
+FilePath BackupOf(const FilePath& path);
+
+/// Whether the backup of an in-place save of `path` was left behind (a save that did not end).
+bool HasLeftoverBackup(const FilePath& path);
+
+/// Puts the content of the leftover backup back into the file (in place, so that every hard
+/// link sees it), then removes the backup. The reason when it cannot (the backup then stays).
+std::optional<QString> RestoreBackup(const FilePath& path);
+
+/// Removes the leftover backup of `path`; the reason when it cannot.
+std::optional<QString> DiscardBackup(const FilePath& path);
 
 } // namespace common

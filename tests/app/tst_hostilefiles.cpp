@@ -22,6 +22,8 @@
 #include <cmath>
 #include <optional>
 
+#include <unistd.h>
+
 using L = RecordWindowFixture;
 
 namespace {
@@ -177,6 +179,8 @@ private slots:
     void missingSeriesFolder();
     void saveUnderFaults_data();
     void saveUnderFaults();
+    void leftoverBackup_data();
+    void leftoverBackup();
     void commandLineName_data();
     void commandLineName();
     void allocationFailure_data();
@@ -374,6 +378,52 @@ void TestHostileFiles::saveUnderFaults() {
     QVERIFY(!f.document.isModified());
     QCOMPARE(ReadAll(path),
              (f.document.data().headerLine() + CrLf + before.lines.join(CrLf) + CrLf).toLatin1());
+}
+
+// A save of a hard-linked file killed midway: the file cut short, its old content in the backup.
+// Open offers to restore it; kept, the backup stops every save until the user discards it.
+void TestHostileFiles::leftoverBackup_data() {
+    QTest::addColumn<bool>("restore");
+    QTest::newRow("restored on open") << true;
+    QTest::newRow("kept, then discarded on save") << false;
+}
+
+void TestHostileFiles::leftoverBackup() {
+    QFETCH(bool, restore);
+    RecordWindowFixture f;
+    const QString path = f.path("event.OBS"), backup = f.path(".event.OBS.tessarc-backup");
+    const QByteArray whole = (Header() + CrLf + Records.join(CrLf) + CrLf).toLatin1();
+    const QByteArray cut = whole.left(Header().size() + 2 + 20);
+    QVERIFY(WriteAll(path, cut) && WriteAll(backup, whole));
+    QVERIFY(::link(QFile::encodeName(path).constData(), QFile::encodeName(f.path("link.OBS")).constData()) ==
+            0);
+
+    f.dialogs.choose(path);
+    f.dialogs.answer(restore ? Dialogs::Yes : Dialogs::No);
+    f.window->openFile();
+    QVERIFY(f.dialogs.allAnswersUsed());
+    const auto& offer = f.dialogs.messages.first();
+    QVERIFY2(offer.text.contains(QDir::toNativeSeparators(backup)) && offer.text.contains("Restore"),
+             qPrintable(offer.text));
+    if (restore) {
+        QCOMPARE(f.list()->model()->rowCount(), Records.size());
+        QCOMPARE(ReadAll(f.path("link.OBS")), whole);
+        QVERIFY(!QFile::exists(backup));
+        return;
+    }
+    QCOMPARE(ReadAll(path), cut);
+    f.addObserver("Eva Falk", "12");
+    f.dialogs.answer(Dialogs::No);
+    QVERIFY(!f.window->saveFile());
+    QVERIFY2(f.dialogs.messages.last().text.contains("Discard the backup"),
+             qPrintable(f.dialogs.messages.last().text));
+    QCOMPARE(ReadAll(path), cut);
+    QCOMPARE(ReadAll(backup), whole);
+    f.dialogs.answer(Dialogs::Yes);
+    f.dialogs.answer(Dialogs::Ok); // the note that the save was not atomic
+    QVERIFY(f.window->saveFile());
+    QVERIFY(!QFile::exists(backup));
+    QVERIFY(ReadAll(f.path("link.OBS")).contains("Eva Falk"));
 }
 
 // The file named on the command line, given as bytes and relative to the current folder. A name

@@ -62,6 +62,8 @@ private slots:
     void saveKeepsMetadata();
     void saveThroughSymlink();
     void saveHardLinked();
+    void leftoverBackup_data();
+    void leftoverBackup();
     void saveLongNames_data();
     void saveLongNames();
     void nameNotUtf8();
@@ -219,6 +221,47 @@ void TestWholeFile::saveHardLinked() {
         QCOMPARE(IdentityOf(path("one")).inode, before.inode);
     }
     QCOMPARE(Entries(dir_->path()), (QStringList{"one", "two"}));
+}
+
+// What a save of a hard-linked file killed midway leaves: the file cut short, its old content in
+// the backup named after it. No save overwrites that backup; restoring puts the content back into
+// every link; discarding lets saves go on.
+void TestWholeFile::leftoverBackup_data() {
+    QTest::addColumn<bool>("restore");
+    QTest::newRow("restored") << true;
+    QTest::newRow("discarded") << false;
+}
+
+void TestWholeFile::leftoverBackup() {
+    QFETCH(bool, restore);
+    QVERIFY(WriteAll(path("one"), Old.left(3)));
+    QVERIFY(link(QFile::encodeName(path("one")).constData(), QFile::encodeName(path("two")).constData()) ==
+            0);
+    QVERIFY(QFile::link("one", path("soft")));
+    QCOMPARE(BackupOf(path("soft")).shown(), path(".one.tessarc-backup"));
+    QVERIFY(!HasLeftoverBackup(path("one")));
+    QVERIFY(WriteAll(path(".one.tessarc-backup"), Old));
+    const FileIdentity before = IdentityOf(path("one"));
+    QVERIFY(HasLeftoverBackup(path("soft")));
+    for (const char* name : {"one", "soft"}) {
+        const SaveResult r = SaveWholeFile(path(name), New);
+        QCOMPARE(r.status, SaveStatus::BackupLeft);
+        QCOMPARE(r.backup.shown(), path(".one.tessarc-backup"));
+        QVERIFY2(r.error.contains(path(".one.tessarc-backup")), qPrintable(r.error));
+    }
+    QCOMPARE(ReadAll(path("one")), Old.left(3));
+    QCOMPARE(ReadAll(path(".one.tessarc-backup")), Old);
+    if (restore) {
+        QCOMPARE(RestoreBackup(path("one")), std::nullopt);
+        QCOMPARE(ReadAll(path("two")), Old);
+        QCOMPARE(IdentityOf(path("one")).inode, before.inode);
+    } else {
+        QCOMPARE(DiscardBackup(path("one")), std::nullopt);
+    }
+    QVERIFY(!HasLeftoverBackup(path("one")));
+    QVERIFY(SaveWholeFile(path("one"), New).saved());
+    QCOMPARE(ReadAll(path("two")), New);
+    QCOMPARE(Entries(dir_->path()), (QStringList{"one", "soft", "two"}));
 }
 
 void TestWholeFile::saveLongNames_data() {

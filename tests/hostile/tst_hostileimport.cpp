@@ -100,6 +100,13 @@ void TestHostileImport::refused_data() {
         << QByteArray("touch r.txt && ln -s r.txt l.txt")
         << QByteArray("--report r.txt --export-table l.txt a.OBS") << 2
         << QByteArray("--export-table and --report both write r.txt") << "";
+    // The backup of a save of a hard-linked file that did not end is never overwritten.
+    QTest::newRow("backup left by a save")
+        << QByteArray("cp a.OBS h.OBS && ln h.OBS h2.OBS && echo old > .h.OBS.tessarc-backup")
+        << QByteArray("--sort name --output h.OBS a.OBS") << 1
+        << QByteArray("cannot write h.OBS: The backup ./.h.OBS.tessarc-backup of a save that did not end is "
+                      "still there")
+        << "";
     QTest::newRow("circle, held ratio") << QByteArray() << QByteArray("--fit --circle --hold ratio=0.5 a.OBS")
                                         << 2 << QByteArray("--circle cannot be combined with --hold") << "";
     QTest::newRow("circle, held angle") << QByteArray() << QByteArray("--fit --hold pa=30 --circle a.OBS")
