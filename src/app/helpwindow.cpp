@@ -43,7 +43,8 @@ QString HelpWindow::GuideText() {
 asteroid, keeps them in an observation file (<tt>.OBS</tt>) and plots the chords that the
 observers' lines of sight cut across the asteroid's shadow.</p>
 <p>Press <b>Enter</b> in any box to move on to the next one, in the order the boxes are meant to
-be filled. A box selects its whole text when you enter it, so typing replaces what it held.</p>
+be filled: from the last box of the event to the observer's name (Tab or the mouse reaches the
+list of records). A box selects its whole text when you enter it, so typing replaces what it held.</p>
 
 <h3>Entering the event</h3>
 <p>Fill the <b>Event details</b> once per event:</p>

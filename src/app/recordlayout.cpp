@@ -171,6 +171,10 @@ QWidget* RecordWindow::createObservationList() {
     // A fixed-pitch font lines up the columns of the 60-character lines.
     lstObs->setFont(FixedPitchFont());
     lstObs->setUniformItemSizes(true); // a file may bring tens of thousands of lines
+    // The style draws no focus frame around a list without a current line: the frame here shows
+    // where typing goes, of the same width focused or not, so that nothing moves.
+    lstObs->setStyleSheet(QStringLiteral("QListView { border: 2px solid palette(mid); }"
+                                         "QListView:focus { border: 2px solid palette(highlight); }"));
     const int digit = QFontMetrics(lstObs->font()).horizontalAdvance(QLatin1Char('0'));
     const int frame = 2 * lstObs->frameWidth() + lstObs->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     lstObs->setMinimumWidth(digit * 62 + frame + 8);

@@ -248,9 +248,10 @@ void RecordWindow::redo() {
     document_.undoStack()->redo();
 }
 
-// Key preview: the window sees each key before the control that has the focus. Enter moves on
-// by a Tab queued behind it, and the Enter itself still reaches the control (a push button is
-// pressed instead). F1 opens the help.
+// Key preview: the window sees each key before the control that has the focus. Enter moves the
+// focus on at once, as a Tab does, so that what is typed next goes to the next control however
+// fast it comes; the Enter itself still reaches the control (a push button is pressed instead).
+// F1 opens the help.
 bool RecordWindow::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::FocusIn:
@@ -319,9 +320,20 @@ bool RecordWindow::keyPreview(QObject* watched, const QKeyEvent* key) {
             button->click();
             return true;
         }
-        QCoreApplication::postEvent(focus, new QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier));
+        moveFocusOnEnter(focus);
     }
     return false;
+}
+
+// The Enter walk is the tab order without the list: Enter in the last event box goes on to the
+// observer's name, and the list is reached with Tab or the mouse.
+void RecordWindow::moveFocusOnEnter(QWidget* from) {
+    for (QWidget* w = from; w;) {
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QCoreApplication::sendEvent(w, &tab);
+        QWidget* now = focusWidget();
+        w = now == lstObs && now != w ? now : nullptr;
+    }
 }
 
 bool RecordWindow::event(QEvent* event) {

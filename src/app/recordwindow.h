@@ -120,6 +120,7 @@ private:
     void showTitle(const QString& fileTitle);
     bool boxTakesUndoKey(QLineEdit* box, const QKeyEvent* key) const;
     void boxEntered(QLineEdit* box);
+    void moveFocusOnEnter(QWidget* from);
     bool keyPreview(QObject* watched, const QKeyEvent* key);
 
     // Texts between the boxes and the records.

@@ -28,6 +28,8 @@ private slots:
     void startState();
     void enterWalksTheTabOrder();
     void enterStillReachesTheControl();
+    void keyboardOnlyTyping();
+    void listShowsItsFocus();
     void boxSelectsAllOnEntry();
     void helpOpensTheGuide();
     void activationPointsTheChooserAtTheDataRoot();
@@ -230,28 +232,27 @@ void TestRecordWindow::startState() {
     QVERIFY(!(f.window->windowFlags() & Qt::WindowCloseButtonHint));
 }
 
-// Enter in each control up to the first button moves the focus to the next one in tab order, by
-// a queued Tab.
+// Enter in each control up to the first button moves the focus to the next one in tab order at
+// once; the list is left out (Tab reaches it).
 void TestRecordWindow::enterWalksTheTabOrder() {
     RecordWindowFixture f;
     QVERIFY(f.showActive());
     const QStringList order = {"txtYear", "txtMonth", "txtDay", "txtAsteroid", "txtDRA", "txtDDec",
                                "txtParallax", "txtStar", "txtRAH", "txtRAM", "txtRAS", "txtDD", "txtDM",
-                               "txtDS", "lstObs", "txtName", "txtLongD", "txtLongM", "txtLongS", "txtLatD",
-                               "txtLatM", "txtLatS", "txtAlt", "txtTdH", "txtTdM", "txtTdS", "txtTrH",
-                               "txtTrM", "txtTrS",
+                               "txtDS", "txtName", "txtLongD", "txtLongM", "txtLongS", "txtLatD", "txtLatM",
+                               "txtLatS", "txtAlt", "txtTdH", "txtTdM", "txtTdS", "txtTrH", "txtTrM",
+                               "txtTrS",
                                // the detail controls continue the walk
                                "cboResult", "txtSigmaD", "txtSigmaR", "txtStart", "txtEnd", "txtExposure",
                                "cboDatum", "txtClock", "chkUseInFit", "cmdAdd"};
     QCOMPARE(QApplication::focusWidget()->objectName(), order.first());
     for (qsizetype i = 1; i < order.size(); ++i) {
-        QWidget* from = QApplication::focusWidget();
-        QTest::keyClick(from, Qt::Key_Return);
-        // The Tab is queued: the focus moves only when the event loop runs.
-        QCOMPARE(QApplication::focusWidget(), from);
-        QCoreApplication::processEvents();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget()->objectName(), order[i]);
     }
+    f.box("txtDS")->setFocus();
+    QTest::keyClick(f.box("txtDS"), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), f.list());
 }
 
 void TestRecordWindow::enterStillReachesTheControl() {
@@ -262,8 +263,39 @@ void TestRecordWindow::enterStillReachesTheControl() {
     QSignalSpy returned(ds, &QLineEdit::returnPressed);
     QTest::keyClick(ds, Qt::Key_Enter, Qt::KeypadModifier);
     QCOMPARE(returned.count(), 1);
+    QCOMPARE(QApplication::focusWidget(), f.box("txtName"));
+}
+
+// An event and an observer typed with the keyboard alone, each key going where the focus is
+// when it comes (as the window system delivers them), with no pause for the event loop between.
+void TestRecordWindow::keyboardOnlyTyping() {
+    RecordWindowFixture f;
+    QVERIFY(f.showActive());
+    const QStringList typed = {"2013",   "10",         "25",      "(1) Ceres", "4.0852", "-22.56",
+                               "2.6774", "TYC865-911", "11",      "57",        "52.764", "9",
+                               "7",      "49.84",      "Hampton", "-70"};
+    for (const QString& text : typed) {
+        for (const QChar c : text)
+            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    }
     QCoreApplication::processEvents();
+    const QStringList boxes = {"txtYear",     "txtMonth", "txtDay",  "txtAsteroid", "txtDRA", "txtDDec",
+                               "txtParallax", "txtStar",  "txtRAH",  "txtRAM",      "txtRAS", "txtDD",
+                               "txtDM",       "txtDS",    "txtName", "txtLongD"};
+    for (qsizetype i = 0; i < boxes.size(); ++i)
+        QCOMPARE(f.box(qPrintable(boxes[i]))->text(), typed[i]);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QString("txtLongM"));
+}
+
+// The list shows that it has the focus, also with no line in it.
+void TestRecordWindow::listShowsItsFocus() {
+    RecordWindowFixture f;
+    QVERIFY(f.showActive());
+    const QImage unfocused = f.list()->grab().toImage();
+    f.list()->setFocus(Qt::TabFocusReason);
     QCOMPARE(QApplication::focusWidget(), f.list());
+    QVERIFY(f.list()->grab().toImage() != unfocused);
 }
 
 void TestRecordWindow::boxSelectsAllOnEntry() {
