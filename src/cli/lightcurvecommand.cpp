@@ -111,6 +111,8 @@ int RunLightCurve(const Settings& settings, const PlotSettings& plots, const Lig
         return 1;
     }
     const lightcurve::EventFit fit = lightcurve::FitLightCurve(read.curve);
+    for (const QString& warning : fit.warnings)
+        Say(QString("warning: %1: %2").arg(shown, warning));
     for (const PlotSettings::Output& o : plots.outputs)
         if (const auto error = WriteLightCurvePlot(o.fileName, plots.size, read.curve, fit)) {
             Say(*error);

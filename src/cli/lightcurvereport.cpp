@@ -73,6 +73,8 @@ QByteArray LightCurveJson(const lightcurve::ReadResult& read, const EventFit& fi
     w.beginArray(JsonWriter::Layout::Lines);
     for (const lightcurve::Message& m : read.warnings)
         w.string(lightcurve::MessageText(m));
+    for (const QString& warning : fit.warnings)
+        w.string(warning);
     w.endArray();
     w.endObject();
     w.endObject();

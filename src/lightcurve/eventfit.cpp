@@ -104,8 +104,15 @@ EventFit FitEvent(const std::vector<double>& times, const std::vector<double>& s
     fit.falsePositive =
         std::min(1.0, coloured.trials * UpperTail(StudentEquivalent(coloured.best.z, independent)));
     fit.verdict = VerdictOf(fit.falsePositive);
-    if (fit.verdict != Verdict::Negative)
+    if (fit.verdict != Verdict::Negative) {
         EdgeSigmas(lik, best);
+        // An edge is seen when a whole frame of the baseline lies beyond it.
+        const double first = times.front() - exposure / 2, last = times.back() + exposure / 2;
+        if (best.D - first < exposure)
+            fit.warnings << "the drop begins with the curve: its disappearance is not seen";
+        if (last - best.R < exposure)
+            fit.warnings << "the drop lasts to the end of the curve: its reappearance is not seen";
+    }
     fit.D = {best.D, best.sigmaD};
     fit.R = {best.R, best.sigmaR};
     fit.baseline = best.levels.baseline;

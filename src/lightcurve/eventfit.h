@@ -3,6 +3,7 @@
 #include "lightcurve/lightcurve.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <vector>
@@ -42,6 +43,7 @@ struct EventFit {
     bool eventHeld = false;                   ///< the event is under 3 frames: A held at 0
     double correlation = 0.0;                 ///< lag-1 correlation of the noise, as measured
     double trials = 0.0;                      ///< boxes searched
+    QStringList warnings;                     ///< an edge the curve does not hold, for a positive or unsure
 };
 
 /// Fits `signal` (0: a full disappearance) at `times` (exposure middles, increasing, s;
@@ -53,6 +55,8 @@ struct EventFit {
 /// - The false-positive probability bounds the chance that any box searched reaches the best
 ///   box's z under noise alone (union bound), the σ of each box's mean from σ_B and the lag-1
 ///   correlation measured on the residuals.
+/// - An edge in the first or the last frame (or beyond) comes with a warning: no frame of the
+///   baseline beyond it shows that the curve holds it.
 EventFit FitEvent(const std::vector<double>& times, const std::vector<double>& signal, double exposure);
 
 /// FitEvent of a curve that was read.

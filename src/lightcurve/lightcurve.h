@@ -56,12 +56,13 @@ struct ReadResult {
 
 /// Reads a light curve from the bytes of a CSV file (UTF-8, a byte-order mark allowed).
 /// - Time column: the first whose name contains "time", or "UT" as a word (case-insensitive),
-///   holding H:M:S with a fraction (in square brackets or not) or seconds after 0h UT. Without
+///   holding H:M:S with a fraction (in square brackets or not) or seconds after 0h UT (less
+///   than a year). Without
 ///   one, or when options.fps is given, frame i (from 0) lies at start + i / fps.
 /// - Signal column: options.column, else the first whose name starts with "signal".
 /// - Times that pass midnight go on into the next day (a warning); a gap of 1.5 frame spacings
 ///   or more is a dropped frame (a warning); a time that does not advance, a signal or time that
-///   does not read and a row too short are problems of their lines.
+///   does not read, a signal beyond ±1e15 and a row too short are problems of their lines.
 ReadResult ReadLightCurve(const QByteArray& bytes, const ReadOptions& options);
 
 /// Reads the regular file `path` as above, if it holds at most `maxBytes`; a file that cannot be

@@ -4,6 +4,8 @@
 
 #include <QStringDecoder>
 
+#include <cmath>
+
 namespace lightcurve {
 
 namespace {
@@ -14,6 +16,8 @@ using detail::Table;
 
 /// Fewer frames than this hold no edge and its two levels.
 constexpr int FewestFrames = 8;
+/// No photometry gives more; the squares of larger values would not stay exact enough to sum.
+constexpr double LargestSignal = 1e15;
 
 QString Decode(const QByteArray& bytes) {
     QStringDecoder utf8(QStringDecoder::Utf8);
@@ -54,6 +58,11 @@ void ReadRow(const Row& row, const Columns& c, const ReadOptions& options, int i
         return;
     }
     std::optional<double> signal = detail::ReadNumber(row.cells[c.signal]);
+    if (signal && std::abs(*signal) > LargestSignal) {
+        result.problems.push_back(
+            {row.line, QString("the signal %1 is out of range").arg(row.cells[c.signal])});
+        return;
+    }
     if (!signal) {
         result.problems.push_back(
             {row.line, QString("the signal \"%1\" is not a number").arg(row.cells[c.signal])});
@@ -61,7 +70,7 @@ void ReadRow(const Row& row, const Columns& c, const ReadOptions& options, int i
     }
     if (options.rawSignal) {
         const std::optional<double> background = detail::ReadNumber(row.cells[c.background]);
-        if (!background) {
+        if (!background || std::abs(*background) > LargestSignal) {
             result.problems.push_back(
                 {row.line, QString("the background \"%1\" is not a number").arg(row.cells[c.background])});
             return;

@@ -27,8 +27,9 @@ std::optional<double> ReadTime(QStringView text) {
         t = t.sliced(1, t.size() - 2).trimmed();
     const QList<QStringView> parts = t.split(u':');
     if (parts.size() == 1) {
+        // Seconds after 0h of the first frame's date: a year's worth at most.
         const std::optional<double> s = ReadNumber(t);
-        return s && *s >= 0 ? s : std::nullopt;
+        return s && *s >= 0 && *s < 366 * Day ? s : std::nullopt;
     }
     if (parts.size() != 3)
         return std::nullopt;

@@ -51,6 +51,14 @@ void TestLightCurveCli::initTestCase() {
     event_ = Write(dir_, "event.csv", synthetic::FirstLayout(event));
     Write(dir_, "second.csv", synthetic::SecondLayout(event));
     Write(dir_, "raw.csv", synthetic::SecondLayout(event, 300));
+    // Frame 300 left out: line 303 of the file, after the comment, the header and 300 rows.
+    QList<QByteArray> lines = synthetic::FirstLayout(event).split('\n');
+    lines.removeAt(302);
+    Write(dir_, "dropped.csv", lines.join('\n'));
+    synthetic::Spec late = spec_;
+    late.D = late.start + 300.3 / late.fps;
+    late.R = late.start + 2 * late.frames / late.fps;
+    Write(dir_, "late.csv", synthetic::FirstLayout(synthetic::Make(late, rng)));
     synthetic::Spec none;
     none.event = false;
     noise_ = Write(dir_, "noise.csv", synthetic::FirstLayout(synthetic::Make(none, rng)));
@@ -60,15 +68,23 @@ void TestLightCurveCli::initTestCase() {
 void TestLightCurveCli::jsonOfCurves_data() {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<QString>("result");
-    QTest::newRow("first layout") << QStringList{"event.csv"} << "positive";
-    QTest::newRow("second layout") << QStringList{"second.csv"} << "positive";
-    QTest::newRow("raw signal") << QStringList{"raw.csv", "--raw-signal"} << "positive";
-    QTest::newRow("noise") << QStringList{"noise.csv"} << "negative";
+    QTest::addColumn<QStringList>("warnings");
+    QTest::newRow("first layout") << QStringList{"event.csv"} << "positive" << QStringList();
+    QTest::newRow("second layout") << QStringList{"second.csv"} << "positive" << QStringList();
+    QTest::newRow("raw signal") << QStringList{"raw.csv", "--raw-signal"} << "positive" << QStringList();
+    QTest::newRow("noise") << QStringList{"noise.csv"} << "negative" << QStringList();
+    QTest::newRow("dropped frame") << QStringList{"dropped.csv"} << "positive"
+                                   << QStringList{
+                                          "line 303: 1 frame is missing before this one (a gap of 0.0800 s)"};
+    QTest::newRow("no reappearance")
+        << QStringList{"late.csv"} << "positive"
+        << QStringList{"the drop lasts to the end of the curve: its reappearance is not seen"};
 }
 
 void TestLightCurveCli::jsonOfCurves() {
     QFETCH(QStringList, args);
     QFETCH(QString, result);
+    QFETCH(QStringList, warnings);
     const Run r = RunProgram(testsupport::ReduceProgram(),
                              QStringList{"--json", "--lightcurve", dir_.filePath(args[0])} + args.mid(1));
     QCOMPARE(r.status, 0);
@@ -82,11 +98,12 @@ void TestLightCurveCli::jsonOfCurves() {
     expected.sort();
     QCOMPARE(o.keys(), expected);
     QCOMPARE(o["result"].toString(), result);
-    QCOMPARE(o["frames"].toInt(), spec_.frames);
+    QCOMPARE(o["frames"].toInt(), spec_.frames - int(args[0] == u"dropped.csv"));
     QVERIFY(std::abs(o["exposure"].toDouble() - 1 / spec_.fps) < 1e-6);
     QCOMPARE(o["levels"].toObject().keys(),
              (QStringList{"baseline", "event", "sigmaBaseline", "sigmaEvent"}));
-    QCOMPARE(o["warnings"].toArray().size(), 0);
+    QCOMPARE(o["warnings"].toVariant().toStringList(), warnings);
+    QCOMPARE(r.err.count("tessarc-reduce: warning: "), warnings.size());
     if (result == u"negative") {
         QVERIFY(o["falsePositive"].toDouble() > 0.05);
         QVERIFY(o["shortestDetectable"].toDouble() > 0);
@@ -95,6 +112,8 @@ void TestLightCurveCli::jsonOfCurves() {
     QVERIFY(o["shortestDetectable"].isNull());
     QVERIFY(o["falsePositive"].toDouble() < 1e-6);
     for (const auto& [name, truth] : {std::pair("D", spec_.D), std::pair("R", spec_.R)}) {
+        if (!warnings.isEmpty() && !warnings[0].startsWith(u"line"))
+            break; // that curve's edges are not this truth's
         const QJsonObject edge = o[name].toObject();
         QCOMPARE(edge.keys(), (QStringList{"seconds", "sigma", "ut"}));
         const double sigma = edge["sigma"].toDouble();

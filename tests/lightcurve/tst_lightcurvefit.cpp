@@ -75,15 +75,27 @@ void TestLightCurveFit::knownCurves() {
 }
 
 // Over a few hundred seeded curves of 4 to 30 frames per second and signal-to-noise 4 to 14,
-// the edges' errors in units of their σ: a normal variable lies within 1σ 68 % of the time.
+// two in three written in one of the two layouts and read back, the edges' errors in units of
+// their σ: a normal variable lies within 1σ 68 % of the time.
 void TestLightCurveFit::edgesWithinTheirSigma() {
     std::mt19937_64 rng(20270102);
     int edges = 0, within1 = 0, within3 = 0, within5 = 0;
     double worst = 0;
     for (int n = 0; n < 300; ++n) {
         const synthetic::Spec spec = synthetic::RandomEvent(rng);
-        const EventFit fit = Fit(synthetic::Make(spec, rng));
-        QVERIFY2(fit.verdict != Verdict::Negative, qPrintable(QString("curve %1").arg(n)));
+        const synthetic::Curve curve = synthetic::Make(spec, rng);
+        EventFit fit;
+        if (n % 3 == 0) {
+            fit = Fit(curve);
+        } else {
+            const QByteArray file =
+                n % 3 == 1 ? synthetic::FirstLayout(curve) : synthetic::SecondLayout(curve);
+            const lightcurve::ReadResult read = lightcurve::ReadLightCurve(file, {});
+            QVERIFY(read.ok() && read.warnings.empty());
+            fit = lightcurve::FitLightCurve(read.curve);
+        }
+        QVERIFY2(fit.verdict != Verdict::Negative && fit.warnings.isEmpty(),
+                 qPrintable(QString("curve %1").arg(n)));
         for (const auto& [found, truth] : {std::pair(fit.D, spec.D), std::pair(fit.R, spec.R)}) {
             const double k = std::abs(found.time - truth) / found.sigma;
             ++edges;

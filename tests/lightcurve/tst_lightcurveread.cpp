@@ -110,6 +110,8 @@ void TestLightCurveRead::badRows_data() {
         good += QString("%1,21:00:%2,100\n").arg(i).arg(10 + i).toUtf8();
     QTest::newRow("signal not a number") << head + good + "9,21:00:30,n/a\n"
                                          << QStringList{"line 12: the signal \"n/a\" is not a number"};
+    QTest::newRow("signal out of range") << head + good + "9,21:00:30,1e300\n"
+                                         << QStringList{"line 12: the signal 1e300 is out of range"};
     QTest::newRow("empty signal") << head + good + "9,21:00:30,\n"
                                   << QStringList{"line 12: the signal \"\" is not a number"};
     QTest::newRow("time backwards") << head + good + "9,21:00:15,100\n"
