@@ -98,6 +98,9 @@ Columns ChooseColumns(const QStringList& header, const QString& signalName) {
     for (int i = 0; i < header.size() && c.time < 0; ++i)
         if (i != c.signal && (header[i].contains(u"time", Qt::CaseInsensitive) || HasUtWord(header[i])))
             c.time = i;
+    for (int i = 0; i < header.size() && c.frame < 0; ++i)
+        if (header[i].startsWith(u"frame", Qt::CaseInsensitive))
+            c.frame = i;
     if (c.signal >= 0) {
         QString own = header[c.signal];
         own.replace("signal", "background", Qt::CaseInsensitive);

@@ -31,6 +31,7 @@ struct Columns {
     int time = -1;       ///< -1: none
     int signal = -1;     ///< -1: none
     int background = -1; ///< -1: none
+    int frame = -1;      ///< the first whose name starts with "frame"; -1: none
 };
 
 /// The time, signal and background columns of `header` as ReadLightCurve chooses them; the

@@ -58,7 +58,9 @@ struct ReadResult {
 /// - Time column: the first whose name contains "time", or "UT" as a word (case-insensitive),
 ///   holding H:M:S with a fraction (in square brackets or not) or seconds after 0h UT (less
 ///   than a year). Without
-///   one, or when options.fps is given, frame i (from 0) lies at start + i / fps.
+///   one, or when options.fps is given, the frame numbered n (in the first column whose name
+///   starts with "frame", else the row's count from 0) lies at start + (n − n₀) / fps, n₀ the
+///   first frame's number.
 /// - Signal column: options.column, else the first whose name starts with "signal".
 /// - Times that pass midnight go on into the next day (a warning); a gap of 1.5 frame spacings
 ///   or more is a dropped frame (a warning); a time that does not advance, a signal or time that

@@ -78,9 +78,19 @@ void ReadRow(const Row& row, const Columns& c, const ReadOptions& options, int i
         *signal -= *background;
     }
     std::optional<double> time;
-    if (options.fps > 0)
-        time = *options.start + index / options.fps;
-    else if (!(time = detail::ReadTime(row.cells[c.time]))) {
+    if (options.fps > 0) {
+        // Frame numbers, where the file has them, keep a dropped frame's gap.
+        const std::optional<double> frame = c.frame >= 0 && c.frame < row.cells.size()
+                                                ? detail::ReadNumber(row.cells[c.frame])
+                                                : double(index);
+        if (!frame || std::abs(*frame) > LargestSignal) {
+            result.problems.push_back(
+                {row.line, QString("the frame number \"%1\" is not a number")
+                               .arg(c.frame < row.cells.size() ? row.cells[c.frame] : QString())});
+            return;
+        }
+        time = *frame / options.fps; // the first frame is put at options.start when all are read
+    } else if (!(time = detail::ReadTime(row.cells[c.time]))) {
         result.problems.push_back(
             {row.line, QString("the time \"%1\" does not read as H:M:S or seconds").arg(row.cells[c.time])});
         return;
@@ -137,6 +147,11 @@ ReadResult ReadLightCurve(const QByteArray& bytes, const ReadOptions& options) {
                                           .arg(times.size())
                                           .arg(FewestFrames)});
         return result;
+    }
+    if (options.fps > 0) {
+        const double shift = *options.start - times.front();
+        for (double& t : times)
+            t += shift;
     }
     FinishTimes(std::move(times), options, result);
     return result;

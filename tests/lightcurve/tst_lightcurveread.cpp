@@ -149,24 +149,33 @@ void TestLightCurveRead::warnings_data() {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QStringList>("warnings");
     QTest::addColumn<double>("lastTime");
+    QTest::addColumn<ReadOptions>("options");
     QByteArray midnight = "Time,Signal\n";
     for (int i = 0; i < 10; ++i)
         midnight += QString("[%1],1\n").arg(lightcurve::detail::UtText(86399.5 + 0.25 * i)).toUtf8();
     QByteArray dropped = "Time,Signal\n";
     for (int i : {0, 1, 2, 3, 5, 6, 7, 8, 9, 10})
         dropped += QString("%1,1\n").arg(100 + 0.1 * i).toUtf8();
+    QByteArray numbered = "FrameNo,Signal\n";
+    for (int i : {7, 8, 9, 10, 12, 13, 14, 15, 16, 17})
+        numbered += QString("%1,1\n").arg(i).toUtf8();
+    ReadOptions rate;
+    rate.fps = 10;
+    rate.start = 100;
+    const QStringList gap{"line 6: 1 frame is missing before this one (a gap of 0.2000 s)"};
     QTest::newRow("midnight")
         << midnight << QStringList{"line 4: the times pass midnight: from here on they are of the next day"}
-        << 86399.5 + 0.25 * 9;
-    QTest::newRow("dropped frame")
-        << dropped << QStringList{"line 6: 1 frame is missing before this one (a gap of 0.2000 s)"} << 101.0;
+        << 86399.5 + 0.25 * 9 << ReadOptions();
+    QTest::newRow("dropped frame") << dropped << gap << 101.0 << ReadOptions();
+    QTest::newRow("dropped frame number") << numbered << gap << 101.0 << rate;
 }
 
 void TestLightCurveRead::warnings() {
     QFETCH(QByteArray, file);
     QFETCH(QStringList, warnings);
     QFETCH(double, lastTime);
-    const ReadResult r = lightcurve::ReadLightCurve(file, {});
+    QFETCH(ReadOptions, options);
+    const ReadResult r = lightcurve::ReadLightCurve(file, options);
     QVERIFY2(r.ok(), qPrintable(Texts(r.problems).join('\n')));
     QCOMPARE(Texts(r.warnings), warnings);
     QVERIFY(std::abs(r.curve.times.back() - lastTime) < 1e-6);
