@@ -24,6 +24,7 @@ struct Spec {
     double B = 100.0, A = 0.0;
     double sigmaB = 10.0, sigmaA = 10.0;
     double phi = 0.0; ///< lag-1 correlation of a first-order autoregression of the noise
+    int smooth = 1;   ///< > 1: the noise a moving mean of that many white values instead
 };
 
 struct Curve {
@@ -36,6 +37,10 @@ inline Curve Make(const Spec& s, std::mt19937_64& rng) {
     c.exposure = 1.0 / s.fps;
     std::normal_distribution<double> normal;
     double noise = normal(rng);
+    std::vector<double> recent(size_t(std::max(0, s.smooth)));
+    if (s.smooth > 1)
+        for (double& v : recent)
+            v = normal(rng);
     for (int i = 0; i < s.frames; ++i) {
         const double t = s.start + i * c.exposure;
         double f = 0.0;
@@ -43,8 +48,14 @@ inline Curve Make(const Spec& s, std::mt19937_64& rng) {
             f = std::clamp((std::min(t + c.exposure / 2, s.R) - std::max(t - c.exposure / 2, s.D)) /
                                c.exposure,
                            0.0, 1.0);
-        if (i > 0)
+        if (s.smooth > 1) {
+            recent[size_t(i) % recent.size()] = normal(rng);
+            noise = 0.0;
+            for (double v : recent)
+                noise += v / std::sqrt(double(recent.size()));
+        } else if (i > 0) {
             noise = s.phi * noise + std::sqrt(1 - s.phi * s.phi) * normal(rng);
+        }
         const double sigma = std::sqrt(f * s.sigmaA * s.sigmaA + (1 - f) * s.sigmaB * s.sigmaB);
         c.times.push_back(t);
         c.signal.push_back(s.B + (s.A - s.B) * f + sigma * noise);

@@ -116,9 +116,9 @@ void TestLightCurveFit::edgesWithinTheirSigma() {
     QVERIFY2(within5 == edges, qPrintable(figures));
 }
 
-// 2,000 curves of noise alone, white and correlated: the false-positive probability must be a
-// bound, so at most 0.1 % may come out positive (6 of 2,000 by the binomial), and at most a
-// fraction α of them below α.
+// 2,000 curves of noise alone, white and correlated (autoregressions and a moving mean): the false-positive
+// probability must be a bound, so at most 0.1 % may come out positive (6 of 2,000 by the binomial), and at
+// most a fraction α of them below α.
 void TestLightCurveFit::noiseRarelyAnEvent() {
     std::mt19937_64 rng(42);
     std::uniform_real_distribution<double> u;
@@ -130,6 +130,7 @@ void TestLightCurveFit::noiseRarelyAnEvent() {
         spec.frames = 200 + int(200 * u(rng));
         spec.fps = 4 + 26 * u(rng);
         spec.phi = std::array{0.0, 0.0, 0.3, 0.6, 0.85}[n % 5];
+        spec.smooth = n % 5 == 1 ? 5 : 1; // a moving mean, which the autoregression only bounds
         const EventFit fit = Fit(synthetic::Make(spec, rng));
         positive += fit.verdict == Verdict::Positive;
         below5 += fit.falsePositive <= 0.05;
