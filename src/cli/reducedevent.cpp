@@ -1,5 +1,7 @@
 #include "cli/reducedevent.h"
 
+#include "fit/chords.h"
+
 #include "astro/astro.h"
 #include "document/eventdata.h"
 #include "obsfile/details.h"
@@ -45,6 +47,10 @@ QStringList Warnings(const ReducedEvent& e) {
     if (p.missingEarthFile)
         w << QString("data file %1/planets/earth.dat %2: no aberration applied")
                  .arg(root, astro::DataFileStateText(p.earthFile));
+    for (qsizetype k = 0; k < qsizetype(e.reduction.ChordX.size()); ++k)
+        if (const std::optional<QString> reason = fit::Implausible(e.reduction, k))
+            w << QString("record %1: %2; it is left out of the fit")
+                     .arg(e.reduction.ChordLabel[k].trimmed(), *reason);
     if (p.tracksLeftOut)
         w << QString("the observing intervals are too long all together: the tracks of some records were "
                      "left out");

@@ -1,5 +1,7 @@
 #include "fit/chords.h"
 
+#include "common/constants.h"
+
 #include <cmath>
 
 namespace fit {
@@ -58,7 +60,7 @@ Input InputFrom(const reduce::Reduction& r, const Selection& selection, const Op
     in.sigmaLimb = selection.sigmaLimb;
     for (qsizetype k = 0; k < qsizetype(r.ChordX.size()); ++k) {
         const obsfile::RecordDetails& d = reduce::DetailsOf(r, k);
-        if ((!d.useInFit || Excluded(selection, k)) != selection.unused)
+        if ((!d.useInFit || Excluded(selection, k)) != selection.unused || Implausible(r, k))
             continue;
         if (selection.unused) {
             if (reduce::OutcomeOf(r, k) == reduce::Outcome::Positive)
@@ -83,6 +85,24 @@ Input InputFrom(const reduce::Reduction& r, const Selection& selection, const Op
         }
     }
     return in;
+}
+
+std::optional<QString> Implausible(const reduce::Reduction& r, qsizetype k) {
+    constexpr double Day = 86400.0; // s
+    const obsfile::RecordDetails& d = reduce::DetailsOf(r, k);
+    if (d.offset && !(std::fabs(*d.offset) <= Day))
+        return QString("its clock correction offset=%1 s is beyond a day").arg(*d.offset);
+    if (d.clock && !d.clock->free && !(d.clock->sigma <= Day))
+        return QString("its clock prior clock=%1 s is beyond a day").arg(d.clock->sigma);
+    const reduce::ChordRow& x = r.ChordX[size_t(k)];
+    const reduce::ChordRow& y = r.ChordY[size_t(k)];
+    if (x[0] == reduce::NoValue || x[1] == reduce::NoValue || y[0] == reduce::NoValue ||
+        y[1] == reduce::NoValue)
+        return std::nullopt;
+    const double length = std::hypot(double(x[1]) - x[0], double(y[1]) - y[0]);
+    if (!(length <= 2.0 * common::KmPerEarthRadius))
+        return QString("its chord of %1 km is longer than the Earth's diameter").arg(length, 0, 'g', 3);
+    return std::nullopt;
 }
 
 } // namespace fit

@@ -3,6 +3,9 @@
 #include "fit/fit.h"
 #include "reduce/reduce.h"
 
+#include <QString>
+
+#include <optional>
 #include <vector>
 
 // The fit's input from a reduced event: which records take part and how, read from the
@@ -28,8 +31,13 @@ struct Selection {
 ///   exposure and its mean speed along the track;
 /// - the clock= of every record whose ends are used;
 /// - `selection.sigmaLimb` and `options` as given.
-/// Unsure records and records with neither ends nor a track take no part. An end whose velocity
-/// is not a finite number is left out.
+/// Unsure records and records with neither ends nor a track take no part, nor does a record
+/// that Implausible() names. An end whose velocity is not a finite number is left out.
 Input InputFrom(const reduce::Reduction& reduction, const Selection& selection, const Options& options);
+
+/// Why record `row` of the reduction is beyond any real observation, or nothing: a clock
+/// correction (offset=) or a clock prior (clock=S) beyond a day, or a chord longer than the
+/// Earth's diameter. Such a record is left out of the fit; the caller tells the reason.
+std::optional<QString> Implausible(const reduce::Reduction& reduction, qsizetype row);
 
 } // namespace fit

@@ -33,6 +33,8 @@ private slots:
     void crOnlyTables();
     void namesNotUtf8();
     void formulaCellsRoundTrip();
+    void implausibleRecordsLeftOut_data();
+    void implausibleRecordsLeftOut();
 
 private:
     QString path(const QString& name) const { return dir_->filePath(name); }
@@ -258,6 +260,52 @@ void TestHostileImport::formulaCellsRoundTrip() {
         obsfile::ReadObservationFile(path("back.OBS"), &error);
     QVERIFY(back);
     QCOMPARE(back->lines, file->lines);
+}
+
+// Values beyond any real observation are told, and the record is left out of the fit as
+// --exclude would leave it out.
+void TestHostileImport::implausibleRecordsLeftOut_data() {
+    QTest::addColumn<QString>("tail");      // appended to record 4's line
+    QTest::addColumn<QString>("reappears"); // record 4's reappearance minute; empty: as it is
+    QTest::addColumn<QByteArray>("warning");
+    QTest::newRow("offset of 10^8 s")
+        << "|offset=100000000"
+        << "" << QByteArray("record 4: its clock correction offset=1e+08 s is beyond a day");
+    QTest::newRow("clock prior beyond a day")
+        << "|clock=90000"
+        << "" << QByteArray("record 4: its clock prior clock=90000 s is beyond a day");
+    QTest::newRow("chord of 20 minutes")
+        << ""
+        << "35"
+        << QByteArray("record 4: its chord of 1.76e+04 km is longer than the "
+                      "Earth's diameter");
+}
+
+void TestHostileImport::implausibleRecordsLeftOut() {
+    QFETCH(QString, tail);
+    QFETCH(QString, reappears);
+    QFETCH(QByteArray, warning);
+    QList<QByteArray> lines = event_.split('\n');
+    QByteArray& record = lines[4];
+    QVERIFY(record.startsWith("  4Gus Hahn") && record.endsWith("211511.05\r"));
+    record.chop(1);
+    if (!reappears.isEmpty())
+        record.replace(record.size() - 7, 2, reappears.toLatin1());
+    record += tail.toLatin1() + '\r';
+    QVERIFY(WriteAll(path("odd.OBS"), lines.join('\n')));
+    const Run odd = Shell(dir_->path(), "--fit odd.OBS");
+    const Run excluded = Shell(dir_->path(), "--fit --exclude 4 a.OBS");
+    QVERIFY2(odd.err.contains("warning: " + warning + "; it is left out of the fit"), odd.err.constData());
+    // The same fit; only the boxes, which are relative to the centre of all the ends, move.
+    const auto fitOf = [](const QByteArray& out) {
+        QByteArrayList kept;
+        for (const QByteArray& l : out.mid(out.indexOf("Ellipse fit")).split('\n'))
+            if (!l.contains("Boxes:"))
+                kept << l;
+        return kept;
+    };
+    QVERIFY(odd.out.contains("Ellipse fit"));
+    QCOMPARE(fitOf(odd.out), fitOf(excluded.out));
 }
 
 QTEST_GUILESS_MAIN(TestHostileImport)
