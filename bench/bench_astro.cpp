@@ -1,17 +1,13 @@
 // Cost of one reduction's astronomy: the apparent place with a cold cache (both series files
 // read and summed) and with a warm one, and the two series routines alone.
 #include "astro/astro.h"
+#include "benchdata.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-
 namespace {
 
-void UseBuildDataRoot() {
-    const char* root = std::getenv("TESSARC_BIN_DIR");
-    astro::DataRoot = root ? root : "bin";
-}
+using benchdata::UseBuildDataRoot;
 
 void ApparentPlaceColdCache(benchmark::State& state) {
     UseBuildDataRoot();

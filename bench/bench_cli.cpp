@@ -4,6 +4,7 @@
 #include "cli/report.h"
 
 #include "astro/astro.h"
+#include "benchdata.h"
 #include "eventfile.h"
 
 #include <QTemporaryDir>
@@ -15,8 +16,7 @@
 namespace {
 
 QString WriteEvent(const QTemporaryDir& dir, int n) {
-    const char* root = std::getenv("TESSARC_BIN_DIR");
-    astro::DataRoot = root ? root : "bin";
+    benchdata::UseBuildDataRoot();
     astro::ApparentPlaceCache = {};
     const QString path = dir.filePath("event.OBS");
     QString error;

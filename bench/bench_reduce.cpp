@@ -6,6 +6,7 @@
 #include "eventfile.h"
 
 #include "astro/astro.h"
+#include "benchdata.h"
 #include "obsfile/obsfile.h"
 #include "obsfile/records.h"
 #include "reduce/reduce.h"
@@ -19,8 +20,7 @@
 namespace {
 
 void UseBuildDataRoot() {
-    const char* root = std::getenv("TESSARC_BIN_DIR");
-    astro::DataRoot = root ? root : "bin";
+    benchdata::UseBuildDataRoot();
     astro::ApparentPlaceCache = {};
 }
 
