@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QImage>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUndoStack>
@@ -26,6 +27,8 @@ private slots:
     void choices();
     void oneUndoableStep();
     void nothingToImport();
+    void specialFiles_data();
+    void specialFiles();
     void tableOutAndIn();
     void plotInEachFormat_data();
     void plotInEachFormat();
@@ -106,6 +109,47 @@ void TestImportCommands::nothingToImport() {
     dialogs_.cancelChooser();
     QVERIFY(!importcommands::ImportTable(nullptr, dialogs_, doc, {}));
     QVERIFY(dialogs_.allAnswersUsed());
+}
+
+// A FIFO without a writer, a link to /dev/zero and a folder's FIFO are refused before anything
+// is read: the window neither freezes nor fills its memory.
+void TestImportCommands::specialFiles_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("table, FIFO") << "table"
+                                 << "p.csv"
+                                 << "p.csv: cannot be read: It is a FIFO (named pipe)";
+    QTest::newRow("table, link to /dev/zero") << "table"
+                                              << "zero.csv"
+                                              << "zero.csv: cannot be read: It is a character device";
+    QTest::newRow("report, FIFO") << "reports"
+                                  << "p.csv"
+                                  << "p.csv: cannot be read: It is a FIFO (named pipe)";
+    QTest::newRow("folder with a FIFO") << "folder"
+                                        << ""
+                                        << "p.csv: left out: it is a FIFO (named pipe)";
+}
+
+void TestImportCommands::specialFiles() {
+    QFETCH(QString, command);
+    QFETCH(QString, name);
+    QFETCH(QString, said);
+    QTemporaryDir dir;
+    QCOMPARE(QProcess::execute("mkfifo", {dir.filePath("p.csv")}), 0);
+    QVERIFY(QFile::link("/dev/zero", dir.filePath("zero.csv")));
+    QVERIFY(QFile::copy(report("positive.txt"), dir.filePath("r.txt")));
+    EventDocument doc;
+    dialogs_.choose(name.isEmpty() ? dir.path() : dir.filePath(name));
+    dialogs_.answer(Dialogs::Yes);
+    if (command == "table")
+        importcommands::ImportTable(nullptr, dialogs_, doc, {});
+    else if (command == "reports")
+        importcommands::ImportReports(nullptr, dialogs_, doc, {});
+    else
+        QVERIFY(importcommands::ImportReportFolder(nullptr, dialogs_, doc, {}));
+    QVERIFY(dialogs_.allAnswersUsed());
+    QVERIFY2(dialogs_.messages.at(0).text.contains(said), qPrintable(dialogs_.messages.at(0).text));
 }
 
 void TestImportCommands::tableOutAndIn() {
