@@ -139,8 +139,12 @@ QString TableReport(const ReducedEvent& e, const fit::Report* fit) {
                .arg(QString::number(c.CentreX, 'f', 3), QString::number(c.CentreY, 'f', 3),
                     QString::number(c.HalfRangeX, 'f', 3), QString::number(c.HalfRangeY, 'f', 3),
                     QString::number(c.HalfExtent, 'f', 3));
-    if (fit)
-        out += fit::Table(*fit);
+    if (fit) { // its residual rows name the observers too
+        QStringList rows = fit::Table(*fit).split(u'\n');
+        for (QString& row : rows)
+            row = common::TerminalText(row);
+        out += rows.join(u'\n');
+    }
     return out;
 }
 

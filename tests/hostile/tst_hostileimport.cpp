@@ -33,6 +33,7 @@ private slots:
     void crOnlyTables();
     void namesNotUtf8();
     void formulaCellsRoundTrip();
+    void controlCharactersInTheTable();
     void implausibleRecordsLeftOut_data();
     void implausibleRecordsLeftOut();
 
@@ -260,6 +261,19 @@ void TestHostileImport::formulaCellsRoundTrip() {
         obsfile::ReadObservationFile(path("back.OBS"), &error);
     QVERIFY(back);
     QCOMPARE(back->lines, file->lines);
+}
+
+// A name with an escape sequence is shown escaped in the table and in the fit's residuals.
+void TestHostileImport::controlCharactersInTheTable() {
+    QByteArray odd = event_;
+    const qsizetype at = odd.indexOf("Anna Berg");
+    QVERIFY(at > 0);
+    odd.replace(at, 9, QByteArray("A\x1b]0;t\x07\x00 ", 9));
+    QVERIFY(WriteAll(path("odd.OBS"), odd));
+    const Run r = Shell(dir_->path(), "--fit odd.OBS");
+    QVERIFY2(r.status == 0, r.err.constData());
+    QVERIFY(!r.out.contains('\x1b') && !r.out.contains('\x07') && !r.out.contains('\0'));
+    QCOMPARE(r.out.count("   1  A\\x1b]0;t\\x07\\x00"), 3); // the chord row and the two ends' residuals
 }
 
 // Values beyond any real observation are told, and the record is left out of the fit as
