@@ -51,8 +51,9 @@ int main(int argc, char* argv[]) {
         if (!plotWindow) {
             plotWindow = std::make_unique<PlotWindow>(document, chooser, dialogs);
             plotWindow->addEventFileActions(window.eventFileActions());
+            plotWindow->setSettings(&settings);
         }
-        plotWindow->open();
+        plotWindow->open(window.frameGeometry());
     });
 
     // Exit has asked its question by now; the loop ends even while the plot window is open.

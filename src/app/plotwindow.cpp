@@ -12,6 +12,8 @@
 #include "obsfile/details.h"
 
 #include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
@@ -25,6 +27,7 @@
 #include <QResizeEvent>
 #include <QScopedValueRollback>
 #include <QScreen>
+#include <QSettings>
 #include <QSlider>
 #include <QStatusBar>
 #include <QTimer>
@@ -45,14 +48,29 @@ QString DataFileNote(const char* file, astro::DataFileState state, const char* c
 }
 
 constexpr double TwipsPerInch = 1440.0;
-constexpr double BoxWidth = 660.0; // twips
 
-// The font, made smaller when needed so that `text` fits `width` pixels.
-QFont FittingFont(QFont font, const QString& text, int width) {
-    while (QFontMetrics(font).horizontalAdvance(text) > width && font.pointSizeF() > 6.0)
-        font.setPointSizeF(font.pointSizeF() - 0.5);
-    return font;
+const QString GeometryKey = QStringLiteral("plotWindow/geometry");
+
+// Outer frame allowance before the window manager has told the frame's size.
+constexpr int FrameAllowance = 40;
+
+} // namespace
+
+QRect PlotWindow::PlaceBeside(const QRect& other, const QRect& screen, const QSize& minimum) {
+    const int useful = std::min(std::max(minimum.width(), 600), screen.width());
+    QRect r(screen.left(), screen.top(), screen.width(), screen.height() - FrameAllowance);
+    const int right = other.isValid() ? screen.right() - other.right() : 0;
+    const int left = other.isValid() ? other.left() - screen.left() : 0;
+    if (right >= useful)
+        r.setLeft(other.right() + 1);
+    else if (left >= useful)
+        r.setRight(other.left() - 1);
+    else // no room beside it: the right part of the screen, the other window's left part in view
+        r.setLeft(std::min(screen.left() + screen.width() * 2 / 5, screen.right() + 1 - useful));
+    return r;
 }
+
+namespace {
 
 // The default printer without a dialog; none when the system has no printer.
 std::unique_ptr<QPrinter> DefaultPrinter() {
@@ -82,16 +100,7 @@ PlotWindow::PlotWindow(EventDocument& document, FileChooser& chooser, Dialogs& d
     loadDefaults();
     connectDocument();
     connectPlotArea();
-    // The starting size (9360 by 6615 twips) is the outer size, but the frame is not known
-    // before the window is shown.
-    // Centred now, for when the window that opens maximized is restored (moving a shown,
-    // maximized window would end its maximized state).
-    resize(twipsToPixelsX(9360), twipsToPixelsY(6615));
-    if (const QScreen* s = screen()) {
-        QRect frame = geometry();
-        frame.moveCenter(s->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    resize(sizeHint().expandedTo(QSize(900, 640)));
 }
 
 PlotWindow::~PlotWindow() = default;
@@ -109,53 +118,71 @@ double PlotWindow::pixelsToTwipsY(int pixels) const {
     return pixels * TwipsPerInch / logicalDpiY();
 }
 
-void PlotWindow::place(QWidget* w, double x, double y, double width, double height) {
-    w->setGeometry(twipsToPixelsX(x), twipsToPixelsY(y), twipsToPixelsX(width), twipsToPixelsY(height));
+namespace {
+
+// Wide enough for the whole of "-12345.6": a fitted axis of a large body, or its centre.
+int BoxWidthFor(const QLineEdit& box) {
+    return box.fontMetrics().horizontalAdvance(QStringLiteral("-12345.6")) +
+           2 * box.fontMetrics().averageCharWidth() + 12;
 }
 
+} // namespace
+
+// The plot beside its controls: the plot takes all the room the controls leave, the largest
+// square that fits, centred; the controls keep their natural width, the observer list taking
+// what height is left.
 void PlotWindow::createControls() {
     auto* central = new QWidget(this);
     setCentralWidget(central);
-    central->installEventFilter(this);
-    picPlot = new PlotArea(central);
+    auto* row = new QHBoxLayout(central);
+    plotHolder_ = new QWidget(central);
+    plotHolder_->setObjectName(QStringLiteral("plotHolder"));
+    plotHolder_->setMinimumSize(200, 200);
+    plotHolder_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    plotHolder_->installEventFilter(this);
+    picPlot = new PlotArea(plotHolder_);
     picPlot->setObjectName(QStringLiteral("picPlot"));
-    place(picPlot, 120, 120, 6375, 6375);
+    row->addWidget(plotHolder_, 1);
 
     Frame1 = new QFrame(central);
     Frame1->setObjectName(QStringLiteral("Frame1"));
-    Frame1->setAutoFillBackground(true); // opaque where a narrow window lets it overlap the plot
-    place(Frame1, 6600, 0, 2655, 6495);
+    Frame1->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    row->addWidget(Frame1);
+    auto* column = new QVBoxLayout(Frame1);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* grid = new QGridLayout;
+    column->addLayout(grid);
 
     // In the order of document::EllipseBox.
     struct Box {
         const char* name;
         const char* caption;
-        double y;
         int minimum, maximum;
     };
     const Box boxes[] = {
-        {"txtX", "Center X", 360, -900, 900},          {"txtY", "Center Y", 780, -900, 900},
-        {"txtMajor", "Major Axis (km)", 1380, 0, 999}, {"txtMinor", "Minor Axis (km)", 1860, 0, 999},
-        {"txtPA", "Orientation", 2580, 0, 180},
+        {"txtX", "Center X", -900, 900},         {"txtY", "Center Y", -900, 900},
+        {"txtMajor", "Major Axis (km)", 0, 999}, {"txtMinor", "Minor Axis (km)", 0, 999},
+        {"txtPA", "Orientation", 0, 180},
     };
     QFont bold = font();
     bold.setBold(true);
     for (int i = 0; i < 5; ++i) {
         const Box& b = boxes[i];
         auto* label = new QLabel(QString::fromLatin1(b.caption), Frame1);
-        place(label, 0, b.y, 1500, 285);
-        label->setFont(FittingFont(bold, label->text(), label->width()));
+        label->setFont(bold);
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         const auto which = document::EllipseBox(i);
         auto* box = new QLineEdit(document::EllipseText(document_.ellipseTexts(), which), Frame1);
         box->setObjectName(QString::fromLatin1(b.name));
-        // Wider than a box of 375 twips, which leaves no room for "-900" in today's fonts.
-        place(box, 1560, b.y, BoxWidth, 285);
+        box->setMinimumWidth(BoxWidthFor(*box));
         ellipseBoxes_[i] = box;
         UpDown[i] = new SpinControl(box, b.minimum, b.maximum, 1, Frame1);
         UpDown[i]->setObjectName(QStringLiteral("UpDown%1").arg(i + 1));
         UpDown[i]->setWrapping(which == document::EllipseBox::PA); // 180 is 0 again
-        place(UpDown[i], 1560 + BoxWidth, b.y, 240, 285);
+        UpDown[i]->setFixedHeight(box->sizeHint().height());
+        grid->addWidget(label, i, 0);
+        grid->addWidget(box, i, 1);
+        grid->addWidget(UpDown[i], i, 2);
         // Typed or stepped by the spin control, each change is a document edit; the edits of one
         // visit of the box are one command.
         connect(box, &QLineEdit::textChanged, this,
@@ -165,21 +192,33 @@ void PlotWindow::createControls() {
 
     auto* scaleLabel = new QLabel(QStringLiteral("Plot Scale"), Frame1);
     scaleLabel->setFont(bold);
-    place(scaleLabel, 120, 3000, 2415, 255);
+    column->addSpacing(8);
+    column->addWidget(scaleLabel);
     SliderMag = new QSlider(Qt::Horizontal, Frame1);
     SliderMag->setObjectName(QStringLiteral("SliderMag"));
     SliderMag->setRange(0, 200);
-    place(SliderMag, 120, 3300, 2415, 270);
+    column->addWidget(SliderMag);
     lblMag = new QLabel(Frame1);
     lblMag->setObjectName(QStringLiteral("lblMag"));
     lblMag->setAlignment(Qt::AlignCenter);
-    place(lblMag, 120, 3600, 2415, 255);
+    column->addWidget(lblMag);
     connect(SliderMag, &QSlider::valueChanged, this, &PlotWindow::sliderChanged);
 
     lstObservers = new QListWidget(Frame1);
     lstObservers->setObjectName(QStringLiteral("lstObservers"));
     lstObservers->setFont(FixedPitchFont(8.25));
-    place(lstObservers, 60, 4500, 2535, 1740);
+    column->addWidget(lstObservers, 1);
+}
+
+// The plot area: the largest square the holder has room for, in its middle.
+void PlotWindow::placePlot() {
+    const QSize room = plotHolder_->size();
+    const int side = std::max(1, std::min(room.width(), room.height()));
+    const QRect square((room.width() - side) / 2, (room.height() - side) / 2, side, side);
+    if (picPlot->geometry() == square)
+        return;
+    picPlot->setGeometry(square);
+    redraw();
 }
 
 QAction* PlotWindow::item(QMenu* menu, const char* name, const QString& caption, const QKeySequence& shortcut,
@@ -309,11 +348,13 @@ void PlotWindow::scheduleReduction() {
     });
 }
 
-void PlotWindow::open() {
-    if (!shown_)
-        showMaximized();
-    else
-        show();
+void PlotWindow::open(const QRect& beside) {
+    if (!shown_) {
+        if (!(settings_ && restoreGeometry(settings_->value(GeometryKey).toByteArray())))
+            if (const QScreen* s = screen())
+                setGeometry(PlaceBeside(beside, s->availableGeometry(), minimumSizeHint()));
+    }
+    show();
     shown_ = true;
     raise();
     activateWindow();
@@ -326,15 +367,16 @@ const QImage& PlotWindow::plotImage() const {
 bool PlotWindow::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate)
         activate();
+    if (event->type() == QEvent::Hide && settings_ && shown_)
+        settings_->setValue(GeometryKey, saveGeometry());
     return QMainWindow::event(event);
 }
 
 // The menu's Ctrl+C copies the plot even while an ellipse box has the focus: the box would
 // otherwise claim the key for copying its own text.
 bool PlotWindow::eventFilter(QObject* watched, QEvent* event) {
-    // The central area changes width when a docked panel is shown, hidden or resized.
-    if (watched == centralWidget() && event->type() == QEvent::Resize)
-        applyResizeRules();
+    if (watched == plotHolder_ && event->type() == QEvent::Resize)
+        placePlot();
     if (event->type() == QEvent::FocusIn && qobject_cast<QLineEdit*>(watched))
         ++ellipseVisit_;
     if (event->type() == QEvent::ShortcutOverride && qobject_cast<QLineEdit*>(watched)) {
@@ -452,34 +494,5 @@ void PlotWindow::sliderChanged() {
     const int v = SliderMag->value();
     view_.PlotScale = v > 100 ? float(v / 100.0) : float(100.0 / (200 - v));
     lblMag->setText(QStringLiteral("x ") + QLocale::system().toString(view_.PlotScale, 'f', 2));
-    redraw();
-}
-
-void PlotWindow::resizeEvent(QResizeEvent* event) {
-    QMainWindow::resizeEvent(event);
-    applyResizeRules();
-}
-
-// The layout follows the outer size in twips; a window smaller than 3000 by 1200 twips keeps
-// its layout and is not redrawn.
-void PlotWindow::applyResizeRules() {
-    const QSize outer = frameGeometry().size();
-    const double width = pixelsToTwipsX(outer.width());
-    const double height = pixelsToTwipsY(outer.height());
-    if (width < 3000 || height < 1200)
-        return;
-    // A docked panel (the fit's) narrows the central area: the frame of boxes keeps the designed
-    // distance from the central area's right edge and the plot stays clear of it. Without one
-    // the central area is as wide as the window and this is the designed layout.
-    const double docked = pixelsToTwipsX(this->width() - centralWidget()->width());
-    const double frameX = width - 2880 - docked;
-    Frame1->move(twipsToPixelsX(frameX), Frame1->y());
-    const double plotHeight = height - 930;
-    const double side = docked > 0 ? std::min(plotHeight, frameX - 180) : plotHeight;
-    picPlot->resize(twipsToPixelsX(side), twipsToPixelsY(side));
-    if (plotHeight > 6494) {
-        Frame1->resize(Frame1->width(), twipsToPixelsY(plotHeight + 120));
-        lstObservers->resize(lstObservers->width(), twipsToPixelsY(plotHeight - 4400));
-    }
     redraw();
 }

@@ -22,6 +22,7 @@ class QLineEdit;
 class QListWidget;
 class QMenu;
 class QPrinter;
+class QSettings;
 class QSlider;
 class SpinControl;
 
@@ -42,9 +43,16 @@ public:
     PlotWindow(EventDocument& document, FileChooser& chooser, Dialogs& dialogs, QWidget* parent = nullptr);
     ~PlotWindow() override;
 
-    /// Shows the window (maximized the first time) or brings it to the front; its activation
-    /// then reduces and draws.
-    void open();
+    /// Shows the window or brings it to the front; its activation then reduces and draws. The
+    /// first time it takes the size and place it had when last hidden (see setSettings), else
+    /// PlaceBeside of `beside`, the recording window's outer rectangle.
+    void open(const QRect& beside = {});
+    /// Where the window's size and place are kept between runs; none: not kept.
+    void setSettings(QSettings* settings) { settings_ = settings; }
+    /// The window's outer rectangle on `screen` (available area) beside `other`: the whole height,
+    /// and the room right of it (else left of it) when that is at least a useful width, else
+    /// the right three fifths of the screen; never narrower than `minimum` nor than 600 px.
+    static QRect PlaceBeside(const QRect& other, const QRect& screen, const QSize& minimum);
 
     /// The recording window's New, Open, Save and Save As, put at the top of the File menu so
     /// that their shortcuts work here too.
@@ -87,7 +95,6 @@ protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void createControls();
@@ -96,11 +103,10 @@ private:
     void connectPlotArea();
     QAction* item(QMenu* menu, const char* name, const QString& caption, const QKeySequence& shortcut,
                   void (PlotWindow::*handler)());
-    void place(QWidget* w, double x, double y, double width, double height);
     void loadDefaults();
     void connectDocument();
     void activate();
-    void applyResizeRules();
+    void placePlot();
     void showProblems();
     /// Draws the plot with the window's view; returns the record numbers left out.
     int drawOn(QPainter& painter, const QRectF& target);
@@ -154,6 +160,8 @@ private:
 
     // Controls.
     PlotArea* picPlot = nullptr;
+    QWidget* plotHolder_ = nullptr; ///< the room the plot has; picPlot is its centred square
+    QSettings* settings_ = nullptr;
     QFrame* Frame1 = nullptr;
     QLineEdit* ellipseBoxes_[5] = {}; // txtX, txtY, txtMajor, txtMinor, txtPA
     SpinControl* UpDown[5] = {};

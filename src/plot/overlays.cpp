@@ -115,7 +115,7 @@ Compass CompassFor(const Frame& frame, const QRectF& target, double px) {
 }
 
 QRectF DrawScaleBar(QPainter& painter, const QRectF& target, const Frame& frame, const QPen& pen,
-                    const QFont& font) {
+                    const QFont& font, const QColor& background) {
     const std::optional<ScaleBar> bar = ScaleBarFor(frame.pixelsPerUnit(), target.width() / 4.0);
     if (!bar)
         return {};
@@ -134,6 +134,8 @@ QRectF DrawScaleBar(QPainter& painter, const QRectF& target, const Frame& frame,
     painter.setFont(font);
     const double width = metrics.horizontalAdvance(bar->label);
     const QPointF corner(x0 + std::max(0.0, (bar->pixels - width) / 2.0), y - tick - px - metrics.height());
+    if (background.isValid())
+        painter.fillRect(QRectF(corner, QSizeF(width, metrics.height())).adjusted(-px, 0, px, 0), background);
     painter.drawText(QPointF(corner.x(), corner.y() + metrics.ascent()), bar->label);
     return QRectF(corner, QSizeF(width, metrics.height()))
         .united(QRectF(x0, y - tick, bar->pixels, tick + px));

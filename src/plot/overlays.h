@@ -4,6 +4,7 @@
 
 #include "fit/fit.h"
 
+#include <QColor>
 #include <QPointF>
 #include <QRectF>
 #include <QString>
@@ -11,7 +12,6 @@
 #include <optional>
 #include <vector>
 
-class QColor;
 class QFont;
 class QPainter;
 class QPen;
@@ -48,9 +48,10 @@ struct Compass {
 Compass CompassFor(const Frame& frame, const QRectF& target, double px = 1.0);
 
 /// Draws the scale bar at the bottom left of `target` (a quarter of its width at most) in `pen`,
-/// its label in `font`, and returns the rectangle it covers (empty when none fits).
+/// its label in `font` on a patch of `background` (so that no track runs through the label; none
+/// when not valid), and returns the rectangle it covers (empty when none fits).
 QRectF DrawScaleBar(QPainter& painter, const QRectF& target, const Frame& frame, const QPen& pen,
-                    const QFont& font);
+                    const QFont& font, const QColor& background = QColor());
 
 /// Draws the two arrows at the bottom right of `target`, lettered N and E, and returns the
 /// rectangle they cover.

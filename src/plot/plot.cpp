@@ -368,7 +368,7 @@ PlotResult Plot(QPainter& painter, const QRectF& target, const ViewState& view,
     small.setBold(false);
     const QPen foreground = linePen(colours.foreground, view.ToPrinter);
     if (view.ShowScaleBar)
-        blocked.push_back(DrawScaleBar(painter, target, frame, foreground, small));
+        blocked.push_back(DrawScaleBar(painter, target, frame, foreground, small, colours.background));
     if (view.ShowArrows)
         blocked.push_back(DrawArrows(painter, target, frame, foreground, small));
     if (placing)

@@ -9,10 +9,12 @@
 #include <QFontInfo>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QStatusBar>
@@ -39,6 +41,10 @@ private slots:
     void ellipseBoxRedraws();
     void resize_data();
     void resize();
+    void boxesShowWholeValues();
+    void placeBeside_data();
+    void placeBeside();
+    void remembersItsGeometry();
     void dockedFitPanelKeepsTheBoxesInView();
     void colourItems();
     void printColourDoesNotRedraw();
@@ -77,10 +83,6 @@ void TestPlotWindow::loadState() {
     QCOMPARE(f.get<QSlider>("SliderMag")->minimum(), 0);
     QCOMPARE(f.get<QSlider>("SliderMag")->maximum(), 200);
     QVERIFY(QFontInfo(f.get<QListWidget>("lstObservers")->font()).fixedPitch());
-    // Design places in twips: the plot area at (120, 120), 6375 square; the panel at 6600.
-    auto* pic = f.get<QWidget>("picPlot");
-    QCOMPARE(pic->pos(), QPoint(w.twipsToPixelsX(120), w.twipsToPixelsY(120)));
-    QCOMPARE(f.get<QWidget>("lstObservers")->height(), w.twipsToPixelsY(1740));
     // Black at design.
     QCOMPARE(f.image().pixelColor(0, 0), QColor(Qt::black));
 }
@@ -296,49 +298,85 @@ void TestPlotWindow::ellipseBoxRedraws() {
              f.w().reduction().EventTitle + " 151 x 77 km");
 }
 
-// Outer sizes in twips; expected sizes from the resize rules.
+// The plot fills the room its controls leave: the largest square, centred; the controls at its
+// right with the list taking the height; at any window size.
 void TestPlotWindow::resize_data() {
-    QTest::addColumn<int>("width");
-    QTest::addColumn<int>("height");
-    QTest::addColumn<int>("plotSide");
-    QTest::addColumn<int>("frameLeft");
-    QTest::addColumn<int>("frameHeight");
-    QTest::addColumn<int>("listHeight");
-    QTest::newRow("9000 high") << 12000 << 9000 << 8070 << 9120 << 8190 << 3670;
-    QTest::newRow("7000 high") << 11000 << 7000 << 6070 << 8120 << 6495 << 1740;
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("wide") << QSize(1400, 800);
+    QTest::newRow("tall") << QSize(800, 1000);
+    QTest::newRow("half a 1920 screen") << QSize(960, 1040);
 }
 
 void TestPlotWindow::resize() {
-    QFETCH(int, width);
-    QFETCH(int, height);
-    QFETCH(int, plotSide);
-    QFETCH(int, frameLeft);
-    QFETCH(int, frameHeight);
-    QFETCH(int, listHeight);
+    QFETCH(QSize, size);
     PlotWindowFixture f;
     PlotWindow& w = f.w();
     w.show();
-    f.resizeOuter(width, height);
-    QCOMPARE(w.frameGeometry().size(), QSize(w.twipsToPixelsX(width), w.twipsToPixelsY(height)));
+    w.resize(size);
+    QTRY_COMPARE(w.size(), size);
+    auto* holder = f.get<QWidget>("plotHolder");
     auto* pic = f.get<QWidget>("picPlot");
-    QCOMPARE(pic->size(), QSize(w.twipsToPixelsX(plotSide), w.twipsToPixelsY(plotSide)));
-    QCOMPARE(f.get<QWidget>("Frame1")->x(), w.twipsToPixelsX(frameLeft));
-    QCOMPARE(f.get<QWidget>("Frame1")->height(), w.twipsToPixelsY(frameHeight));
-    QCOMPARE(f.get<QWidget>("lstObservers")->height(), w.twipsToPixelsY(listHeight));
-
-    // Under 1200 twips high: nothing moves and nothing is redrawn.
+    auto* frame = f.get<QWidget>("Frame1");
+    QTRY_COMPARE(pic->width(), std::min(holder->width(), holder->height()));
+    QCOMPARE(pic->height(), pic->width());
+    QVERIFY(std::abs(pic->geometry().center().x() - holder->width() / 2) <= 1);
+    QVERIFY(std::abs(pic->geometry().center().y() - holder->height() / 2) <= 1);
+    // The controls take what they need and no more: the plot gets the rest of the width.
+    QVERIFY(holder->geometry().right() < frame->x());
+    QVERIFY(frame->width() < 400);
+    QVERIFY(holder->width() > w.centralWidget()->width() - frame->width() - 40);
+    auto* list = f.get<QWidget>("lstObservers");
+    QVERIFY(list->mapTo(frame, QPoint(0, list->height())).y() > frame->height() - 20);
+    // The drawing has the plot area's size.
     f.activate();
-    const QSize picBefore = pic->size();
-    const QPoint frameBefore = f.get<QWidget>("Frame1")->pos();
-    const qint64 drawn = f.image().cacheKey();
-    f.resizeOuter(width - 500, 1100);
-    if (w.frameGeometry().height() < w.twipsToPixelsY(1200)) {
-        QCOMPARE(pic->size(), picBefore);
-        QCOMPARE(f.get<QWidget>("Frame1")->pos(), frameBefore);
-        QCOMPARE(f.image().cacheKey(), drawn);
-    } else {
-        qWarning("the window cannot be made this small here");
+    QCOMPARE(f.image().deviceIndependentSize().toSize(), pic->size());
+}
+
+// The five boxes show their whole values.
+void TestPlotWindow::boxesShowWholeValues() {
+    PlotWindowFixture f;
+    f.w().show();
+    for (const char* name : {"txtX", "txtY", "txtMajor", "txtMinor", "txtPA"}) {
+        QLineEdit* box = f.box(name);
+        box->setText(QStringLiteral("-12345.6"));
+        const int text = box->fontMetrics().horizontalAdvance(box->text());
+        QVERIFY2(text + 8 <= box->width(), name);
     }
+}
+
+// Opened beside the recording window where there is room for it, over its right part where not.
+void TestPlotWindow::placeBeside_data() {
+    QTest::addColumn<QRect>("other");
+    QTest::addColumn<QRect>("expected");
+    const QRect screen(0, 0, 1920, 1080);
+    QTest::newRow("room on the right") << QRect(0, 0, 1000, 900) << QRect(1000, 0, 920, 1040);
+    QTest::newRow("room on the left") << QRect(900, 0, 1020, 900) << QRect(0, 0, 900, 1040);
+    QTest::newRow("no room either side") << QRect(300, 0, 1400, 900) << QRect(768, 0, 1152, 1040);
+    QTest::newRow("no other window") << QRect() << QRect(768, 0, 1152, 1040);
+}
+
+void TestPlotWindow::placeBeside() {
+    QFETCH(QRect, other);
+    QFETCH(QRect, expected);
+    QCOMPARE(PlotWindow::PlaceBeside(other, QRect(0, 0, 1920, 1080), QSize(500, 400)), expected);
+}
+
+// The size and place it had when hidden is the one it opens with in the next run.
+void TestPlotWindow::remembersItsGeometry() {
+    QTemporaryDir dir;
+    QSettings settings(dir.filePath("t.ini"), QSettings::IniFormat);
+    {
+        PlotWindowFixture f;
+        f.w().setSettings(&settings);
+        f.w().open();
+        f.w().resize(1010, 707);
+        QTRY_COMPARE(f.w().size(), QSize(1010, 707));
+        f.w().hide();
+    }
+    PlotWindowFixture again;
+    again.w().setSettings(&settings);
+    again.w().open(QRect(0, 0, 1900, 1000));
+    QTRY_COMPARE(again.w().size(), QSize(1010, 707));
 }
 
 // The fit panel starts hidden, so the window opens as designed; docked, it narrows the central
@@ -355,7 +393,7 @@ void TestPlotWindow::dockedFitPanelKeepsTheBoxesInView() {
     panel->show();
     QTRY_VERIFY(w.centralWidget()->width() < w.width());
     QVERIFY(frame->geometry().right() < w.centralWidget()->width());
-    QVERIFY(f.get<QWidget>("picPlot")->geometry().right() < frame->x());
+    QVERIFY(f.get<QWidget>("plotHolder")->geometry().right() < frame->x());
     panel->hide();
     QTRY_COMPARE(frame->geometry(), designed);
 }
@@ -505,10 +543,10 @@ void TestPlotWindow::documentChangesReduceOncePerTurn() {
     f.document.deleteLine(4);
     QTest::qWait(20);
     QCOMPARE(reduced.count(), 1);
-    // The first Plot of a window still opens it maximized.
+    // The first Plot of a window opens it beside the recording window, not over the whole screen.
     PlotWindowFixture g;
     g.w().open();
-    QVERIFY(g.w().isMaximized());
+    QVERIFY(!g.w().isMaximized());
 }
 
 QTEST_MAIN(TestPlotWindow)
