@@ -1,3 +1,4 @@
+#include "cli/astrometrycommand.h"
 #include "cli/fitcommand.h"
 #include "cli/importcommand.h"
 #include "cli/lightcurvecommand.h"
@@ -45,11 +46,14 @@ int Run(int argc, char* argv[]) {
     cli::ImportSettings imports;
     cli::FitSettings fits;
     cli::LightCurveSettings curves;
+    cli::AstrometrySettings astrometry;
     std::vector<cli::Option> table = cli::ReduceOptions(settings);
     const std::vector<cli::Option> plotTable = cli::PlotOptions(plots);
     table.insert(table.end() - 2, plotTable.begin(), plotTable.end()); // --version, --help stay last
     const std::vector<cli::Option> fitTable = cli::FitOptions(fits);
     table.insert(table.end() - 2, fitTable.begin(), fitTable.end());
+    const std::vector<cli::Option> astrometryTable = cli::AstrometryOptions(astrometry);
+    table.insert(table.end() - 2, astrometryTable.begin(), astrometryTable.end());
     const std::vector<cli::Option> importTable = cli::ImportOptions(imports);
     table.insert(table.end() - 2, importTable.begin(), importTable.end());
     const std::vector<cli::Option> curveTable = cli::LightCurveOptions(curves);
@@ -85,6 +89,8 @@ int Run(int argc, char* argv[]) {
     fits.forPlot = plots.ellipseFromFit;
     if (const auto error = cli::CheckFitSettings(fits))
         return Fail(*error, Usage);
+    if (const auto error = cli::CheckAstrometrySettings(fits, astrometry))
+        return Fail(*error, Usage);
     const std::unique_ptr<QCoreApplication> app = cli::MakeApplication(argc, argv, plots);
     if (const std::optional<int> status = cli::HandOverPlots(plots, args))
         return *status;
@@ -117,6 +123,7 @@ int Run(int argc, char* argv[]) {
             return Fail(QString("no fit: %1; --ellipse fit draws nothing without one, so nothing was written")
                             .arg(fit->result.message),
                         Failure);
+        cli::AddAstrometry(*event, *fit);
         if (!fit->result.ok)
             std::fprintf(stderr, "tessarc-reduce: no fit: %s\n",
                          common::TerminalBytes(fit->result.message).constData());
@@ -130,6 +137,9 @@ int Run(int argc, char* argv[]) {
     const fit::Report* reported = fits.fit ? &*fit : nullptr;
     if (auto failed = cli::WriteExports(imports, *event, reported))
         return Fail(*failed, Failure);
+    if (reported)
+        if (auto failed = cli::WriteAdes(*event, *reported, astrometry))
+            return Fail(*failed, Failure);
     const int printed = Print(settings.json ? cli::JsonReport(*event, reported)
                                             : cli::TableReport(*event, reported).toUtf8());
     // A fit that was asked for and refused is no success, though the reduction is printed.

@@ -181,6 +181,8 @@ void WriteJson(JsonWriter& w, const Report& f) {
         w.string(warning);
     w.endArray();
     Lists(w, f);
+    if (f.moreJson)
+        f.moreJson(w);
     w.endObject();
 }
 
@@ -260,7 +262,7 @@ QString Table(const Report& f) {
     QString out = QString("\nEllipse fit (%1 residuals)\n")
                       .arg(r.mode == ResidualMode::Radial ? "radial" : "along-the-track");
     if (!r.ok)
-        return out + "  No fit: " + r.message + '\n';
+        return out + "  No fit: " + r.message + '\n' + f.moreText;
     if (!r.converged)
         out += "  The fit did not converge.\n";
     const Ellipse& e = r.ellipse;
@@ -300,7 +302,7 @@ QString Table(const Report& f) {
         out += QString("  %1 ends without a timing accuracy took the median of the others, %2 s.\n")
                    .arg(r.medianSigmaEnds)
                    .arg(r.medianSigmaT);
-    return out + Residuals(f);
+    return out + Residuals(f) + f.moreText;
 }
 
 Report ReportOf(Result result, const reduce::Reduction& reduction, const reduce::Centre& centre,

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // The printed forms of a fit, the same wherever a fit is reported (tessarc-reduce's JSON and
 // table, the results a window exports): the JSON object of the fit's keys and the text section.
 namespace fit {
@@ -18,6 +20,10 @@ struct Report {
     QStringList observers; ///< the observer's name of every row, blanks trimmed
     double centreX = 0.0, centreY = 0.0;
     Boxes boxes; ///< of result.ellipse; zero when there is no fit
+    /// What other modules add to the fit's reports (the body's astrometry): members written
+    /// after the fit's own inside its JSON object, and text after its section.
+    std::function<void(common::JsonWriter&)> moreJson;
+    QString moreText;
 };
 
 /// The report of `result`, a fit of the rows of `reduction` (whose ends have the centre

@@ -387,9 +387,9 @@ Reduction Reduce(const obsfile::EventHeader& event, const QStringList& lines, Re
     out.RefTime = ref.RefTime;
     // The J2000 position of the event texts.
     EventGeometry ev;
-    ev.starRA = (Number(event.RAH) + Number(event.RAM) / 60 + Number(event.RAS) / 3600) * 15 /
-                common::DegreesPerRadian;
-    ev.starDec = Angle(event.DD, event.DM, event.DS);
+    const std::array<double, 2> typed = TypedStarPosition(event);
+    ev.starRA = typed[0];
+    ev.starDec = typed[1];
     out.StarRA = ev.starRA;
     out.StarDec = ev.starDec;
 
@@ -426,6 +426,12 @@ Reduction Reduce(const obsfile::EventHeader& event, const QStringList& lines, Re
     out.MotionY = ev.motionY;
     ReduceRows(lines, ev, ref, out);
     return out;
+}
+
+std::array<double, 2> TypedStarPosition(const obsfile::EventHeader& event) {
+    return {(Number(event.RAH) + Number(event.RAM) / 60 + Number(event.RAS) / 3600) * 15 /
+                common::DegreesPerRadian,
+            Angle(event.DD, event.DM, event.DS)};
 }
 
 std::array<std::optional<float>, 2> EndTimesOf(const QString& line, const obsfile::RecordDetails& details) {

@@ -122,6 +122,11 @@ Outcome OutcomeOf(const Reduction& reduction, qsizetype k);
 /// when the end has no value.
 std::optional<std::array<double, 2>> EndVelocity(const Reduction& reduction, qsizetype k, int end);
 
+/// The star's position as the event texts give it (RA hours, minutes, seconds; Dec degrees with
+/// its sign anywhere in the degrees text, minutes, seconds), read as Reduce reads it: radians,
+/// taken as J2000.0 (ICRF axes).
+std::array<double, 2> TypedStarPosition(const obsfile::EventHeader& event);
+
 /// The UT hours of a list line's disappearance and reappearance as the reduction reads them
 /// (32-bit, the clock correction offset= of `details` added); none for an end without a time.
 std::array<std::optional<float>, 2> EndTimesOf(const QString& line, const obsfile::RecordDetails& details);

@@ -79,7 +79,8 @@ void TestFitCli::jsonAsTheFitGivesIt() {
                               "determined",   "profile",     "chi2",
                               "dof",          "chi2PerDof",  "chi2Probability",
                               "points",       "warnings",    "residuals",
-                              "negatives",    "clocks"};
+                              "negatives",    "clocks",      "astrometry",
+                              "prediction"};
     QStringList got = f.keys(), want = keys;
     got.sort(), want.sort();
     QCOMPARE(got, want);
@@ -225,7 +226,9 @@ void TestFitCli::plotDrawsTheFittedEllipse() {
     QCOMPARE(refused.status, 1);
     QVERIFY(refused.err.contains("no fit: Too few ends for a fit: 4 ends for 5 free parameters."));
     const QJsonObject none = QJsonDocument::fromJson(refused.out).object()["fit"].toObject();
-    QCOMPARE(none.keys().size(), 26);
+    // With the astrometry's null and the reason there is none.
+    QCOMPARE(none.keys().size(), 29);
+    QVERIFY(none["astrometry"].isNull() && none.contains("astrometryMissing"));
     QVERIFY(!none["converged"].toBool() && none["major"].isNull());
 }
 
