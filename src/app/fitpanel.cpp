@@ -1,4 +1,5 @@
 #include "app/fitpanel.h"
+#include "results/astrometryreport.h"
 
 #include "app/dialogs.h"
 #include "app/plotwindow.h"
@@ -341,6 +342,8 @@ void FitPanel::showResult() {
                                      : QStringLiteral("Record %1: the miss passes %2 km outside the limb.")
                                            .arg(labels.value(m.row))
                                            .arg(m.distance, 0, 'f', 2));
+    lines << results::AstrometrySummary(results::AstrometryOf(
+        document_.data().headerLine(), document_.eventTexts(), document_.lines(), document_.reduction(), r));
     summary_->setText(lines.join(u'\n'));
     showResiduals();
 }

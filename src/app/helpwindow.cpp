@@ -181,6 +181,13 @@ writes the plot as PNG, SVG, PDF or BMP, and <b>Export results&hellip;</b> the o
 chord ends as JSON or as a plain text report to paste into an e-mail. The extension you type
 chooses the format (<tt>.svg</tt> is written as SVG whichever filter is shown); a name without
 one gets the filter's, and so does an unknown one, which you are told.</p>
+<p>A fit also gives the body's astrometry in the fit panel and the results: at the mean time of
+the positive chords, its geocentric offset from the star on ICRF axes with its 1&sigma;, and the
+offset from the prediction when the header has one. <b>Edit, Astrometry&hellip;</b> in the
+recording window sets the star's catalogue (as ADES names it, for example Gaia3), its 1&sigma;
+and epoch, and the prediction. <b>File, Export astrometry (ADES)&hellip;</b> in the plot window
+writes the ADES record (XML or PSV); the first time it asks who submits the record, who measured
+it and with what telescope, and remembers that.</p>
 
 <p>A record with an observing interval is drawn with its track: a miss dashed with its number at
 the start, an unsure record dotted, a positive record thin and dotted outside its chord. An end

@@ -1,6 +1,7 @@
 // The plot window's File menu: the plot and the results written to files.
 #include "app/plotexport.h"
 #include "app/plotwindow.h"
+#include "results/astrometryreport.h"
 
 #include "app/filechooser.h"
 #include "app/fitpanel.h"
@@ -17,6 +18,8 @@ void PlotWindow::createFileMenu() {
     item(file, "mnuExportPlot", QStringLiteral("Export plot\u2026"), QKeySequence(Qt::CTRL | Qt::Key_E),
          &PlotWindow::exportPlot);
     item(file, "mnuExportResults", QStringLiteral("Export results\u2026"), {}, &PlotWindow::exportResults);
+    item(file, "mnuExportAstrometry", QStringLiteral("Export astrometry (ADES)\u2026"), {},
+         &PlotWindow::exportAstrometry);
 }
 
 void PlotWindow::addEventFileActions(const QList<QAction*>& actions) {
@@ -58,11 +61,19 @@ bool boxesHold(const fit::Result& fit, const reduce::Centre& centre, const plot:
 // The results carry the fit panel's last fit when it succeeded and the boxes still draw its
 // ellipse: a box typed over since, or a change of the observations that moved the centre of
 // the ends without a refit, leaves the fit out.
-void PlotWindow::exportResults() {
-    std::optional<fit::Report> fitted;
+std::optional<fit::Report> PlotWindow::shownFit() const {
     const auto* panel = findChild<FitPanel*>(QStringLiteral("fitPanel"));
-    if (panel && panel->result().ok && boxesHold(panel->result(), centre(), ellipseTexts()))
-        fitted = fit::ReportOf(panel->result(), reduction(), centre(), document_.lines());
+    if (!panel || !panel->result().ok || !boxesHold(panel->result(), centre(), ellipseTexts()))
+        return std::nullopt;
+    fit::Report fitted = fit::ReportOf(panel->result(), reduction(), centre(), document_.lines());
+    results::AttachAstrometry(fitted,
+                              results::AstrometryOf(document_.data().headerLine(), document_.eventTexts(),
+                                                    document_.lines(), reduction(), panel->result()));
+    return fitted;
+}
+
+void PlotWindow::exportResults() {
+    const std::optional<fit::Report> fitted = shownFit();
     const results::ResultsInput input{document_.eventTexts(), document_.lines(), &reduction(), &centre(),
                                       fitted ? &*fitted : nullptr};
     if (const auto written = plotexport::ExportResults(

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fit/report.h"
 #include "plot/plot.h"
 #include "reduce/reduce.h"
 
@@ -7,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class Dialogs;
@@ -57,6 +59,9 @@ public:
     /// The recording window's New, Open, Save and Save As, put at the top of the File menu so
     /// that their shortcuts work here too.
     void addEventFileActions(const QList<QAction*>& actions);
+    /// Where Export astrometry (ADES) remembers who submits with what telescope; without one it
+    /// asks every time.
+    void setSettings(QSettings* settings) { settings_ = settings; }
 
     /// Reduces the document, then prepares the view (slider handler, PlotSuspended cleared)
     /// and draws.
@@ -131,6 +136,10 @@ private:
     void createFileMenu();
     void exportPlot();
     void exportResults();
+    /// The fit panel's fit with its astrometry while the boxes draw its ellipse, else none.
+    std::optional<fit::Report> shownFit() const;
+    // File: Export astrometry (ADES)... (plotastrometry.cpp).
+    void exportAstrometry();
     // View: zoom, pan, Fit view, tool tip, selection, box ranges (plotview.cpp).
     void resetView();
     void fitView();
@@ -143,6 +152,7 @@ private:
     EventDocument& document_;
     FileChooser& chooser_;
     Dialogs& dialogs_;
+    QSettings* settings_ = nullptr; ///< where the ADES context is remembered; none: asked each time
     PrinterFactory printerFactory_;
 
     void showReduction();
