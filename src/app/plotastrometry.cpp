@@ -34,11 +34,12 @@ std::optional<results::AdesContext> Context(QWidget* parent, Dialogs& dialogs, Q
         texts << (settings ? settings->value(QLatin1String(key)).toString() : QString());
     QString problems = results::ContextProblems(ContextOf(texts)).join(u' ');
     while (!problems.isEmpty() || !settings) {
-        const QStringList labels{"Submitter", "Institution (optional)", "Measurers (separated by ;)",
-                                 "Telescope design", "Aperture (m)", "Detector"};
+        const QStringList labels{"Submitter",        "Institution (optional)", "Measurers (separated by ;)",
+                                 "Telescope design", "Aperture (m)",           "Detector"};
         const std::optional<QStringList> answer = dialogs.fillForm(
             parent, QStringLiteral("ADES context"),
-            QStringLiteral("Who submits the astrometry, who measured it, and with what telescope (asked once)."),
+            QStringLiteral(
+                "Who submits the astrometry, who measured it, and with what telescope (asked once)."),
             labels, texts);
         if (!answer)
             return std::nullopt;
@@ -62,11 +63,13 @@ void PlotWindow::exportAstrometry() {
     };
     const std::optional<fit::Report> fitted = shownFit();
     if (!fitted) {
-        tell(QStringLiteral("The astrometry comes from the fitted profile: fit an ellipse first (Fit > Fit ellipse)."));
+        tell(QStringLiteral(
+            "The astrometry comes from the fitted profile: fit an ellipse first (Fit > Fit ellipse)."));
         return;
     }
-    const results::AstrometryReport report = results::AstrometryOf(
-        document_.data().headerLine(), document_.eventTexts(), document_.lines(), reduction(), fitted->result);
+    const results::AstrometryReport report =
+        results::AstrometryOf(document_.data().headerLine(), document_.eventTexts(), document_.lines(),
+                              reduction(), fitted->result);
     QString error;
     if (!results::AdesFields(report, document_.eventTexts().Asteroid, &error)) {
         tell(error);
@@ -81,16 +84,19 @@ void PlotWindow::exportAstrometry() {
                                            chooser_.initialFolder()));
     if (!choice)
         return;
-    const bool xml = choice->filter == 0;
-    QString path = choice->path;
-    if (QFileInfo(path).suffix().isEmpty())
-        path += xml ? QStringLiteral(".xml") : QStringLiteral(".psv");
+    // The typed extension chooses the form; a name without .xml or .psv gets the filter's.
+    const QString suffix = QFileInfo(choice->path).suffix().toLower();
+    const bool typed = suffix == u"xml" || suffix == u"psv";
+    const bool xml = typed ? suffix == u"xml" : choice->filter == 0;
+    const QString path =
+        typed ? choice->path : choice->path + (xml ? QStringLiteral(".xml") : QStringLiteral(".psv"));
     QStringList observers;
     for (const QString& line : document_.lines())
         observers << obsfile::DecodeObservation(line).Name;
     const QString asteroid = document_.eventTexts().Asteroid;
-    const std::optional<QByteArray> bytes = xml ? results::AdesXml(report, asteroid, *context, observers, &error)
-                                                : results::AdesPsv(report, asteroid, *context, observers, &error);
+    const std::optional<QByteArray> bytes =
+        xml ? results::AdesXml(report, asteroid, *context, observers, &error)
+            : results::AdesPsv(report, asteroid, *context, observers, &error);
     if (!bytes) {
         tell(error);
         return;

@@ -31,8 +31,8 @@ private:
 
 namespace {
 
-const obsfile::EventHeader Header{"(3847) Veldmoor", "2024", "6", "21", "TEST", "6", "30", "0.0",
-                                  "20",              "0",    "0", "2.0", "10.0", "8.0"};
+const obsfile::EventHeader Header{
+    "(3847) Veldmoor", "2024", "6", "21", "TEST", "6", "30", "0.0", "20", "0", "0", "2.0", "10.0", "8.0"};
 const QStringList Context{"A. Submitter", "", "A. Submitter; B. Measurer", "multiple", "0.2", "CMOS"};
 
 } // namespace
@@ -90,15 +90,17 @@ void TestAdesExport::sameAsTessarcReduceAndAskedOnce() {
                                   "submitter=A. Submitter\nmeasurers=A. Submitter;B. Measurer\n"
                                   "design=multiple\naperture=0.2\ndetector=CMOS\n"));
     for (const char* name : {"reduce.xml", "reduce.psv"}) {
-        const testsupport::Run r = testsupport::RunProgram(
-            testsupport::ReduceProgram(), {"--data-root", testsupport::BinDir(), "--fit", "--ades", temp_.filePath(name),
-                                           "--ades-context", temp_.filePath("context.txt"), obs});
+        const testsupport::Run r = testsupport::RunProgram(testsupport::ReduceProgram(),
+                                                           {"--data-root", testsupport::BinDir(), "--fit",
+                                                            "--ades", temp_.filePath(name), "--ades-context",
+                                                            temp_.filePath("context.txt"), obs});
         QVERIFY2(r.status == 0, r.err.constData());
     }
     const QByteArray xml = testsupport::ReadAll(temp_.filePath("window.xml"));
     QVERIFY(xml.contains("<occultation>"));
     QCOMPARE(xml, testsupport::ReadAll(temp_.filePath("reduce.xml")));
-    QCOMPARE(testsupport::ReadAll(temp_.filePath("again.psv")), testsupport::ReadAll(temp_.filePath("reduce.psv")));
+    QCOMPARE(testsupport::ReadAll(temp_.filePath("again.psv")),
+             testsupport::ReadAll(temp_.filePath("reduce.psv")));
 }
 
 void TestAdesExport::refusedBeforeAsking_data() {
@@ -106,9 +108,12 @@ void TestAdesExport::refusedBeforeAsking_data() {
     QTest::addColumn<QString>("details");
     QTest::addColumn<bool>("fit");
     QTest::addColumn<QString>("message");
-    QTest::newRow("no fit") << "(3847) Veldmoor" << "|catalogue=Gaia3" << false << "fit an ellipse first";
-    QTest::newRow("a name only") << "Veldmoor" << "|catalogue=Gaia3" << true << "neither a number nor";
-    QTest::newRow("no catalogue") << "(3847) Veldmoor" << "" << true << "ADES needs the star's catalogue";
+    QTest::newRow("no fit") << "(3847) Veldmoor"
+                            << "|catalogue=Gaia3" << false << "fit an ellipse first";
+    QTest::newRow("a name only") << "Veldmoor"
+                                 << "|catalogue=Gaia3" << true << "neither a number nor";
+    QTest::newRow("no catalogue") << "(3847) Veldmoor"
+                                  << "" << true << "ADES needs the star's catalogue";
 }
 
 void TestAdesExport::refusedBeforeAsking() {
