@@ -49,7 +49,8 @@ public:
     /// first time it takes the size and place it had when last hidden (see setSettings), else
     /// PlaceBeside of `beside`, the recording window's outer rectangle.
     void open(const QRect& beside = {});
-    /// Where the window's size and place are kept between runs; none: not kept.
+    /// Where the window's size and place are kept between runs, and who submits the ADES record
+    /// with what telescope; none: not kept (Export astrometry then asks every time).
     void setSettings(QSettings* settings) { settings_ = settings; }
     /// The window's outer rectangle on `screen` (available area) beside `other`: the whole height,
     /// and the room right of it (else left of it) when that is at least a useful width, else
@@ -59,9 +60,6 @@ public:
     /// The recording window's New, Open, Save and Save As, put at the top of the File menu so
     /// that their shortcuts work here too.
     void addEventFileActions(const QList<QAction*>& actions);
-    /// Where Export astrometry (ADES) remembers who submits with what telescope; without one it
-    /// asks every time.
-    void setSettings(QSettings* settings) { settings_ = settings; }
 
     /// Reduces the document, then prepares the view (slider handler, PlotSuspended cleared)
     /// and draws.
@@ -152,7 +150,6 @@ private:
     EventDocument& document_;
     FileChooser& chooser_;
     Dialogs& dialogs_;
-    QSettings* settings_ = nullptr; ///< where the ADES context is remembered; none: asked each time
     PrinterFactory printerFactory_;
 
     void showReduction();
