@@ -6,4 +6,4 @@ cd "$(dirname "$0")/.."
 dir="${TESSARC_BUILD_DIR:-build}"
 cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE="${TESSARC_BUILD_TYPE:-RelWithDebInfo}" \
     -DTESSARC_WERROR="${TESSARC_WERROR:-OFF}" "$@"
-cmake --build "$dir" --parallel "$(nproc)"
+cmake --build "$dir" --parallel "${TESSARC_JOBS:-$(nproc)}"

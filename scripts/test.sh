@@ -6,4 +6,4 @@ bash scripts/deps.sh
 bash scripts/build.sh
 export QT_QPA_PLATFORM=offscreen
 cd "${TESSARC_BUILD_DIR:-build}"
-ctest --output-on-failure --parallel "$(nproc)"
+ctest --output-on-failure --parallel "${TESSARC_JOBS:-$(nproc)}"
