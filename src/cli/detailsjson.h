@@ -16,8 +16,9 @@ void WriteRecordDetails(common::JsonWriter& w, const obsfile::RecordDetails& det
 /// A track as a list of [x, y] in km.
 void WriteTrack(common::JsonWriter& w, const reduce::Track& track);
 
-/// The header's details: ellipse as the list of its five numbers, limb as a number, the other
-/// keys as strings.
+/// The header's details that read: ellipse as the list of its five numbers, limb and starepoch as
+/// numbers, catalogue as a string, starsigma as the list of its two numbers, predicted as an
+/// object of its time (as written), deltaRA and deltaDec; then the other keys as strings.
 void WriteHeaderDetails(common::JsonWriter& w, const obsfile::HeaderDetails& details);
 
 } // namespace cli

@@ -3,6 +3,7 @@
 #include "import/tablerow.h"
 
 #include "common/wholefile.h"
+#include "obsfile/details.h"
 
 #include <QRegularExpression>
 
@@ -55,9 +56,12 @@ bool FormulaLike(const QString& cell) {
 }
 
 const QStringList& TableColumns() {
-    static const QStringList columns{"no",       "name",   "longitude", "latitude", "altitude", "D",
-                                     "R",        "sigmaD", "sigmaR",    "result",   "start",    "end",
-                                     "exposure", "datum",  "offset",    "fit",      "clock",    "other"};
+    static const QStringList columns = [] {
+        QStringList c{"no", "name", "longitude", "latitude", "altitude", "D", "R"};
+        for (const obsfile::RecordKey key : obsfile::RecordKeysInTableOrder())
+            c << obsfile::KeyName(key);
+        return c << "other";
+    }();
     return columns;
 }
 

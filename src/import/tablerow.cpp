@@ -127,7 +127,8 @@ void RowReader::details() {
         if (i < cells_.size())
             otherCells += u' ' + trimmed(QString(cells_[i]).replace(u'\n', u' ').replace(u'\r', u' '));
     std::vector<obsfile::DetailItem> other = itemsOf(otherCells);
-    for (const QString& key : DetailKeyOrder()) {
+    for (const obsfile::RecordKey k : DetailKeyOrder()) {
+        const QString key = obsfile::KeyName(k);
         for (auto it = other.begin(); it != other.end();)
             if (it->key == key) {
                 record_.details << it->text;
@@ -135,7 +136,7 @@ void RowReader::details() {
             } else {
                 ++it;
             }
-        QString v = cell(int(TableColumns().indexOf(key)));
+        QString v = cell(DetailColumn(k));
         if (v.isEmpty())
             continue;
         if (comma_ && StrictNumberText(v, true))
@@ -181,14 +182,15 @@ void RowReader::run() {
 
 } // namespace
 
-const QStringList& DetailKeyOrder() {
-    static const QStringList keys = [] {
-        QStringList k;
-        for (int i = 0; i < obsfile::RecordKeyCount; ++i)
-            k << obsfile::KeyName(obsfile::RecordKey(i));
-        return k;
-    }();
+std::vector<obsfile::RecordKey> DetailKeyOrder() {
+    std::vector<obsfile::RecordKey> keys;
+    for (const obsfile::RecordKeyEntry& e : obsfile::RecordKeys)
+        keys.push_back(e.key);
     return keys;
+}
+
+int DetailColumn(obsfile::RecordKey key) {
+    return FirstDetail + obsfile::RecordKeys[size_t(key)].tableColumn;
 }
 
 std::optional<TableHeader> ReadTableHeader(const QStringList& cells, const QString& file, int line,

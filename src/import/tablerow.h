@@ -2,6 +2,8 @@
 
 #include "import/batch.h"
 
+#include "obsfile/detailkeys.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -31,7 +33,10 @@ void ReadTableRow(const TableHeader& header, const QStringList& cells, const QSt
 /// The cells of a list line in the order of TableColumns().
 QStringList TableCells(const QString& line);
 
-/// The detail keys that have a column of their own, in the order new keys take on a line.
-const QStringList& DetailKeyOrder();
+/// The detail keys, each with a column of its own, in the order new keys take on a line.
+std::vector<obsfile::RecordKey> DetailKeyOrder();
+
+/// The column of TableColumns() that holds the key.
+int DetailColumn(obsfile::RecordKey key);
 
 } // namespace import

@@ -15,15 +15,17 @@ namespace obsfile {
 
 namespace {
 
-// Views with their lengths, so that matching a key of a tail of millions of items costs no strlen.
-constexpr QLatin1StringView recordKeyNames[RecordKeyCount] = {
-    QLatin1StringView("result"), QLatin1StringView("sigmaD"), QLatin1StringView("sigmaR"),
-    QLatin1StringView("start"),  QLatin1StringView("end"),    QLatin1StringView("exposure"),
-    QLatin1StringView("datum"),  QLatin1StringView("offset"), QLatin1StringView("fit"),
-    QLatin1StringView("clock")};
-constexpr QLatin1StringView headerKeyNames[HeaderKeyCount] = {
-    QLatin1StringView("ellipse"),   QLatin1StringView("limb"),      QLatin1StringView("catalogue"),
-    QLatin1StringView("starsigma"), QLatin1StringView("starepoch"), QLatin1StringView("predicted")};
+// The names of the key tables as views with their lengths, so that matching a key of a tail of
+// millions of items costs no strlen.
+template <size_t N, class Entry>
+constexpr std::array<QLatin1StringView, N> namesOf(const std::array<Entry, N>& t) {
+    std::array<QLatin1StringView, N> names{};
+    for (size_t i = 0; i < N; ++i)
+        names[i] = t[i].name;
+    return names;
+}
+constexpr auto recordKeyNames = namesOf(RecordKeys);
+constexpr auto headerKeyNames = namesOf(HeaderKeys);
 
 bool isDigit(QChar c) {
     return c >= u'0' && c <= u'9';
@@ -133,23 +135,29 @@ bool applyRecordKey(int key, QStringView value, RecordDetails& d) {
 }
 
 bool applyHeaderKey(int key, QStringView value, HeaderDetails& d) {
-    if (HeaderKey(key) >= HeaderKey::Catalogue)
-        return ReadStarKey(HeaderKey(key), value, d);
-    if (HeaderKey(key) == HeaderKey::Ellipse) {
+    switch (HeaderKey(key)) {
+    case HeaderKey::Ellipse:
         d.ellipse = ellipseNumbers(value);
         d.ellipseText = d.ellipse ? value.toString() : QString();
         return d.ellipse.has_value();
+    case HeaderKey::Limb:
+        d.limb = StrictNumber(value);
+        if (d.limb && *d.limb < 0.0)
+            d.limb.reset();
+        return d.limb.has_value();
+    case HeaderKey::Catalogue:
+    case HeaderKey::StarSigma:
+    case HeaderKey::StarEpoch:
+    case HeaderKey::Predicted:
+        return ReadStarKey(HeaderKey(key), value, d);
     }
-    d.limb = StrictNumber(value);
-    if (d.limb && *d.limb < 0.0)
-        d.limb.reset();
-    return d.limb.has_value();
+    return false;
 }
 
-template <int N> int keyIndex(const QLatin1StringView (&names)[N], QStringView key) {
-    for (int i = 0; i < N; ++i)
+template <size_t N> int keyIndex(const std::array<QLatin1StringView, N>& names, QStringView key) {
+    for (size_t i = 0; i < N; ++i)
         if (key.size() == names[i].size() && key == names[i])
-            return i;
+            return int(i);
     return -1;
 }
 
@@ -187,6 +195,24 @@ template <class F> void forEachItem(QStringView items, F f) {
     }
 }
 
+// The optimal string alignment distance: letters changed, left out, added or two swapped.
+qsizetype editDistance(const QString& a, const QString& b) {
+    std::vector<std::vector<qsizetype>> d(size_t(a.size() + 1), std::vector<qsizetype>(size_t(b.size() + 1)));
+    for (qsizetype i = 0; i <= a.size(); ++i)
+        d[size_t(i)][0] = i;
+    for (qsizetype j = 0; j <= b.size(); ++j)
+        d[0][size_t(j)] = j;
+    for (qsizetype i = 1; i <= a.size(); ++i)
+        for (qsizetype j = 1; j <= b.size(); ++j) {
+            qsizetype& x = d[size_t(i)][size_t(j)];
+            x = std::min({d[size_t(i - 1)][size_t(j)] + 1, d[size_t(i)][size_t(j - 1)] + 1,
+                          d[size_t(i - 1)][size_t(j - 1)] + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+                x = std::min(x, d[size_t(i - 2)][size_t(j - 2)] + 1);
+        }
+    return d[size_t(a.size())][size_t(b.size())];
+}
+
 // The kind of the tail of `line` from `detailColumn` and, for details, the text after its '|'.
 std::pair<TailKind, QStringView> tailOf(QStringView line, int detailColumn) {
     // A line with fewer UTF-16 units than the column has fewer characters too: nothing follows.
@@ -203,8 +229,8 @@ std::pair<TailKind, QStringView> tailOf(QStringView line, int detailColumn) {
 // The items of a tail into the typed fields of `d`: the last occurrence of a key holds, so each
 // occurrence first clears what an earlier one set. Shared by the record and the header. Only
 // what `d` keeps is copied out of the line, so that a tail of many items reads fast.
-template <int N, class Details, class Apply>
-void readItems(const QLatin1StringView (&names)[N], QStringView items, Details& d, Apply apply) {
+template <size_t N, class Details, class Apply>
+void readItems(const std::array<QLatin1StringView, N>& names, QStringView items, Details& d, Apply apply) {
     // Keys seen so far: a known key by its index, another by its place in `unknown`. Hashed, so
     // that a line of many thousands of items reads in linear time.
     struct Unknown {
@@ -216,7 +242,7 @@ void readItems(const QLatin1StringView (&names)[N], QStringView items, Details& 
     bool knownSeen[N] = {}, knownTwice[N] = {};
     auto twice = [&d](bool& reported, QStringView key) {
         if (!reported)
-            d.problems.push_back({DetailProblem::Kind::Duplicate, key.toString(), {}});
+            d.problems.push_back({DetailProblem::Kind::Duplicate, key.toString(), {}, {}});
         reported = true;
     };
     forEachItem(items, [&](const ItemView& item) {
@@ -231,6 +257,8 @@ void readItems(const QLatin1StringView (&names)[N], QStringView items, Details& 
             } else {
                 unknownAt.insert(item.key, qsizetype(unknown.size()));
                 unknown.push_back({item.key, item.value});
+                d.problems.push_back(
+                    {DetailProblem::Kind::Unknown, item.key.toString(), {}, ResemblingKey(item.key, names)});
             }
             return;
         }
@@ -238,7 +266,7 @@ void readItems(const QLatin1StringView (&names)[N], QStringView items, Details& 
             twice(knownTwice[known], item.key);
         knownSeen[known] = true;
         if (!apply(known, item.value, d))
-            d.problems.push_back({DetailProblem::Kind::BadValue, item.key.toString(), item.value.toString()});
+            d.problems.push_back({DetailProblem::Kind::BadValue, item.key.toString(), item.value.toString(), {}});
     });
     d.unknown.reserve(unknown.size());
     for (const Unknown& u : unknown)
@@ -248,11 +276,11 @@ void readItems(const QLatin1StringView (&names)[N], QStringView items, Details& 
 } // namespace
 
 QString KeyName(RecordKey key) {
-    return recordKeyNames[int(key)];
+    return recordKeyNames[size_t(key)];
 }
 
 QString KeyName(HeaderKey key) {
-    return headerKeyNames[int(key)];
+    return headerKeyNames[size_t(key)];
 }
 
 DetailTail ReadTail(QStringView line, int detailColumn) {
@@ -354,7 +382,31 @@ std::vector<FileDetailProblem> DetailProblems(const ObservationFile& file) {
     return out;
 }
 
+QString ResemblingKey(QStringView key, std::span<const QLatin1StringView> names) {
+    constexpr qsizetype longest = 16; // longer than any name and a letter more: resembles none
+    if (key.size() > longest)
+        return {};
+    QString plain;
+    for (QChar c : key)
+        if (!c.isSpace() && c.category() != QChar::Other_Control)
+            plain += c.toLower();
+    for (const QLatin1StringView name : names) {
+        const QString lower = QString(name).toLower();
+        if (plain == lower || (lower.size() >= 3 && editDistance(plain, lower) <= 1))
+            return name;
+    }
+    return {};
+}
+
 QString DetailProblemText(const FileDetailProblem& p) {
+    if (p.problem.kind == DetailProblem::Kind::Unknown) {
+        const QString hint = p.problem.suggestion.isEmpty()
+                                 ? QString()
+                                 : QStringLiteral(" (did you mean %1?)").arg(p.problem.suggestion);
+        return QStringLiteral("Line %1: %2 is not a known key%3; it is kept as written and not used.")
+            .arg(p.line)
+            .arg(p.problem.key, hint);
+    }
     if (p.problem.kind == DetailProblem::Kind::Duplicate)
         return QStringLiteral("Line %1: %2 is given more than once; the last one holds.")
             .arg(p.line)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "obsfile/detailkeys.h"
 #include "obsfile/obsfile.h"
 #include "obsfile/records.h"
 
@@ -9,6 +10,7 @@
 
 #include <array>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -21,13 +23,6 @@ namespace obsfile {
 /// Column of the '|' that opens the details of a record line and of the header line (1-based).
 inline constexpr int RecordDetailColumn = ListLineLength + 1;
 inline constexpr int HeaderDetailColumn = HeaderLength + 1;
-
-/// The record keys, in the order in which keys new to a line are appended.
-enum class RecordKey { Result, SigmaD, SigmaR, Start, End, Exposure, Datum, Offset, Fit, Clock };
-inline constexpr int RecordKeyCount = 10;
-/// The header keys, likewise.
-enum class HeaderKey { Ellipse, Limb, Catalogue, StarSigma, StarEpoch, Predicted };
-inline constexpr int HeaderKeyCount = 6;
 
 /// The key as written in a file ("sigmaD").
 QString KeyName(RecordKey key);
@@ -62,10 +57,12 @@ struct DetailProblem {
     enum class Kind {
         BadValue,  ///< the value does not read: kept as text, counts as absent
         Duplicate, ///< the key is given more than once: the last one holds
+        Unknown,   ///< not a key of the line (told once per key): kept as text, not used
     };
     Kind kind = Kind::BadValue;
     QString key;
-    QString value; ///< BadValue: the value as written
+    QString value;      ///< BadValue: the value as written
+    QString suggestion; ///< Unknown: the known key it resembles (see ResemblingKey), or empty
     bool operator==(const DetailProblem&) const = default;
 };
 
@@ -177,8 +174,14 @@ struct FileDetailProblem {
 /// Every detail problem of the header and of the record lines, in file order.
 std::vector<FileDetailProblem> DetailProblems(const ObservationFile& file);
 
+/// The known key that `key` seems a misspelling of, among `names`: the same letters in another
+/// case or with blanks or control characters in them, or one letter wrong, missing or extra, or
+/// two letters swapped. Empty when it resembles none.
+QString ResemblingKey(QStringView key, std::span<const QLatin1StringView> names);
+
 /// One sentence for one problem: "Line 3: the value of sigmaD (abc) does not read; it is kept as
-/// written and not used." or "Line 4: sigmaD is given more than once; the last one holds."
+/// written and not used.", "Line 4: sigmaD is given more than once; the last one holds." or
+/// "Line 5: sigmad is not a known key (did you mean sigmaD?); it is kept as written and not used."
 QString DetailProblemText(const FileDetailProblem& problem);
 
 // ---- Writing ----------------------------------------------------------------------------------

@@ -145,7 +145,7 @@ void TestDetailControls::problemsInOneMessage() {
     QCOMPARE(DetailProblemsMessage({}), QString());
     std::vector<obsfile::FileDetailProblem> problems;
     for (int line = 2; line < 25; ++line)
-        problems.push_back({line, {obsfile::DetailProblem::Kind::BadValue, "sigmaD", "abc"}});
+        problems.push_back({line, {obsfile::DetailProblem::Kind::BadValue, "sigmaD", "abc", {}}});
     const QStringList lines = DetailProblemsMessage(problems).split("\r\n");
     QCOMPARE(lines.size(), 2 + 20 + 1);
     QCOMPARE(lines[2], obsfile::DetailProblemText(problems[0]));

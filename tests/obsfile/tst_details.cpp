@@ -51,8 +51,13 @@ QString describe(const RecordDetails& d) {
         out << "clock=" + (d.clock->free ? QStringLiteral("free") : num(d.clock->sigma));
     for (const auto& [key, value] : d.unknown)
         out << "?" + key + '=' + value;
-    for (const DetailProblem& p : d.problems)
-        out << (p.kind == DetailProblem::Kind::Duplicate ? "twice:" + p.key : "bad:" + p.key + '=' + p.value);
+    for (const DetailProblem& p : d.problems) {
+        if (p.kind == DetailProblem::Kind::Unknown)
+            out << "unknown:" + p.key + (p.suggestion.isEmpty() ? QString() : "~" + p.suggestion);
+        else
+            out << (p.kind == DetailProblem::Kind::Duplicate ? "twice:" + p.key
+                                                             : "bad:" + p.key + '=' + p.value);
+    }
     return out.join(' ');
 }
 
@@ -102,8 +107,24 @@ void TestDetails::recordTail_data() {
         << "|  sigmaD=0.2   result=unsure  " << details << "result=unsure sigmaD=0.2";
     QTest::newRow("clock free, datum 0, signs")
         << "|clock=free datum=0 offset=+0.5 sigmaR=+1" << details << "sigmaR=1 datum=0 offset=0.5 clock=free";
-    QTest::newRow("unknown keys and other items") << "|observer=Berg note =x a=b=c SigmaD=1 empty=" << details
-                                                  << "?observer=Berg ?a=b=c ?SigmaD=1 ?empty=";
+    QTest::newRow("unknown keys and other items")
+        << "|observer=Berg note =x a=b=c SigmaD=1 empty=" << details
+        << "?observer=Berg ?a=b=c ?SigmaD=1 ?empty= unknown:observer "
+           "unknown:a unknown:SigmaD~sigmaD unknown:empty";
+    // A misspelt key is told with the key it resembles; a key far from all is told alone.
+    QTest::newRow("misspelt keys")
+        << "|sigmad=0.2 \tsigmaD=0.3 sigmD=1 expsoure=2 Datum\t=3 ofset=4 fix=no sigma=5 st=6" << details
+        << "?sigmad=0.2 ?\tsigmaD=0.3 ?sigmD=1 ?expsoure=2 ?Datum\t=3 ?ofset=4 ?fix=no ?sigma=5 ?st=6 "
+           "unknown:sigmad~sigmaD unknown:\tsigmaD~sigmaD unknown:sigmD~sigmaD unknown:expsoure~exposure "
+           "unknown:Datum\t~datum unknown:ofset~offset unknown:fix~fit unknown:sigma~sigmaD unknown:st";
+    // Every limit of a value, just inside and just outside.
+    QTest::newRow("values at their limits")
+        << "|datum=20 sigmaD=0.000001 sigmaR=0.000001 exposure=0.000001 clock=0.000001 offset=-86400"
+        << details << "sigmaD=1e-06 sigmaR=1e-06 exposure=1e-06 datum=20 offset=-86400 clock=1e-06";
+    QTest::newRow("values just beyond their limits")
+        << "|datum=21 sigmaD=-0.000001 sigmaR=0.0 exposure=0 clock=-1 start=23:59:60 end=24:0:0" << details
+        << "bad:datum=21 bad:sigmaD=-0.000001 bad:sigmaR=0.0 bad:exposure=0 bad:clock=-1 bad:start=23:59:60 "
+           "bad:end=24:0:0";
     QTest::newRow("bad words")
         << "|result=maybe result=Positive fit=yes clock=fixed" << details
         << "bad:result=maybe twice:result bad:result=Positive bad:fit=yes bad:clock=fixed";
@@ -119,8 +140,8 @@ void TestDetails::recordTail_data() {
            "bad:start=-1:15:00 bad:start=21:15:+5";
     QTest::newRow("times at their limits")
         << "|start=0:0:0 end=23:59:59.999" << details << "start=0:0:0 end=23:59:59.999";
-    QTest::newRow("duplicate: the last holds")
-        << "|sigmaD=0.1 x=1 sigmaD=0.3 x=2 sigmaD=0.4" << details << "sigmaD=0.4 ?x=2 twice:sigmaD twice:x";
+    QTest::newRow("duplicate: the last holds") << "|sigmaD=0.1 x=1 sigmaD=0.3 x=2 sigmaD=0.4" << details
+                                               << "sigmaD=0.4 ?x=2 unknown:x twice:sigmaD twice:x";
     QTest::newRow("duplicate: a last that does not read")
         << "|sigmaD=0.1 sigmaD=abc" << details << "twice:sigmaD bad:sigmaD=abc";
     QTest::newRow("duplicate fit: the last holds") << "|fit=no fit=yes" << details << "twice:fit bad:fit=yes";
@@ -218,6 +239,17 @@ void TestDetails::starKeys_data() {
                                                 << "" << L{} << -1.0 << "" << QStringList{"predicted"};
     QTest::newRow("prediction hour 24") << "|predicted=24:00:00,1,1"
                                         << "" << L{} << -1.0 << "" << QStringList{"predicted"};
+    QTest::newRow("values at their limits")
+        << "|catalogue=Gaia3abc starsigma=0,0 starepoch=1000 predicted=23:59:59.999,-1,1"
+        << "Gaia3abc" << L{0.0, 0.0} << 1000.0 << "23:59:59.999 -1 1" << QStringList{};
+    QTest::newRow("latest epoch") << "|starepoch=3000"
+                                  << "" << L{} << 3000.0 << "" << QStringList{};
+    QTest::newRow("epoch just before") << "|starepoch=999.99"
+                                       << "" << L{} << -1.0 << "" << QStringList{"starepoch"};
+    QTest::newRow("epoch just after") << "|starepoch=3000.01"
+                                      << "" << L{} << -1.0 << "" << QStringList{"starepoch"};
+    QTest::newRow("catalogue of nine") << "|catalogue=Gaia3abcd"
+                                       << "" << L{} << -1.0 << "" << QStringList{"catalogue"};
     QTest::newRow("prediction of three offsets") << "|predicted=1:00:00,1,1,1"
                                                  << "" << L{} << -1.0 << "" << QStringList{"predicted"};
 }
