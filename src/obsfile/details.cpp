@@ -266,7 +266,8 @@ void readItems(const std::array<QLatin1StringView, N>& names, QStringView items,
             twice(knownTwice[known], item.key);
         knownSeen[known] = true;
         if (!apply(known, item.value, d))
-            d.problems.push_back({DetailProblem::Kind::BadValue, item.key.toString(), item.value.toString(), {}});
+            d.problems.push_back(
+                {DetailProblem::Kind::BadValue, item.key.toString(), item.value.toString(), {}});
     });
     d.unknown.reserve(unknown.size());
     for (const Unknown& u : unknown)
