@@ -82,6 +82,10 @@ FitPanel::FitPanel(EventDocument& document, QMainWindow& window, Dialogs& dialog
     summary_->setObjectName(QStringLiteral("lblFitResult"));
     summary_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     summary_->setWordWrap(true);
+    // The panel keeps its width whatever a fit has to say: a refit does not move the plot.
+    QSizePolicy wrapped(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    wrapped.setHeightForWidth(true);
+    summary_->setSizePolicy(wrapped);
     summary_->setToolTip(
         QStringLiteral("PA: the position angle of the major axis, measured from north through "
                        "east. The Orientation box turns the other way: orientation = "
@@ -283,12 +287,8 @@ void FitPanel::putInBoxes() {
     // would seem to do nothing.
     if (texts == document_.ellipseTexts())
         return;
-    document_.undoStack()->beginMacro(circle_ ? QStringLiteral("Fit a circle")
-                                              : QStringLiteral("Fit ellipse"));
-    for (int i = 0; i < 5; ++i)
-        document_.setEllipseText(document::EllipseBox(i),
-                                 document::EllipseText(texts, document::EllipseBox(i)));
-    document_.undoStack()->endMacro();
+    document_.setEllipseTexts(texts,
+                              circle_ ? QStringLiteral("Fit a circle") : QStringLiteral("Fit ellipse"));
     fittedBoxes_ = document_.ellipseTexts();
 }
 
@@ -440,13 +440,13 @@ void FitPanel::observerTicked(QListWidgetItem* item) {
     // The ticked record stays the selected one through the rebuild of the list that follows.
     document_.lineSelection()->setCurrentIndex(document_.linesModel()->index(row, 0),
                                                QItemSelectionModel::ClearAndSelect);
-    if (fitted_)
-        QTimer::singleShot(0, this, [this] {
-            guarded(QStringLiteral("Refit"), [this] {
-                document_.reduce();
-                fit(circle_);
-            });
-        });
+    // One reduction, then one refit, on the next turn of the loop (the window's own reduction of
+    // the changed line is the same one).
+    if (fitted_) {
+        if (auto* window = qobject_cast<PlotWindow*>(parentWidget()))
+            window->reduceSoon();
+        scheduleRefit();
+    }
 }
 
 void FitPanel::showLimb() {

@@ -37,6 +37,10 @@ public:
     /// puts the result in the boxes; a refused fit leaves them and shows why.
     void fit(bool circle);
     const fit::Result& result() const { return result_; }
+    /// A refit is queued for the next turn of the event loop.
+    bool refitPending() const { return pending_; }
+    /// A refit is queued or running: the panel does not yet show the observations as they are.
+    bool busy() const { return pending_; }
     /// Adds each fitted clock correction to its record's offset= (rounded to 1 ms) and removes its
     /// clock=, as one undoable change. Nothing without a fit that solved a clock.
     void applyClockCorrections();

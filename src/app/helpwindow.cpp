@@ -119,8 +119,9 @@ used last. A name typed without an extension in Save As gets <tt>.OBS</tt>.</p>
 
 <h3>The plot window</h3>
 <p><b>Plot</b> opens the plot window once the list holds observations and the parallax is above 0.
-Each time the plot window comes to the front it reduces the event again, and while it is shown
-it follows every change of the event and the list, so you can correct a record and look again.
+When the plot window comes back to the front after a change it reduces the event again, and
+while it is shown it follows every change of the event and the list, so you can correct a record
+and look again.
 Its Exit only hides it; its options, slider and ellipse stay for the next Plot.</p>
 <p>The plot shows the fundamental plane, the plane through the Earth's centre perpendicular to
 the direction of the star, in kilometres. Each observer's chord runs from the disappearance

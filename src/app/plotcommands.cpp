@@ -68,7 +68,7 @@ void PlotWindow::toggleEllipse() {
 void PlotWindow::copyPlot() {
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->clear();
-    clipboard->setImage(picPlot->image());
+    clipboard->setImage(plotImage());
 }
 
 // One page on the default printer, without a dialog. The screen plot is left as it is.
@@ -120,7 +120,7 @@ void PlotWindow::offerPdfInstead(const QString& reason) {
 void PlotWindow::savePlot() {
     if (!chooser_.show(this, FileChooser::Use::SaveBitmap))
         return;
-    if (const auto error = plot::WriteImageFile(picPlot->image(), chooser_.fileName(), "BMP"))
+    if (const auto error = plot::WriteImageFile(plotImage(), chooser_.fileName(), "BMP"))
         dialogs_.message(this, Dialogs::Icon::Exclamation, *error, Dialogs::Ok, Dialogs::Ok);
 }
 

@@ -11,6 +11,7 @@
 #include "document/eventdocument.h"
 #include "obsfile/details.h"
 
+#include <QCoreApplication>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -30,7 +31,6 @@
 #include <QSettings>
 #include <QSlider>
 #include <QStatusBar>
-#include <QTimer>
 
 #include <algorithm>
 #include <numeric>
@@ -48,6 +48,9 @@ QString DataFileNote(const char* file, astro::DataFileState state, const char* c
 }
 
 constexpr double TwipsPerInch = 1440.0;
+
+// The queued screen plot.
+const QEvent::Type PlotEvent = QEvent::Type(QEvent::registerEventType());
 
 const QString GeometryKey = QStringLiteral("plotWindow/geometry");
 
@@ -336,16 +339,25 @@ void PlotWindow::connectDocument() {
 }
 
 // A change of the event or the lines while the plot is shown is reduced once, on the next turn
-// of the event loop, however many changes came in this one.
+// of the event loop, however many changes came in this one; hidden, the window reduces when it
+// comes back to the front.
 void PlotWindow::scheduleReduction() {
-    if (!isVisible() || reductionPending_)
+    stale_ = true;
+    if (isVisible())
+        reduceSoon();
+}
+
+void PlotWindow::reduceSoon() {
+    if (reductionPending_)
         return;
     reductionPending_ = true;
-    QTimer::singleShot(0, this, [this] {
-        reductionPending_ = false;
-        if (isVisible())
-            reduceAndDraw();
-    });
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (reductionPending_)
+                reduceAndDraw();
+        },
+        Qt::QueuedConnection);
 }
 
 void PlotWindow::open(const QRect& beside) {
@@ -360,8 +372,16 @@ void PlotWindow::open(const QRect& beside) {
     activateWindow();
 }
 
-const QImage& PlotWindow::plotImage() const {
+const QImage& PlotWindow::plotImage() {
+    if (plotDue_)
+        plotNow();
     return picPlot->image();
+}
+
+int PlotWindow::numbersLeftOut() {
+    if (plotDue_)
+        plotNow();
+    return numbersLeftOut_;
 }
 
 bool PlotWindow::event(QEvent* event) {
@@ -369,6 +389,10 @@ bool PlotWindow::event(QEvent* event) {
         activate();
     if (event->type() == QEvent::Hide && settings_ && shown_)
         settings_->setValue(GeometryKey, saveGeometry());
+    if (event->type() == PlotEvent) {
+        plotIfDue();
+        return true;
+    }
     return QMainWindow::event(event);
 }
 
@@ -387,14 +411,17 @@ bool PlotWindow::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
+// Back at the front, the window reduces and plots only what changed while it was away.
 void PlotWindow::activate() {
     setWindowTitle(QStringLiteral("Plot Observations - ") + chooser_.fileTitle());
-    reduceAndDraw();
+    if (stale_ || view_.PlotSuspended)
+        reduceAndDraw();
 }
 
 // Also run from the event loop (activation, a change of the document), so it is a command of its
 // own as to an allocation failure.
 void PlotWindow::reduceAndDraw() {
+    reductionPending_ = false; // a queued reduction would only repeat this one
     RunCommand(this, dialogs_, QStringLiteral("Plot"), [this] {
         {
             const QScopedValueRollback<bool> reducing(reducing_, true);
@@ -411,6 +438,7 @@ void PlotWindow::reduceAndDraw() {
 // Whoever reduced the document (this window, or the distance sort), the list and the status
 // line show the new reduction.
 void PlotWindow::showReduction() {
+    stale_ = false;
     fillObserverList();
     showSelection(document_.lineSelection()->currentIndex().row());
     showProblems();
@@ -482,7 +510,39 @@ int PlotWindow::drawOn(QPainter& painter, const QRectF& target) {
 void PlotWindow::redraw() {
     if (view_.PlotSuspended || view_.ToPrinter)
         return;
+    plotDue_ = true;
+    if (plotQueued_)
+        return;
+    plotQueued_ = true;
+    queuePlot();
+}
+
+// At low priority: the layout that a change sets off (a fit's text widening its panel, and so
+// narrowing the plot) is done first, and the plot is made once, at its final size.
+void PlotWindow::queuePlot() {
+    QCoreApplication::postEvent(this, new QEvent(PlotEvent), Qt::LowEventPriority);
+}
+
+// A reduction or a refit queued for this turn changes what is drawn and asks again: the plot
+// waits behind it, so that a change is drawn once.
+void PlotWindow::plotIfDue() {
+    plotQueued_ = false;
+    if (!plotDue_)
+        return;
+    if (reductionPending_ || fitPanel_->refitPending()) {
+        plotQueued_ = true;
+        queuePlot();
+        return;
+    }
+    RunCommand(this, dialogs_, QStringLiteral("Plot"), [this] { plotNow(); });
+}
+
+void PlotWindow::plotNow() {
+    plotDue_ = false;
+    if (view_.PlotSuspended || view_.ToPrinter)
+        return;
     int leftOut = 0;
+    ++screenPlots_;
     picPlot->redraw([&](QPainter& painter, const QRectF& target) { leftOut = drawOn(painter, target); });
     if (leftOut != numbersLeftOut_) {
         numbersLeftOut_ = leftOut;

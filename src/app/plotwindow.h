@@ -30,10 +30,11 @@ class SpinControl;
 
 // The plot window (object name frmPlotObservations): the plot of the document's last reduction
 // beside a panel with the user's ellipse (the document's five ellipse texts), the zoom slider and
-// the observer list. It reduces the document afresh each time it becomes active, and whenever
-// the document's event or lines change while it is shown (at most once per turn of the event
-// loop). It keeps only its view state (flags, slider). Once created it is never destroyed: Exit
-// hides it and its view state stays.
+// the observer list. It reduces the document when it becomes active after a change of the event
+// or the lines, and whenever they change while it is shown. Changes are compressed: however many
+// come in one turn of the event loop, the next turn reduces once and plots once (the plot waits
+// for a reduction or refit already queued, which asks for it again). It keeps only its view state
+// (flags, slider). Once created it is never destroyed: Exit hides it and its view state stays.
 /// The item data role of lstObservers that holds the item's row in the document's lines (the
 /// list is sorted as text, so its rows are not the lines').
 inline constexpr int ObserverRowRole = Qt::UserRole;
@@ -62,9 +63,12 @@ public:
     void addEventFileActions(const QList<QAction*>& actions);
 
     /// Reduces the document, then prepares the view (slider handler, PlotSuspended cleared)
-    /// and draws.
+    /// and asks for a plot.
     void reduceAndDraw();
-    /// Redraws the screen plot from the document's last reduction (nothing while PlotSuspended).
+    /// Queues reduceAndDraw for the next turn of the event loop; the calls of one turn make one.
+    void reduceSoon();
+    /// Asks for the screen plot to be made anew from the document's last reduction, on the next
+    /// turn of the event loop (nothing while PlotSuspended); the requests of one turn make one.
     void redraw();
 
     const plot::ViewState& viewState() const { return view_; }
@@ -74,12 +78,15 @@ public:
     plot::Frame viewFrame() const;
     /// The tool tip of the end or chord at `position` of the plot area; empty over nothing.
     QString toolTipAt(QPointF position) const;
-    /// Record numbers the last screen plot had no room for.
-    int numbersLeftOut() const { return numbersLeftOut_; }
+    /// Record numbers the screen plot has no room for (a plot asked for is made first).
+    int numbersLeftOut();
+    /// How many screen plots the window has made so far: a probe for tests and benchmarks.
+    int screenPlots() const { return screenPlots_; }
     const reduce::Reduction& reduction() const;
     const reduce::Centre& centre() const;
     plot::EllipseTexts ellipseTexts() const;
-    const QImage& plotImage() const;
+    /// The screen plot as it stands after every change so far (a plot asked for is made first).
+    const QImage& plotImage();
     /// The words for the view shown: "map view: north up, east right" or the sky view's.
     static QString ViewName(bool skyView);
 
@@ -155,6 +162,9 @@ private:
     void showReduction();
     void fillObserverList();
     void scheduleReduction();
+    void queuePlot();
+    void plotIfDue();
+    void plotNow();
     int rowCount() const;
 
     // View state.
@@ -162,8 +172,12 @@ private:
     bool shown_ = false;            ///< the first showing opens maximized
     bool reducing_ = false;         ///< inside reduceAndDraw
     bool reductionPending_ = false; ///< a reduction is queued for the next turn of the loop
+    bool stale_ = true;             ///< the event or the lines changed since the last reduction
+    bool plotDue_ = false;          ///< a plot was asked for and not made yet
+    bool plotQueued_ = false;       ///< plotIfDue is queued for the next turn of the loop
     int ellipseVisit_ = 1;          ///< counts the visits of the ellipse boxes (0 would not merge)
     int numbersLeftOut_ = 0;        ///< by the last screen plot
+    int screenPlots_ = 0;
 
     // Controls.
     PlotArea* picPlot = nullptr;

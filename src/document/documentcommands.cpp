@@ -80,6 +80,20 @@ private:
     QString before_, after_;
 };
 
+// The five ellipse texts at once (a fit puts its ellipse into the boxes): one change to draw.
+class EllipseTextsCommand : public QUndoCommand {
+public:
+    EllipseTextsCommand(EventDocument* doc, document::EllipseTexts before, document::EllipseTexts after,
+                        const QString& name)
+        : QUndoCommand(name), doc_(doc), before_(std::move(before)), after_(std::move(after)) {}
+    void redo() override { DocumentEdits::applyEllipseTexts(doc_, after_); }
+    void undo() override { DocumentEdits::applyEllipseTexts(doc_, before_); }
+
+private:
+    EventDocument* doc_;
+    document::EllipseTexts before_, after_;
+};
+
 class InsertLine : public QUndoCommand {
 public:
     InsertLine(EventDocument* doc, int row, QString line)
@@ -171,6 +185,11 @@ QUndoCommand* DocumentEdits::ellipseText(EventDocument* doc, document::EllipseBo
                                                  &DocumentEdits::applyEllipseText, name);
 }
 
+QUndoCommand* DocumentEdits::ellipseTexts(EventDocument* doc, const document::EllipseTexts& before,
+                                          const document::EllipseTexts& after, const QString& name) {
+    return new EllipseTextsCommand(doc, before, after, name);
+}
+
 QUndoCommand* DocumentEdits::headerDetail(EventDocument* doc, obsfile::HeaderKey key, const QString& before,
                                           const QString& after, bool set) {
     const QString name = QStringLiteral("%1 %2").arg(set ? QStringLiteral("Set") : QStringLiteral("Clear"),
@@ -206,6 +225,9 @@ void DocumentEdits::applyEventText(EventDocument* doc, int field, const QString&
 }
 void DocumentEdits::applyEllipseText(EventDocument* doc, document::EllipseBox box, const QString& text) {
     doc->applyEllipseText(box, text);
+}
+void DocumentEdits::applyEllipseTexts(EventDocument* doc, const document::EllipseTexts& texts) {
+    doc->applyEllipseTexts(texts);
 }
 void DocumentEdits::applyHeaderLine(EventDocument* doc, const QString& line) {
     doc->applyHeaderLine(line);

@@ -17,6 +17,8 @@ struct DocumentEdits {
                                    int visit);
     static QUndoCommand* ellipseText(EventDocument* doc, document::EllipseBox box, const QString& before,
                                      const QString& after, int visit);
+    static QUndoCommand* ellipseTexts(EventDocument* doc, const document::EllipseTexts& before,
+                                      const document::EllipseTexts& after, const QString& name);
     /// The header line from `before` to `after`, which differ in the details of `key` only; named
     /// for the key and whether it is `set` or cleared ("Set limb allowance", "Clear limb
     /// allowance").
@@ -33,6 +35,7 @@ struct DocumentEdits {
     // What the commands call.
     static void applyEventText(EventDocument* doc, int field, const QString& text);
     static void applyEllipseText(EventDocument* doc, document::EllipseBox box, const QString& text);
+    static void applyEllipseTexts(EventDocument* doc, const document::EllipseTexts& texts);
     static void applyHeaderLine(EventDocument* doc, const QString& line);
     static void applyInsert(EventDocument* doc, int row, const QString& line);
     static void applyRemove(EventDocument* doc, int row);

@@ -101,6 +101,12 @@ void EventDocument::setEllipseText(document::EllipseBox box, const QString& text
     undo_->push(DocumentEdits::ellipseText(this, box, before, text, visit));
 }
 
+void EventDocument::setEllipseTexts(const document::EllipseTexts& texts, const QString& name) {
+    if (texts == ellipseTexts())
+        return;
+    undo_->push(DocumentEdits::ellipseTexts(this, ellipseTexts(), texts, name));
+}
+
 bool EventDocument::setHeaderDetail(obsfile::HeaderKey key, const std::optional<QString>& value,
                                     QString* error) {
     const QString before = data_.headerLine();
@@ -178,6 +184,12 @@ void EventDocument::applyEventText(int field, const QString& text) {
 void EventDocument::applyEllipseText(document::EllipseBox box, const QString& text) {
     document::EllipseTexts texts = ellipseTexts();
     document::SetEllipseText(texts, box, text);
+    data_.setEllipseTexts(texts);
+    emit ellipseChanged();
+    emit changed();
+}
+
+void EventDocument::applyEllipseTexts(const document::EllipseTexts& texts) {
     data_.setEllipseTexts(texts);
     emit ellipseChanged();
     emit changed();

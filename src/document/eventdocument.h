@@ -65,6 +65,8 @@ public:
     /// Sets one ellipse box text; consecutive edits of the same box with the same `visit` (not
     /// 0) merge.
     void setEllipseText(document::EllipseBox box, const QString& text, int visit = 0);
+    /// Sets the five ellipse texts as one command named `name`, which signals one change.
+    void setEllipseTexts(const document::EllipseTexts& texts, const QString& name);
     /// Sets one detail of the header line (obsfile::EditHeaderDetails), or with no value clears
     /// it, and keeps the rest of the line as it stands. False, with the reason in *error, when the
     /// line cannot take the value (other text after its 76 columns).
@@ -111,6 +113,7 @@ private:
     void replaceData(document::EventData data);
     void applyEventText(int field, const QString& text);
     void applyEllipseText(document::EllipseBox box, const QString& text);
+    void applyEllipseTexts(const document::EllipseTexts& texts);
     void applyHeaderLine(const QString& line);
     void applyInsert(int row, const QString& line);
     void applyRemove(int row);

@@ -1,0 +1,143 @@
+// The GUI thread's CPU time of one untick in the plot window's observer list, and of a return of
+// the window to the front without a change, on the event of N observers (eventfile.h) with a fit
+// made, K of its records with a free clock:
+//   gui_untick [N [K [ROUNDS]]]        (901 0 9 by default; run with QT_QPA_PLATFORM=offscreen)
+// Prints the median and the range over the rounds, the screen plots per untick and per return,
+// and the wall time until the fit's intervals are shown.
+#include "eventfile.h"
+
+#include "app/dialogs.h"
+#include "app/filechooser.h"
+#include "app/fitpanel.h"
+#include "app/plotwindow.h"
+#include "document/eventdocument.h"
+#include "obsfile/details.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <vector>
+
+namespace {
+
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// Runs the event loop until the fit panel has nothing more to show (and a few turns more, so
+// that what the last result queued runs too).
+void Settle(const FitPanel& panel) {
+    for (int idle = 0; idle < 5;) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        if (panel.busy()) {
+            idle = 0;
+            QThread::usleep(200);
+        } else {
+            ++idle;
+        }
+    }
+}
+
+struct Figures {
+    std::vector<double> cpu;
+    std::vector<int> plots;
+    std::vector<double> wall;
+};
+
+void Print(const char* what, Figures f) {
+    std::sort(f.cpu.begin(), f.cpu.end());
+    std::sort(f.wall.begin(), f.wall.end());
+    std::printf("%-22s GUI-thread CPU median %8.2f ms (%.2f-%.2f), until idle %8.2f ms, plots %d\n", what,
+                f.cpu[f.cpu.size() / 2], f.cpu.front(), f.cpu.back(), f.wall[f.wall.size() / 2],
+                *std::max_element(f.plots.begin(), f.plots.end()));
+}
+
+// No question is asked on these paths; one that is gets its default.
+class SilentDialogs : public Dialogs {
+public:
+    Button message(QWidget*, Icon, const QString& text, int, Button defaultButton) override {
+        std::fprintf(stderr, "message: %s\n", qUtf8Printable(text));
+        return defaultButton;
+    }
+    std::optional<QString> chooseFile(QWidget*, const FileRequest&) override { return std::nullopt; }
+};
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    const int n = argc > 1 ? std::atoi(argv[1]) : 901;
+    const int freeClocks = argc > 2 ? std::atoi(argv[2]) : 0;
+    const int rounds = argc > 3 ? std::atoi(argv[3]) : 9;
+    obsfile::ObservationFile file = benchevent::EventFile(n);
+    for (int k = 0; k < freeClocks && k < n; ++k)
+        file.lines[k * (n / std::max(freeClocks, 1))] =
+            obsfile::EditRecordDetails(file.lines[k * (n / std::max(freeClocks, 1))],
+                                       {{QStringLiteral("clock"), QStringLiteral("free")}}, nullptr)
+                .value();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("event.OBS"));
+    QString error;
+    if (!obsfile::WriteObservationFile(path, file, &error)) {
+        std::fprintf(stderr, "gui_untick: %s\n", qUtf8Printable(error));
+        return 1;
+    }
+    SilentDialogs dialogs;
+    FileChooser chooser(dialogs);
+    EventDocument document;
+    if (!document.open(path, &error)) {
+        std::fprintf(stderr, "gui_untick: %s\n", qUtf8Printable(error));
+        return 1;
+    }
+    PlotWindow window(document, chooser, dialogs);
+    window.resize(1200, 900);
+    window.open();
+    QEvent activation(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(&window, &activation);
+    auto* panel = window.findChild<FitPanel*>(QStringLiteral("fitPanel"));
+    Settle(*panel);
+    window.findChild<QAction*>(QStringLiteral("mnuFitEllipse"))->trigger();
+    Settle(*panel);
+    if (!panel->result().ok) {
+        std::fprintf(stderr, "gui_untick: no fit: %s\n", qUtf8Printable(panel->result().message));
+        return 1;
+    }
+    auto* list = window.findChild<QListWidget*>(QStringLiteral("lstObservers"));
+    Figures untick, activate;
+    for (int round = 0; round < rounds; ++round) {
+        QListWidgetItem* item = list->item(1 + round % 2);
+        const int plots = window.screenPlots();
+        QElapsedTimer wall;
+        wall.start();
+        const double cpu = ThreadCpuMs();
+        item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+        Settle(*panel);
+        untick.cpu.push_back(ThreadCpuMs() - cpu);
+        untick.wall.push_back(double(wall.nsecsElapsed()) / 1e6);
+        untick.plots.push_back(window.screenPlots() - plots);
+
+        const int before = window.screenPlots();
+        wall.restart();
+        const double again = ThreadCpuMs();
+        QCoreApplication::sendEvent(&window, &activation);
+        Settle(*panel);
+        activate.cpu.push_back(ThreadCpuMs() - again);
+        activate.wall.push_back(double(wall.nsecsElapsed()) / 1e6);
+        activate.plots.push_back(window.screenPlots() - before);
+    }
+    std::printf("%d observers, %d free clocks, %d rounds\n", n, freeClocks, rounds);
+    Print("untick", untick);
+    Print("return to the front", activate);
+    return 0;
+}

@@ -1,0 +1,155 @@
+#include "fit/obsevent.h"
+#include "scripteddialogs.h"
+
+#include "app/filechooser.h"
+#include "app/fitpanel.h"
+#include "app/plotwindow.h"
+#include "astro/astro.h"
+#include "document/eventdocument.h"
+#include "support/testsupport.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUndoStack>
+
+#include <functional>
+#include <memory>
+
+// The plot window compresses changes: one user change is one reduction at most, one refit at
+// most and one screen plot, however many signals it sets off; a return to the front without a
+// change plots nothing.
+class TestUpdates : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void oneChangeOnePlot_data();
+    void oneChangeOnePlot();
+    void fitFillsTheFiveBoxesAtOnce();
+
+private:
+    QTemporaryDir temp_;
+    QString path_;
+};
+
+namespace {
+
+// The plot window shown over the synthetic event, with a fit made and everything it queued done.
+struct Shown {
+    ScriptedDialogs dialogs;
+    FileChooser chooser{dialogs};
+    EventDocument document;
+    std::unique_ptr<PlotWindow> window;
+    FitPanel* panel = nullptr;
+
+    explicit Shown(const QString& path) {
+        QString error;
+        if (!document.open(path, &error))
+            qFatal("%s", qPrintable(error));
+        window = std::make_unique<PlotWindow>(document, chooser, dialogs);
+        window->resize(900, 700);
+        window->open();
+        activate();
+        panel = window->findChild<FitPanel*>("fitPanel");
+        panel->fit(false);
+        settle();
+    }
+    void activate() {
+        QEvent e(QEvent::WindowActivate);
+        QCoreApplication::sendEvent(window.get(), &e);
+    }
+    // Turns of the event loop until the panel shows the observations as they are, and some more.
+    void settle() {
+        QTRY_VERIFY(!panel->busy());
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+    }
+    QListWidgetItem* item(int row) {
+        auto* list = window->findChild<QListWidget*>("lstObservers");
+        for (int i = 0; i < list->count(); ++i)
+            if (list->item(i)->data(ObserverRowRole).toInt() == row)
+                return list->item(i);
+        return nullptr;
+    }
+};
+
+using Change = std::function<void(Shown&)>;
+
+} // namespace
+
+void TestUpdates::initTestCase() {
+    astro::DataRoot = (temp_.path() + "/no-data-root").toStdString();
+    astro::ApparentPlaceCache = {};
+    path_ = temp_.path() + "/synthetic.OBS";
+    QVERIFY(testsupport::WriteAll(path_, obsfile::SerializeObservationFile(obsevent::MakeEvent().file)));
+}
+
+void TestUpdates::oneChangeOnePlot_data() {
+    QTest::addColumn<Change>("change");
+    QTest::addColumn<int>("reductions");
+    QTest::addColumn<bool>("refit");
+    QTest::addColumn<int>("plots");
+    // A record left out of the fit: its line changes, the event is reduced and fitted again.
+    QTest::newRow("untick") << Change([](Shown& s) { s.item(1)->setCheckState(Qt::Unchecked); }) << 1 << true
+                            << 1;
+    QTest::newRow("tick again") << Change([](Shown& s) {
+        s.item(1)->setCheckState(Qt::Unchecked);
+        s.settle();
+        s.item(1)->setCheckState(Qt::Checked);
+    }) << 2 << true << 2;
+    // Typing into a box redraws; the observations stay as they were.
+    QTest::newRow("box edit") << Change([](Shown& s) {
+        QLineEdit* major = s.window->findChild<QLineEdit*>("txtMajor");
+        major->setText(major->text() + "1");
+    }) << 0 << false << 1;
+    QTest::newRow("fit") << Change([](Shown& s) { s.window->findChild<QAction*>("mnuFitCircle")->trigger(); })
+                         << 0 << true << 1;
+    QTest::newRow("back to the front unchanged") << Change([](Shown& s) { s.activate(); }) << 0 << false << 0;
+    // Changed while the window was away: one reduction, one refit and one plot on its return.
+    QTest::newRow("back to the front changed") << Change([](Shown& s) {
+        s.window->hide();
+        s.document.deleteLine(1);
+        s.document.setEventText(0, s.document.eventText(0) + "x");
+        s.window->show();
+        s.activate();
+    }) << 1 << true << 1;
+}
+
+void TestUpdates::oneChangeOnePlot() {
+    QFETCH(Change, change);
+    QFETCH(int, reductions);
+    QFETCH(bool, refit);
+    QFETCH(int, plots);
+    Shown s(path_);
+    QSignalSpy reduced(&s.document, &EventDocument::reduced);
+    QSignalSpy fitted(s.panel, &FitPanel::marksChanged);
+    const int before = s.window->screenPlots();
+    change(s);
+    s.settle();
+    QCOMPARE(reduced.count(), reductions);
+    QCOMPARE(fitted.count() > 0, refit);
+    QCOMPARE(s.window->screenPlots() - before, plots);
+}
+
+// A fit puts its ellipse into the five boxes as one change of the document, one step of undo.
+void TestUpdates::fitFillsTheFiveBoxesAtOnce() {
+    Shown s(path_);
+    QSignalSpy changed(&s.document, &EventDocument::ellipseChanged);
+    const int commands = s.document.undoStack()->count();
+    s.window->findChild<QAction*>("mnuFitCircle")->trigger();
+    s.settle();
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(s.document.undoStack()->count(), commands + 1);
+    QCOMPARE(s.document.undoStack()->undoText(), "Fit a circle");
+    const document::EllipseTexts texts = s.document.ellipseTexts();
+    QCOMPARE(texts.Major, texts.Minor);
+    s.document.undoStack()->undo();
+    QCOMPARE(changed.count(), 2);
+    QVERIFY(s.document.ellipseTexts() != texts);
+}
+
+QTEST_MAIN(TestUpdates)
+#include "tst_updates.moc"
