@@ -4,7 +4,10 @@
 #include "import/readfile.h"
 #include "import/tablerow.h"
 
+#include "common/columns.h"
 #include "obsfile/obsfile.h"
+
+#include <algorithm>
 
 #include <csv.h>
 
@@ -28,16 +31,22 @@ struct TableReader {
 void onField(void* data, size_t size, void* context) {
     auto* t = static_cast<TableReader*>(context);
     QString cell = QString::fromUtf8(static_cast<const char*>(data), qsizetype(size));
-    if (cell.startsWith(u'\'') && FormulaLike(cell.sliced(1)))
+    if (cell.startsWith(u'\'') && NeedsApostrophe(cell.sliced(1)))
         cell.remove(0, 1); // the apostrophe WriteTable puts before a formula-like cell
     t->cells << cell;
 }
 
+// A row of cells that are empty once their spaces are trimmed, as the cells are read.
 bool emptyRow(const QStringList& cells) {
     for (const QString& cell : cells)
-        if (!cell.trimmed().isEmpty())
+        if (!common::TrimSpaces(cell).isEmpty())
             return false;
     return true;
+}
+
+// Whether the parser skips the line as it is: it passes over spaces and tabs outside a field.
+bool blankForParser(const QString& line) {
+    return std::all_of(line.begin(), line.end(), [](QChar c) { return c == u' ' || c == u'\t'; });
 }
 
 void onRowEnd(int, void* context) {
@@ -75,7 +84,7 @@ std::optional<QString> parse(const QStringList& lines, qsizetype first, char sep
     for (qsizetype i = first; i < lines.size() && !error; ++i) {
         const int line = int(i + 1);
         // The parser skips a line of blanks, so only a line with something on it begins a row.
-        if (!t.rowOpen && !lines[i].trimmed().isEmpty()) {
+        if (!t.rowOpen && !blankForParser(lines[i])) {
             t.rowOpen = true;
             t.rowLine = line;
         }

@@ -30,6 +30,11 @@ ImportBatch ReadTableFile(const QString& path);
 /// a CR and is not a number, an angle "d m s" or a time "h:m:s".
 bool FormulaLike(const QString& cell);
 
+/// Whether WriteTable puts an apostrophe before the cell: a formula-like one, or one of an
+/// apostrophe and a formula-like text (which ReadTable would otherwise take the apostrophe off).
+/// ReadTable takes off the first apostrophe of a cell whose rest needs one.
+bool NeedsApostrophe(const QString& cell);
+
 /// The table of list lines, each column holding its field's own text (trimmed), so that reading
 /// it back gives the same lines. UTF-8 with a byte-order mark, rows ended by CR LF, fields
 /// quoted only where they must be. A formula-like cell is written quoted, behind an apostrophe

@@ -23,7 +23,7 @@ bool needsQuotes(const QByteArray& field) {
 
 void appendField(QByteArray& out, const QString& text) {
     // A cell a spreadsheet would run as a formula is written as text, behind an apostrophe.
-    const bool formula = FormulaLike(text);
+    const bool formula = NeedsApostrophe(text);
     const QByteArray field = formula ? "'" + text.toUtf8() : text.toUtf8();
     if (!formula && !needsQuotes(field)) {
         out += field;
@@ -53,6 +53,11 @@ bool FormulaLike(const QString& cell) {
     if (cell.isEmpty() || !QStringView(u"=+-@\t\r").contains(cell.front()))
         return false;
     return !number.match(cell).hasMatch();
+}
+
+bool NeedsApostrophe(const QString& cell) {
+    // Also a text that begins with an apostrophe the reader would take off: it keeps it.
+    return FormulaLike(cell) || (cell.startsWith(u'\'') && FormulaLike(cell.sliced(1)));
 }
 
 const QStringList& TableColumns() {

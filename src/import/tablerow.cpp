@@ -251,7 +251,8 @@ QStringList TableCells(const QString& line) {
         const auto last = std::find_if(items.rbegin(), items.rend(), [&](const obsfile::DetailItem& i) {
             return i.key == TableColumns()[c];
         });
-        if (last == items.rend()) {
+        // An item without a value would read back as no item at all: it stays in `other`.
+        if (last == items.rend() || last->value.isEmpty()) {
             cells << QString();
             continue;
         }

@@ -239,7 +239,7 @@ void TestHostileImport::formulaCellsRoundTrip() {
     QString error;
     std::optional<obsfile::ObservationFile> file = obsfile::ParseObservationFile(event_, &error);
     QVERIFY(file);
-    const QStringList names{"=HYPERLINK(\"x\")", "+1+2", "@SUM(A1:A9)", "-2+3;cmd"};
+    const QStringList names{"=HYPERLINK(\"x\")", "+1+2", "@SUM(A1:A9)", "-2+3;cmd", "'=kept as typed"};
     obsfile::ObservationRecord r = obsfile::DecodeObservation(file->lines[0]);
     r.LongD = "-70";
     file->lines.clear();
@@ -251,8 +251,8 @@ void TestHostileImport::formulaCellsRoundTrip() {
     Run run = Shell(dir_->path(), "--export-table t.csv f.OBS");
     QVERIFY2(run.status == 0, run.err.constData());
     const QByteArray table = ReadAll(path("t.csv"));
-    for (const char* cell :
-         {",\"'=HYPERLINK(\"\"x\"\")\",", ",\"'+1+2\",", ",\"'@SUM(A1:A9)\",", ",\"'-2+3;cmd\","})
+    for (const char* cell : {",\"'=HYPERLINK(\"\"x\"\")\",", ",\"'+1+2\",", ",\"'@SUM(A1:A9)\",",
+                             ",\"'-2+3;cmd\",", ",\"''=kept as typed\","})
         QVERIFY2(table.contains(cell), cell);
     QVERIFY(table.contains(",-70 ") && table.contains(",-0.5,"));
     run = Shell(dir_->path(), "--import-table t.csv --output back.OBS");

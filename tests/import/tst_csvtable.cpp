@@ -56,6 +56,8 @@ void TestCsvTable::roundTrip() {
         line("  3", {"Oda", "139", "44", "28.8", "35", "39", "29.1", "", "20", "2", "31", "", "", ""},
              "|result=unsure sigmaD=0.2 sigmaD=0.3 clock=0.5 odd"),
         line("  4", {"Plain", "10", "", "", "50", "", "", "", "1", "2", "3", "1", "2", "4"}),
+        // A key without a value stays an item of `other`, which its column could not give back.
+        line("  5", {"Empty", "10", "", "", "50", "", "", "", "1", "2", "3", "1", "2", "4"}, "|sigmaD= a=1"),
     };
     QStringList problems;
     QCOMPARE(imported(WriteTable(lines), &problems), lines);
@@ -64,7 +66,7 @@ void TestCsvTable::roundTrip() {
     QTemporaryDir dir;
     QString error;
     QVERIFY2(WriteTableFile(dir.filePath("t.csv"), lines, &error), qPrintable(error));
-    QCOMPARE(ReadTableFile(dir.filePath("t.csv")).records.size(), size_t(4));
+    QCOMPARE(ReadTableFile(dir.filePath("t.csv")).records.size(), size_t(5));
 }
 
 // What a spreadsheet shows: the header row, each column's own text, quotes only where needed.
