@@ -4,6 +4,7 @@
 //   gui_untick [N [K [ROUNDS]]]        (901 0 9 by default; run with QT_QPA_PLATFORM=offscreen)
 // Prints the median and the range over the rounds, the screen plots per untick and per return,
 // and the wall time until the fit's intervals are shown.
+#include "benchdata.h"
 #include "eventfile.h"
 
 #include "app/dialogs.h"
@@ -77,6 +78,7 @@ public:
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    benchdata::UseBuildDataRoot(); // the plot window reduces: without the series it would time less
     const int n = argc > 1 ? std::atoi(argv[1]) : 901;
     const int freeClocks = argc > 2 ? std::atoi(argv[2]) : 0;
     const int rounds = argc > 3 ? std::atoi(argv[3]) : 9;
