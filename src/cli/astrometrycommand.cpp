@@ -6,6 +6,7 @@
 #include "obsfile/records.h"
 #include "results/ades.h"
 #include "results/astrometryreport.h"
+#include "results/geojson.h"
 
 #include <QFileInfo>
 
@@ -101,6 +102,14 @@ std::vector<Option> AstrometryOptions(AstrometrySettings& s) {
              s.contextFile = v;
              return std::optional<QString>();
          }},
+        {"--geojson", "FILE",
+         "With --fit: write the shadow's path on the Earth from the fitted\n"
+         "profile as GeoJSON: the centre line and the limits every 10 s within\n"
+         "15 minutes of the astrometry's instant, and the observers.",
+         [&s](const QString& v) {
+             s.geojson = v;
+             return std::optional<QString>();
+         }},
         Value("--submitter", "NAME", "The ADES submitter.", s.submitter),
         Value("--institution", "NAME", "The submitter's institution, for ADES.", s.institution),
         Value("--measurers", "NAMES", "The ADES measurers, separated by ;.", s.measurers),
@@ -113,6 +122,8 @@ std::optional<QString> CheckAstrometrySettings(const FitSettings& fits, const As
         !s.contextFile.isEmpty() || s.submitter || s.institution || s.measurers || s.telescope;
     if (context && s.ades.isEmpty())
         return QString("--ades-context, --submitter, --institution, --measurers and --telescope need --ades");
+    if (!s.geojson.isEmpty() && !fits.fit)
+        return QString("--geojson needs --fit");
     if (s.ades.isEmpty())
         return std::nullopt;
     if (!fits.fit)
@@ -149,6 +160,24 @@ std::optional<QString> WriteAdes(const ReducedEvent& e, const fit::Report& fit, 
         return QString("no ADES record: %1").arg(error);
     if (auto failed = SaveOutputFile(s.ades, *bytes))
         return QString("cannot write %1: %2").arg(common::FilePath(s.ades).shown(), *failed);
+    return std::nullopt;
+}
+
+std::optional<QString> WriteGeoJson(const ReducedEvent& e, const fit::Report& fit,
+                                    const AstrometrySettings& s) {
+    if (s.geojson.isEmpty())
+        return std::nullopt;
+    if (QFileInfo(s.geojson).exists() &&
+        QFileInfo(s.geojson).canonicalFilePath() == QFileInfo(e.path).canonicalFilePath())
+        return QString("%1 is the observation file: the path would replace it")
+            .arg(common::FilePath(s.geojson).shown());
+    const results::AstrometryReport report = ReportOf(e, fit);
+    if (!report.position)
+        return QString("no path: there is no astrometry (%1)").arg(report.reason);
+    const QByteArray bytes = results::PathGeoJson(results::PathOf(report, e.reduction, fit.result),
+                                                  e.reduction.EventJD, e.file.lines);
+    if (auto failed = SaveOutputFile(s.geojson, bytes))
+        return QString("cannot write %1: %2").arg(common::FilePath(s.geojson).shown(), *failed);
     return std::nullopt;
 }
 

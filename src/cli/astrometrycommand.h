@@ -18,6 +18,7 @@ namespace cli {
 
 struct AstrometrySettings {
     QString ades;                                                        ///< --ades FILE.xml | FILE.psv
+    QString geojson;                                                     ///< --geojson FILE
     QString contextFile;                                                 ///< --ades-context FILE
     std::optional<QString> submitter, institution, measurers, telescope; ///< the options' values
 };
@@ -34,5 +35,10 @@ void AddAstrometry(const ReducedEvent& event, fit::Report& fit);
 /// astrometry, no catalogue, an identifier ADES cannot take, an incomplete context) or written.
 std::optional<QString> WriteAdes(const ReducedEvent& event, const fit::Report& fit,
                                  const AstrometrySettings& settings);
+
+/// Writes the shadow's path when --geojson was given: the reason when there is no astrometry or
+/// the file cannot be written.
+std::optional<QString> WriteGeoJson(const ReducedEvent& event, const fit::Report& fit,
+                                    const AstrometrySettings& settings);
 
 } // namespace cli

@@ -140,6 +140,9 @@ int Run(int argc, char* argv[]) {
     if (reported)
         if (auto failed = cli::WriteAdes(*event, *reported, astrometry))
             return Fail(*failed, Failure);
+    if (reported)
+        if (auto failed = cli::WriteGeoJson(*event, *reported, astrometry))
+            return Fail(*failed, Failure);
     const int printed = Print(settings.json ? cli::JsonReport(*event, reported)
                                             : cli::TableReport(*event, reported).toUtf8());
     // A fit that was asked for and refused is no success, though the reduction is printed.

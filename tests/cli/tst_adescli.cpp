@@ -76,6 +76,25 @@ void TestAdesCli::jsonAndAdes() {
     QVERIFY(
         table.out.contains("\nAstrometry (geocentric, ICRF axes, at the mean time of 6 positive chords)\n"));
 
+    // The path: the centre line and both limits, and every observer.
+    const QString path = temp_.filePath("path.geojson");
+    const testsupport::Run geo =
+        testsupport::RunProgram(testsupport::ReduceProgram(), Root() << "--fit"
+                                                                     << "--geojson" << path << obs);
+    QVERIFY2(geo.status == 0, geo.err.constData());
+    QStringList kinds;
+    int points = 0;
+    for (const QJsonValue f :
+         QJsonDocument::fromJson(testsupport::ReadAll(path)).object()["features"].toArray()) {
+        const QJsonObject feature = f.toObject();
+        if (feature["geometry"].toObject()["type"] == u"Point")
+            ++points;
+        else if (!kinds.contains(feature["properties"].toObject()["kind"].toString()))
+            kinds << feature["properties"].toObject()["kind"].toString();
+    }
+    QCOMPARE(kinds, (QStringList{"centre", "limit"}));
+    QCOMPARE(points, event_.lines.size());
+
     const QString xml = temp_.filePath("veldmoor.xml"), psv = temp_.filePath("veldmoor.psv");
     for (const QString& out : {xml, psv}) {
         const testsupport::Run r = testsupport::RunProgram(
@@ -121,6 +140,8 @@ void TestAdesCli::refusals_data() {
     QTest::newRow("no catalogue") << "(3847) Veldmoor"
                                   << "" << (QStringList{"--fit", "--ades", "a.xml"} + context)
                                   << "ADES needs the star's catalogue";
+    QTest::newRow("path without --fit") << "(3847) Veldmoor"
+                                        << "" << QStringList{"--geojson", "a.xml"} << "--geojson needs --fit";
     QTest::newRow("no context") << "(3847) Veldmoor"
                                 << "|catalogue=Gaia3" << QStringList{"--fit", "--ades", "a.xml"}
                                 << "ADES needs the submitter's name.";
