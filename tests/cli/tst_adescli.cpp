@@ -87,7 +87,7 @@ void TestAdesCli::jsonAndAdes() {
     for (const QJsonValue f :
          QJsonDocument::fromJson(testsupport::ReadAll(path)).object()["features"].toArray()) {
         const QJsonObject feature = f.toObject();
-        if (feature["geometry"].toObject()["type"] == u"Point")
+        if (feature["geometry"].toObject()["type"].toString() == u"Point")
             ++points;
         else if (!kinds.contains(feature["properties"].toObject()["kind"].toString()))
             kinds << feature["properties"].toObject()["kind"].toString();
