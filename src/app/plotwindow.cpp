@@ -9,6 +9,7 @@
 #include "app/plotwidgets.h"
 #include "common/columns.h"
 #include "document/eventdocument.h"
+#include "fit/chords.h"
 #include "obsfile/details.h"
 
 #include <QCoreApplication>
@@ -487,6 +488,10 @@ void PlotWindow::showProblems() {
         notes << DataFileNote("moon/nutation.dat", p.nutationFile, "nutation");
     if (p.missingEarthFile)
         notes << DataFileNote("planets/earth.dat", p.earthFile, "aberration");
+    for (qsizetype k = 0; k < qsizetype(reduction().ChordX.size()); ++k)
+        if (const std::optional<QString> reason = fit::Implausible(reduction(), k))
+            notes << QStringLiteral("Record %1 is left out of the fit: %2.")
+                         .arg(reduction().ChordLabel[k].trimmed(), *reason);
     if (numbersLeftOut_ > 0)
         notes << QStringLiteral("%1 record numbers are left out for lack of room; zoom in to see them.")
                      .arg(numbersLeftOut_);

@@ -179,6 +179,7 @@ private slots:
     void missingSeriesFolder();
     void saveUnderFaults_data();
     void saveUnderFaults();
+    void implausibleRecordTold();
     void leftoverBackup_data();
     void leftoverBackup();
     void commandLineName_data();
@@ -378,6 +379,18 @@ void TestHostileFiles::saveUnderFaults() {
     QVERIFY(!f.document.isModified());
     QCOMPARE(ReadAll(path),
              (f.document.data().headerLine() + CrLf + before.lines.join(CrLf) + CrLf).toLatin1());
+}
+
+// A clock correction beyond a day is told in the plot window, with the record left out of the fit.
+void TestHostileFiles::implausibleRecordTold() {
+    RecordWindowFixture f;
+    f.open({Records[0], Records[1] + "|offset=100000000"}, Header());
+    f.window->plotObservations();
+    f.activatePlot();
+    const QString status = f.plotWindow().statusBar()->currentMessage();
+    QVERIFY2(status.contains(
+                 "Record 2 is left out of the fit: its clock correction offset=1e+08 s is beyond a day."),
+             qPrintable(status));
 }
 
 // A save of a hard-linked file killed midway: the file cut short, its old content in the backup.
