@@ -7,6 +7,7 @@
 #include <optional>
 
 class QMessageBox;
+class QPrinter;
 class QWidget;
 
 // Every question the program asks the user goes through this interface: the Qt form shows real
@@ -65,6 +66,10 @@ public:
     };
     virtual std::optional<FileChoice> chooseFileAndFilter(QWidget* parent, const FileRequest& request);
 
+    /// The printer dialog (printer, copies, page range, orientation) on `printer`; false when
+    /// the user cancels. Plain form: true, the printer as it is.
+    virtual bool setUpPrinter(QWidget* parent, QPrinter& printer);
+
     /// A whole number from `minimum` to `maximum`, offered as `value`; nothing when the user
     /// cancels. Plain form: `value`, without asking.
     virtual std::optional<int> chooseNumber(QWidget* parent, const QString& title, const QString& label,
@@ -111,6 +116,7 @@ public:
     std::optional<FileChoice> chooseFileAndFilter(QWidget* parent, const FileRequest& request) override;
     std::optional<int> chooseNumber(QWidget* parent, const QString& title, const QString& label, int value,
                                     int minimum, int maximum) override;
+    bool setUpPrinter(QWidget* parent, QPrinter& printer) override;
     ImportChoice reviewImport(QWidget* parent, const QString& text) override;
     std::optional<QStringList> fillForm(QWidget* parent, const QString& title, const QString& note,
                                         const QStringList& labels, const QStringList& values) override;

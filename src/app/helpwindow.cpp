@@ -175,7 +175,8 @@ its edge may lie either way at 1 sigma. Editing a box takes both away, since the
 then no longer the fit's.</p>
 <p>The menus switch the markers, the record numbers, the star paths and the ellipse on and off,
 choose colour or black and white for the screen and the printer, and <b>Copy</b> (Ctrl+C),
-<b>Print</b> (Ctrl+P, to the default printer) or <b>Save</b> (as a bitmap under the name you
+<b>Print&hellip;</b> (Ctrl+P: the printer dialog, for the printer, copies, pages and orientation;
+<b>Print to default printer</b> goes straight there) or <b>Save</b> (as a bitmap under the name you
 type) the plot; <b>Copy Observer List</b> (Ctrl+Shift+C) puts the observer list on the clipboard.
 The status line tells of anything the reduction could not use. Its <b>File, Export plot&hellip;</b> (Ctrl+E)
 writes the plot as PNG, SVG, PDF or BMP, and <b>Export results&hellip;</b> the observers and their

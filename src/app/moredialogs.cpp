@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPrintDialog>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QVBoxLayout>
@@ -54,6 +55,15 @@ std::optional<Dialogs::FileChoice> Dialogs::chooseFileAndFilter(QWidget* parent,
     if (!path)
         return std::nullopt;
     return FileChoice{*path, filterOf(request.filter, *path)};
+}
+
+bool Dialogs::setUpPrinter(QWidget*, QPrinter&) {
+    return true;
+}
+
+bool QtDialogs::setUpPrinter(QWidget* parent, QPrinter& printer) {
+    QPrintDialog dialog(&printer, parent);
+    return dialog.exec() == QDialog::Accepted;
 }
 
 std::optional<int> Dialogs::chooseNumber(QWidget*, const QString&, const QString&, int value, int, int) {

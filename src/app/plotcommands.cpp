@@ -72,23 +72,42 @@ void PlotWindow::copyPlot() {
 }
 
 // One page on the default printer, without a dialog. The screen plot is left as it is.
+// Print...: the printer dialog first, on the default printer; the job is named after the event.
+void PlotWindow::printWithDialog() {
+    const std::unique_ptr<QPrinter> printer = printerFactory_();
+    if (!printer) {
+        offerPdfInstead(QStringLiteral("The plot cannot be printed: no printer is installed."));
+        return;
+    }
+    printer->setDocName(reduction().EventTitle.trimmed());
+    if (dialogs_.setUpPrinter(this, *printer))
+        printOn(*printer);
+}
+
+// Print to default printer: straight to it, as the plot window always printed.
 void PlotWindow::printPlot() {
     const std::unique_ptr<QPrinter> printer = printerFactory_();
     if (!printer) {
         offerPdfInstead(QStringLiteral("The plot cannot be printed: no printer is installed."));
         return;
     }
+    printer->setDocName(reduction().EventTitle.trimmed());
+    printOn(*printer);
+}
+
+void PlotWindow::printOn(QPrinter& printer) {
+    QPrinter* const target = &printer;
     view_.ToPrinter = true;
     QPainter painter;
-    bool printed = painter.begin(printer.get());
+    bool printed = painter.begin(target);
     if (printed) {
-        drawOn(painter, QRectF(0, 0, printer->width(), printer->height()));
+        drawOn(painter, QRectF(0, 0, target->width(), target->height()));
         printed = painter.end(); // ends the document, which sends the page
     }
     view_.ToPrinter = false;
     if (!printed) {
         const QString name =
-            printer->printerName().isEmpty() ? printer->outputFileName() : printer->printerName();
+            target->printerName().isEmpty() ? target->outputFileName() : target->printerName();
         offerPdfInstead(
             QStringLiteral("The plot could not be printed: the printer %1 refused the page.").arg(name));
     }

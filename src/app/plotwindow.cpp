@@ -62,7 +62,7 @@ constexpr int FrameAllowance = 40;
 
 QRect PlotWindow::PlaceBeside(const QRect& other, const QRect& screen, const QSize& minimum) {
     const int useful = std::min(std::max(minimum.width(), 600), screen.width());
-    QRect r(screen.left(), screen.top(), screen.width(), screen.height() - FrameAllowance);
+    QRect r = screen;
     const int right = other.isValid() ? screen.right() - other.right() : 0;
     const int left = other.isValid() ? other.left() - screen.left() : 0;
     if (right >= useful)
@@ -265,8 +265,9 @@ void PlotWindow::createMenus() {
     // What the record details add: the tracks and the error bars.
     with->addActions(DetailViewActions(this, view_, [this] { redraw(); }));
     item(with, "mnuCopy", QStringLiteral("&Copy"), QKeySequence(Qt::CTRL | Qt::Key_C), &PlotWindow::copyPlot);
-    item(with, "mnuPrint", QStringLiteral("&Print"), QKeySequence(Qt::CTRL | Qt::Key_P),
-         &PlotWindow::printPlot);
+    item(with, "mnuPrint", QStringLiteral("&Print\u2026"), QKeySequence(Qt::CTRL | Qt::Key_P),
+         &PlotWindow::printWithDialog);
+    item(with, "mnuPrintDefault", QStringLiteral("Print to default printer"), {}, &PlotWindow::printPlot);
     // Ctrl+S and Ctrl+O are the event's Save and Open, in this window as in the recording window.
     item(with, "mnuSave", QStringLiteral("&Save"), {}, &PlotWindow::savePlot);
     with->addSeparator()->setObjectName(QStringLiteral("mnuSpace2"));
@@ -288,7 +289,7 @@ void PlotWindow::loadDefaults() {
     mnuPlotColour->setChecked(view_.PlotInColour);
     mnuPlotBW->setChecked(!view_.PlotInColour);
     mnuPrintColour->setChecked(view_.PrintInColour);
-    mnuPrintBW->setChecked(false);
+    mnuPrintBW->setChecked(!view_.PrintInColour); // the one in force shows its mark
     mnuPlotMarkers->setChecked(view_.ShowEventMarkers);
     mnuShowObserver->setChecked(view_.ShowObserverNumbers);
     mnuStarPath->setChecked(view_.ShowStarPaths);
@@ -364,8 +365,12 @@ void PlotWindow::reduceSoon() {
 void PlotWindow::open(const QRect& beside) {
     if (!shown_) {
         if (!(settings_ && restoreGeometry(settings_->value(GeometryKey).toByteArray())))
-            if (const QScreen* s = screen())
-                setGeometry(PlaceBeside(beside, s->availableGeometry(), minimumSizeHint()));
+            if (const QScreen* s = screen()) {
+                // move() places the outer frame, the title bar included; resize() the inside.
+                const QRect outer = PlaceBeside(beside, s->availableGeometry(), minimumSizeHint());
+                resize(outer.size() - QSize(0, FrameAllowance));
+                move(outer.topLeft());
+            }
     }
     show();
     shown_ = true;

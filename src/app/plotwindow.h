@@ -132,6 +132,8 @@ private:
     void toggleEllipse();
     void copyPlot();
     void printPlot();
+    void printWithDialog();
+    void printOn(QPrinter& printer);
     void savePlot();
     void copyObserverList();
     void help();

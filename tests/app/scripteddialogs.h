@@ -6,6 +6,7 @@
 #include <QQueue>
 #include <QTest>
 
+#include <functional>
 #include <new>
 #include <optional>
 #include <utility>
@@ -34,11 +35,16 @@ public:
     /// The next chooser with filters answers with this filter left chosen, whatever the name;
     /// without it, the filter is the one the name's extension matches.
     void leaveFilter(int filter) { filterAnswer_ = filter; }
+    /// The next printer dialog is accepted or cancelled; `look` (when given) sees its printer.
+    void answerPrinter(bool accept, std::function<void(QPrinter&)> look = {}) {
+        printerAnswers_.enqueue({accept, std::move(look)});
+    }
     /// The next file chooser fails as an allocation inside the command would: std::bad_alloc.
     void failChooserAllocation() { failAllocation_ = true; }
 
     bool allAnswersUsed() const {
-        return messageAnswers_.isEmpty() && fileAnswers_.isEmpty() && formAnswers_.isEmpty();
+        return messageAnswers_.isEmpty() && fileAnswers_.isEmpty() && formAnswers_.isEmpty() &&
+               printerAnswers_.isEmpty();
     }
     void clear() {
         messages.clear();
@@ -97,7 +103,19 @@ public:
         return choice;
     }
 
+    bool setUpPrinter(QWidget*, QPrinter& printer) override {
+        if (printerAnswers_.isEmpty()) {
+            QTest::qFail("unexpected printer dialog", __FILE__, __LINE__);
+            return false;
+        }
+        const auto [accept, look] = printerAnswers_.dequeue();
+        if (look)
+            look(printer);
+        return accept;
+    }
+
 private:
+    QQueue<std::pair<bool, std::function<void(QPrinter&)>>> printerAnswers_;
     QQueue<std::optional<QStringList>> formAnswers_;
     std::optional<int> filterAnswer_;
     QQueue<Button> messageAnswers_;

@@ -16,6 +16,8 @@ class TestPlotCommands : public QObject {
 private slots:
     void initTestCase();
     void printToPdfPrinter();
+    void printDialogFirst_data();
+    void printDialogFirst();
     void noPrinterOffersPdf();
     void saveBitmapUnderExactName();
     void saveFailureNamesFile();
@@ -48,7 +50,7 @@ void TestPlotCommands::printToPdfPrinter() {
     f.openAndActivate();
     const QImage before = f.image();
     const qint64 key = before.cacheKey();
-    f.action("mnuPrint")->trigger();
+    f.action("mnuPrintDefault")->trigger();
     QVERIFY(!f.w().viewState().ToPrinter);
     QCOMPARE(f.image().cacheKey(), key);
     QCOMPARE(f.image(), before);
@@ -56,6 +58,39 @@ void TestPlotCommands::printToPdfPrinter() {
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.readAll().startsWith("%PDF"));
     QVERIFY(f.dialogs.messages.isEmpty());
+}
+
+// Print... (Ctrl+P) shows the printer dialog first; the job is named after the event, and
+// cancelling the dialog prints nothing. Print to default printer asks nothing.
+void TestPlotCommands::printDialogFirst_data() {
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("dialog"); // -1: none shown, 0: cancelled, 1: accepted
+    QTest::newRow("Print..., accepted") << "mnuPrint" << 1;
+    QTest::newRow("Print..., cancelled") << "mnuPrint" << 0;
+    QTest::newRow("to the default printer") << "mnuPrintDefault" << -1;
+}
+
+void TestPlotCommands::printDialogFirst() {
+    QFETCH(QString, action);
+    QFETCH(int, dialog);
+    PlotWindowFixture f;
+    const QString pdf = dir_.filePath(QStringLiteral("dialog%1.pdf").arg(dialog));
+    QString jobName;
+    f.w().setPrinterFactory([pdf] {
+        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(pdf);
+        return printer;
+    });
+    f.openAndActivate();
+    if (dialog >= 0)
+        f.dialogs.answerPrinter(dialog == 1, [&jobName](QPrinter& p) { jobName = p.docName(); });
+    f.action(qPrintable(action))->trigger();
+    QVERIFY(f.dialogs.allAnswersUsed());
+    QCOMPARE(QFile::exists(pdf), dialog != 0);
+    if (dialog >= 0)
+        QCOMPARE(jobName, QStringLiteral("(704) Interamnia   2002 Jul 14"));
+    QCOMPARE(f.action("mnuPrint")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
 }
 
 // Without a printer the user is told so and may save the page as a PDF instead.
@@ -66,7 +101,7 @@ void TestPlotCommands::noPrinterOffersPdf() {
     const QString pdf = dir_.filePath("instead.pdf");
     f.dialogs.answer(Dialogs::Yes);
     f.dialogs.choose(pdf);
-    f.action("mnuPrint")->trigger();
+    f.action("mnuPrintDefault")->trigger();
     QCOMPARE(f.dialogs.messages.size(), 1);
     QVERIFY(f.dialogs.messages[0].text.contains(QStringLiteral("no printer")));
     QCOMPARE(f.dialogs.messages[0].buttons, Dialogs::Yes | Dialogs::No);
@@ -80,7 +115,7 @@ void TestPlotCommands::noPrinterOffersPdf() {
     // Declining writes nothing.
     f.dialogs.clear();
     f.dialogs.answer(Dialogs::No);
-    f.action("mnuPrint")->trigger();
+    f.action("mnuPrintDefault")->trigger();
     QVERIFY(f.dialogs.fileRequests.isEmpty());
     QVERIFY(f.dialogs.allAnswersUsed());
 }

@@ -102,9 +102,9 @@ void TestPlotWindow::menuCaptions_data() {
     QTest::newRow("print colour") << "mnuPrintColour"
                                   << "&3  Print in colour"
                                   << "" << 0 << true;
-    QTest::newRow("print b&w") << "mnuPrintBW"
-                               << "&4  Print in B&&W"
-                               << "" << 0 << true;
+    QTest::newRow("print b&w (in force)") << "mnuPrintBW"
+                                          << "&4  Print in B&&W"
+                                          << "" << 1 << true;
     QTest::newRow("markers") << "mnuPlotMarkers"
                              << "Show Event markers"
                              << "" << 1 << true;
@@ -127,8 +127,11 @@ void TestPlotWindow::menuCaptions_data() {
                           << "&Copy"
                           << "Ctrl+C" << -1 << true;
     QTest::newRow("print") << "mnuPrint"
-                           << "&Print"
+                           << "&Print\u2026"
                            << "Ctrl+P" << -1 << true;
+    QTest::newRow("print to default printer") << "mnuPrintDefault"
+                                              << "Print to default printer"
+                                              << "" << -1 << true;
     QTest::newRow("save") << "mnuSave"
                           << "&Save"
                           << "" << -1 << true;
@@ -349,10 +352,10 @@ void TestPlotWindow::placeBeside_data() {
     QTest::addColumn<QRect>("other");
     QTest::addColumn<QRect>("expected");
     const QRect screen(0, 0, 1920, 1080);
-    QTest::newRow("room on the right") << QRect(0, 0, 1000, 900) << QRect(1000, 0, 920, 1040);
-    QTest::newRow("room on the left") << QRect(900, 0, 1020, 900) << QRect(0, 0, 900, 1040);
-    QTest::newRow("no room either side") << QRect(300, 0, 1400, 900) << QRect(768, 0, 1152, 1040);
-    QTest::newRow("no other window") << QRect() << QRect(768, 0, 1152, 1040);
+    QTest::newRow("room on the right") << QRect(0, 0, 1000, 900) << QRect(1000, 0, 920, 1080);
+    QTest::newRow("room on the left") << QRect(900, 0, 1020, 900) << QRect(0, 0, 900, 1080);
+    QTest::newRow("no room either side") << QRect(300, 0, 1400, 900) << QRect(768, 0, 1152, 1080);
+    QTest::newRow("no other window") << QRect() << QRect(768, 0, 1152, 1080);
 }
 
 void TestPlotWindow::placeBeside() {
