@@ -57,6 +57,33 @@ QString ParameterText(const fit::Result& r, int p, double value, double factor, 
     return s;
 }
 
+QString EllipseText(const fit::Ellipse& e) {
+    return QStringLiteral("major %1 km, minor %2 km, PA %3°, centre %4, %5 km")
+        .arg(2 * e.a, 0, 'f', 2)
+        .arg(2 * e.b, 0, 'f', 2)
+        .arg(e.P, 0, 'f', 1)
+        .arg(e.x0, 0, 'f', 2)
+        .arg(e.y0, 0, 'f', 2);
+}
+
+// A miss's line: how far it passes outside, or by how much of its track it is violated, and
+// when in conflict with the chords the fit without it.
+QString MissText(const fit::MissResult& m, const QString& label, double chi2) {
+    if (!m.constraintNotMet && !m.conflict)
+        return QStringLiteral("Record %1: the miss passes %2 km outside the limb.")
+            .arg(label)
+            .arg(m.distance, 0, 'f', 2);
+    QString text = QStringLiteral("Record %1: the miss is violated by %2 km of its track.")
+                       .arg(label)
+                       .arg(m.violation, 0, 'f', 2);
+    if (m.conflict && m.without && m.chi2Without)
+        text += QStringLiteral(" In conflict with the chords: without it χ² %1 instead of %2, %3.")
+                    .arg(*m.chi2Without, 0, 'f', 2)
+                    .arg(chi2, 0, 'f', 2)
+                    .arg(EllipseText(*m.without));
+    return text;
+}
+
 QString ValueText(const fit::Value& v, int decimals) {
     if (!v.determined)
         return QString::number(v.value, 'f', decimals) + QStringLiteral(" (not determined)");
@@ -336,12 +363,10 @@ void FitPanel::showResult() {
         lines << QStringLiteral("Record %1: clock correction %2 s")
                      .arg(labels.value(c.row), PlusMinus(c.offset, c.sigma, 1, 3));
     for (const fit::MissResult& m : r.misses)
-        lines << (m.constraintNotMet ? QStringLiteral("Record %1: constraint not met (cut by %2 km).")
-                                           .arg(labels.value(m.row))
-                                           .arg(-m.distance, 0, 'f', 2)
-                                     : QStringLiteral("Record %1: the miss passes %2 km outside the limb.")
-                                           .arg(labels.value(m.row))
-                                           .arg(m.distance, 0, 'f', 2));
+        lines << MissText(m, labels.value(m.row), r.chi2);
+    if (r.solutions.size() == 2)
+        for (const fit::Solution& s : r.solutions)
+            lines << QStringLiteral("Solution: χ² %1, %2").arg(s.chi2, 0, 'f', 2).arg(EllipseText(s.ellipse));
     lines << results::AstrometrySummary(results::AstrometryOf(
         document_.data().headerLine(), document_.eventTexts(), document_.lines(), document_.reduction(), r));
     summary_->setText(lines.join(u'\n'));

@@ -169,7 +169,16 @@ ellipse, and <b>Apply clock corrections</b> applies a fit once, refitting first 
 observations changed since.</p>
 <p>While the boxes hold the fitted ellipse, the plot marks on every miss's track the point where
 it passes closest to the ellipse, joined by a short line to the nearest point of the ellipse; a
-miss that the ellipse still cuts is drawn thicker, in magenta when in colour. <b>Fit, Show
+miss that the ellipse still cuts is drawn thicker, in magenta when in colour, and one in conflict
+with the chords in orange. A miss says the star was seen all through its observing interval; with
+an exposure an occultation shorter than one exposure could have gone unseen, so the fit only
+counts the length of its track inside the ellipse beyond exposure &times; speed (0.1 km without
+an exposure) against it, and the panel says by how many km a miss is violated. A miss whose
+leaving out would lower the chi-square by more than 4 is in conflict with the chords: the panel
+then gives the fit without it as well. Before the fit settles on an ellipse it tries the shapes
+the chords allow (every 10&deg; of orientation, axis ratios from 0.3 to 1) and refines the best;
+where two different ellipses fit equally well, with a rise of the chi-square between them, both
+are given. <b>Fit, Show
 &plusmn;1&sigma; envelope</b> adds two thin dashed curves inside and outside the ellipse: how far
 its edge may lie either way at 1 sigma. Editing a box takes both away, since the ellipse drawn is
 then no longer the fit's.</p>

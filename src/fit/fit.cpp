@@ -2,7 +2,9 @@
 #include "common/constants.h"
 
 #include "fit/model.h"
+#include "fit/quality.h"
 #include "fit/result.h"
+#include "fit/solutions.h"
 #include "fit/starts.h"
 
 #include <Eigen/Dense>
@@ -91,9 +93,14 @@ model::Data Prepare(const Input& in, Result& result) {
     data.ends = in.ends;
     data.mode = in.options.residuals;
     data.misses = in.misses;
+    // A miss says the star was seen all through its interval; an occultation shorter than an
+    // exposure could have gone unseen, so only the length beyond exposure × speed violates it.
+    constexpr double LeastThreshold = 0.1; // km
     for (const Miss& m : in.misses) {
-        const double scale = m.exposure && *m.exposure > 0.0 ? *m.exposure * m.speed : 0.0;
-        data.missScale.push_back(scale > 0.0 && std::isfinite(scale) ? scale : 0.1);
+        const double length = m.exposure && *m.exposure > 0.0 ? *m.exposure * m.speed : 0.0;
+        const double threshold = std::isfinite(length) ? std::max(length, LeastThreshold) : LeastThreshold;
+        data.missThreshold.push_back(threshold);
+        data.missSigma.push_back(std::hypot(std::max(0.5 * threshold, LeastThreshold), in.sigmaLimb));
     }
     std::set<int> rows;
     for (const End& e : in.ends)
@@ -158,13 +165,28 @@ model::Full StartOf(const Ellipse& e, const Options& o, int clocks) {
     return f;
 }
 
-std::vector<Ellipse> Starts(const Input& in) {
+// The automatic starts and the best few of a coarse search of shapes, by their χ², so that the
+// start does not decide which valley the fit ends in; then the caller's.
+std::vector<Ellipse> Starts(const Input& in, const model::Data& data) {
     std::vector<Ellipse> starts;
     if (in.options.automaticStarts) {
         std::vector<Point> points;
         for (const End& e : in.ends)
             points.push_back({e.x, e.y});
         starts = starts::AutomaticStarts(points);
+        std::vector<std::pair<double, Ellipse>> ranked;
+        Eigen::VectorXd r(data.rows());
+        for (const Ellipse& e : starts::GridStarts(points, quality::Span(data))) {
+            model::Residuals(data, StartOf(e, in.options, int(data.clocks.size())), r);
+            if (std::isfinite(r.squaredNorm()))
+                ranked.push_back({r.squaredNorm(), e});
+        }
+        constexpr size_t Kept = 4;
+        const size_t kept = std::min(Kept, ranked.size());
+        std::partial_sort(ranked.begin(), ranked.begin() + std::ptrdiff_t(kept), ranked.end(),
+                          [](const auto& p, const auto& q) { return p.first < q.first; });
+        for (size_t k = 0; k < kept; ++k)
+            starts.push_back(ranked[k].second);
     }
     starts.insert(starts.end(), in.options.starts.begin(), in.options.starts.end());
     return starts;
@@ -216,20 +238,24 @@ Result Fit(const Input& in) {
         result.message = *message;
         return result;
     }
-    std::optional<model::Minimum> best;
-    for (const Ellipse& s : Starts(in)) {
+    std::vector<model::Minimum> minima;
+    for (const Ellipse& s : Starts(in, data)) {
         const model::Minimum m =
             model::Minimize(data, layout, StartOf(s, in.options, int(data.clocks.size())));
-        if (std::isfinite(m.chi2) && (!best || m.chi2 < best->chi2))
-            best = m;
+        if (std::isfinite(m.chi2))
+            minima.push_back(m);
     }
-    if (!best) {
+    if (minima.empty()) {
         result.message = QStringLiteral("The fit found no finite minimum.");
         return result;
     }
+    std::stable_sort(minima.begin(), minima.end(),
+                     [](const model::Minimum& p, const model::Minimum& q) { return p.chi2 < q.chi2; });
     result.ok = true;
-    best = Reweighted(data, layout, *best);
-    result::Complete(data, layout, in.options, *best, result);
+    const model::Minimum best = Reweighted(data, layout, minima.front());
+    result::Complete(data, layout, in.options, best, result);
+    solutions::Conflicts(data, layout, in.options, best, result);
+    solutions::Solutions(data, layout, in.options, best, minima, result);
     return result;
 }
 

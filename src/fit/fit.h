@@ -85,6 +85,9 @@ struct Interval {
     /// On an open side, how far the search went while the χ² stayed below the threshold (the
     /// edge of the search, or the last value tried); none on a closed side.
     std::optional<double> lowReach, highReach;
+    /// Closed, but far from a parabola and open at 4 times the threshold: a long, shallow valley
+    /// in which the parameter is not determined.
+    bool wide = false;
     bool closed() const { return low && high; }
 };
 
@@ -98,14 +101,26 @@ struct Residual {
 
 struct MissResult {
     int row = 0;
-    /// The scale of its constraint, km: the exposure times the speed along the track, or 0.1 km
-    /// without an exposure.
-    double scale = 0.1;
+    /// The length of its track the profile may cover unseen, km: the exposure times the speed
+    /// along the track, at least 0.1 km.
+    double threshold = 0.1;
+    double sigma = 0.1;            ///< km: half the threshold, at least 0.1 km, with the limb allowance
+    double violation = 0;          ///< the length of its track inside the profile beyond the threshold, km
     double distance = 0.0;         ///< closest distance of the track to the limb, km, positive outside
-    bool constraintNotMet = false; ///< the track is cut by more than 0.01 km
+    bool constraintNotMet = false; ///< violated by more than 0.01 km
     /// Where the track passes closest to the limb (where it reaches deepest inside, when it cuts
     /// the ellipse), and the limb point nearest to that, km.
     Point trackPoint, limbPoint;
+    /// Leaving the miss out lowers the χ² by more than 4: the miss contradicts the chords.
+    bool conflict = false;
+    std::optional<double> chi2Without; ///< the χ² of the fit without it, for a miss the profile reaches into
+    std::optional<Ellipse> without;    ///< the fit without it, for a miss in conflict
+};
+
+/// One of two minima that fit equally well.
+struct Solution {
+    Ellipse ellipse;
+    double chi2 = 0.0;
 };
 
 struct ClockResult {
@@ -133,13 +148,15 @@ struct Result {
     bool converged = false;
     Ellipse ellipse; ///< b <= a, P in [0, 180)
     /// The headline 1σ of the five parameters: `sigmaStated` times `scale`. None for a held or
-    /// tied value and for one the data do not determine (`determined` false).
+    /// tied value and for one the data do not determine (`determined` false). Where the profile
+    /// interval was worked out and is wider than the covariance gives, its half-width; where the
+    /// solution rests on a miss (a one-sided constraint), the half-width alone.
     std::array<std::optional<double>, ParameterCount> sigma;
     /// 1σ from the stated accuracies alone (the ends' timing σ, the limb allowance, the priors);
     /// none when no end states an accuracy, since the unit weights then mean nothing.
     std::array<std::optional<double>, ParameterCount> sigmaStated;
     /// Whether the data fix each parameter: a finite σ, a closed Δχ² interval (when intervals
-    /// are worked out) that stays within the search (a major axis at most 5 times the span of
+    /// are worked out, and not `wide`) that stays within the search (a major axis at most 5 times the span of
     /// the ends, an axis ratio of at least 0.3). False for a held or tied value.
     std::array<bool, ParameterCount> determined{};
     /// Whether each parameter was fitted (free), as opposed to held or tied to another (the
@@ -181,6 +198,9 @@ struct Result {
     std::vector<Residual> residuals;
     std::vector<MissResult> misses;
     std::vector<ClockResult> clocks;
+    /// Two minima within Δχ² = 1 of each other with a barrier of more than 1 between them, the
+    /// best first; empty otherwise.
+    std::vector<Solution> solutions;
 };
 
 /// Fits the ellipse to the ends. Returns a result with ok false and a message when there are

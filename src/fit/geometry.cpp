@@ -194,6 +194,26 @@ double CutDepth(const Shape& e, const std::vector<Point>& track) {
     return deepest ? std::max(0.0, -SignedDistance(e, deepest->x, deepest->y)) : 0.0;
 }
 
+double InsideLength(const Shape& e, const std::vector<Point>& track) {
+    double length = 0.0;
+    for (size_t k = 1; k < track.size(); ++k) {
+        const Point &q0 = track[k - 1], &q1 = track[k];
+        double xi = 0.0, eta = 0.0, xi1 = 0.0, eta1 = 0.0;
+        e.Local(q0.x, q0.y, xi, eta);
+        e.Local(q1.x, q1.y, xi1, eta1);
+        const double pu = xi / e.a, pw = eta / e.b, du = (xi1 - xi) / e.a, dw = (eta1 - eta) / e.b;
+        const double A = du * du + dw * dw, B = 2.0 * (pu * du + pw * dw), C = pu * pu + pw * pw - 1.0;
+        const double disc = B * B - 4.0 * A * C;
+        if (!(A > 0.0) || !(disc > 0.0))
+            continue;
+        const double root = std::sqrt(disc);
+        const double t0 = std::max(0.0, (-B - root) / (2.0 * A)), t1 = std::min(1.0, (-B + root) / (2.0 * A));
+        if (t1 > t0)
+            length += (t1 - t0) * std::hypot(q1.x - q0.x, q1.y - q0.y);
+    }
+    return length;
+}
+
 Approach ClosestApproach(const Shape& e, const std::vector<Point>& track) {
     if (const std::optional<Point> deepest = Deepest(e, track)) {
         const Nearest n = NearestOnLimb(e, deepest->x, deepest->y);

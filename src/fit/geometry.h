@@ -35,6 +35,10 @@ double SignedDistance(const Shape& e, double x, double y);
 /// distance of its point deepest inside by the ellipse's own measure (ξ/a)² + (η/b)².
 double CutDepth(const Shape& e, const std::vector<Point>& track);
 
+/// The length of the polyline that lies inside the ellipse, km: over each segment, the part
+/// between the roots of its quadratic (ξ/a)² + (η/b)² = 1.
+double InsideLength(const Shape& e, const std::vector<Point>& track);
+
 /// Where a polyline passes closest to the limb of an ellipse.
 struct Approach {
     double distance = 0.0; ///< km, positive outside; minus CutDepth when the polyline reaches inside

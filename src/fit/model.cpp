@@ -2,7 +2,6 @@
 #include "common/constants.h"
 
 #include <unsupported/Eigen/NonLinearOptimization>
-#include <unsupported/Eigen/NumericalDiff>
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +11,40 @@ namespace fit::model {
 namespace {
 
 using common::DegreesPerRadian;
+
+// Central differences with a step of the cube root of the double's precision times the value,
+// but never below that times 1 (km, radian or second): a relative step alone vanishes for a value
+// near 0, such as a clock offset the fit has all but zeroed, and makes its column 0.
+// Forward differences for the optimiser's steps, with the step of the square root of the
+// precision and the same floor.
+void ForwardDifferences(const Data& data, const Layout& layout, int clocks, const Eigen::VectorXd& x,
+                        Eigen::Ref<Eigen::MatrixXd> jac) {
+    constexpr double Step = 1.5e-8;
+    Eigen::VectorXd moved = x, at(data.rows()), up(data.rows());
+    Residuals(data, layout.Unpack(x, clocks), at);
+    for (Eigen::Index j = 0; j < x.size(); ++j) {
+        const double h = Step * std::max(1.0, std::fabs(x[j]));
+        moved[j] = x[j] + h;
+        Residuals(data, layout.Unpack(moved, clocks), up);
+        moved[j] = x[j];
+        jac.col(j) = (up - at) / h;
+    }
+}
+
+void CentralDifferences(const Data& data, const Layout& layout, int clocks, const Eigen::VectorXd& x,
+                        Eigen::Ref<Eigen::MatrixXd> jac) {
+    constexpr double Step = 6e-6;
+    Eigen::VectorXd moved = x, up(data.rows()), down(data.rows());
+    for (Eigen::Index j = 0; j < x.size(); ++j) {
+        const double h = Step * std::max(1.0, std::fabs(x[j]));
+        moved[j] = x[j] + h;
+        Residuals(data, layout.Unpack(moved, clocks), up);
+        moved[j] = x[j] - h;
+        Residuals(data, layout.Unpack(moved, clocks), down);
+        moved[j] = x[j];
+        jac.col(j) = (up - down) / (2.0 * h);
+    }
+}
 
 // The weighted residuals as a functor of the free values, in the form Eigen's solvers take.
 struct Functor {
@@ -30,6 +63,11 @@ struct Functor {
     int operator()(const Eigen::VectorXd& x, Eigen::VectorXd& f) const {
         f.resize(values());
         Residuals(*data, layout->Unpack(x, clocks), f);
+        return 0;
+    }
+    int df(const Eigen::VectorXd& x, Eigen::MatrixXd& jac) const {
+        jac.resize(values(), inputs());
+        ForwardDifferences(*data, *layout, clocks, x, jac);
         return 0;
     }
 };
@@ -146,6 +184,10 @@ double Reweight(Data& data, const Full& full) {
     return change;
 }
 
+double MissViolation(const Data& data, const geometry::Shape& shape, size_t m) {
+    return std::max(0.0, geometry::InsideLength(shape, data.misses[m].track) - data.missThreshold[m]);
+}
+
 void Residuals(const Data& data, const Full& full, Eigen::Ref<Eigen::VectorXd> out) {
     const geometry::Shape shape = ShapeOf(full);
     Eigen::Index k = 0;
@@ -154,13 +196,12 @@ void Residuals(const Data& data, const Full& full, Eigen::Ref<Eigen::VectorXd> o
     for (size_t c = 0; c < data.clocks.size(); ++c)
         out[k++] = data.clocks[c].prior ? full.clocks[c] / *data.clocks[c].prior : 0.0;
     for (size_t m = 0; m < data.misses.size(); ++m)
-        out[k++] = geometry::CutDepth(shape, data.misses[m].track) / data.missScale[m];
+        out[k++] = MissViolation(data, shape, m) / data.missSigma[m];
 }
 
 Minimum Minimize(const Data& data, const Layout& layout, const Full& start) {
     Functor f{&data, &layout, int(start.clocks.size())};
-    Eigen::NumericalDiff<Functor> diff(f);
-    Eigen::LevenbergMarquardt<Eigen::NumericalDiff<Functor>> lm(diff);
+    Eigen::LevenbergMarquardt<Functor> lm(f);
     lm.parameters.maxfev = 100 * (layout.size() + 1);
     lm.parameters.xtol = 1e-10;
     lm.parameters.ftol = 1e-10;
@@ -180,10 +221,8 @@ Minimum Minimize(const Data& data, const Layout& layout, const Full& start) {
 }
 
 Eigen::MatrixXd Jacobian(const Data& data, const Layout& layout, const Full& full) {
-    Functor f{&data, &layout, int(full.clocks.size())};
-    Eigen::NumericalDiff<Functor, Eigen::Central> diff(f);
     Eigen::MatrixXd jac(data.rows(), layout.size());
-    diff.df(layout.Pack(full), jac);
+    CentralDifferences(data, layout, int(full.clocks.size()), layout.Pack(full), jac);
     return jac;
 }
 

@@ -61,7 +61,10 @@ struct Data {
     std::vector<int> clockOf;   ///< each end's clock, or -1
     std::vector<Clock> clocks;  ///< only clocks of records with an end
     std::vector<Miss> misses;
-    std::vector<double> missScale; ///< km per unit of penalty
+    /// Each miss's threshold, km: the length of its track the profile may cover unseen (the
+    /// exposure times the speed, at least 0.1 km).
+    std::vector<double> missThreshold;
+    std::vector<double> missSigma; ///< km: half the threshold, at least 0.1 km, with the limb allowance
     ResidualMode mode = ResidualMode::Track;
     int rows() const { return int(ends.size() + clocks.size() + misses.size()); }
 };
@@ -82,8 +85,12 @@ double LimbFactor(const Data& data, const geometry::Shape& shape, const Full& fu
 /// σ_i = √(timing² + (limb allowance × LimbFactor)²) at `full`; the largest relative change.
 double Reweight(Data& data, const Full& full);
 
+/// How far miss m is violated at `shape`: the length of its track inside the profile beyond its
+/// threshold, km (0 when it is met).
+double MissViolation(const Data& data, const geometry::Shape& shape, size_t m);
+
 /// The weighted residuals: ends over their σ, clock offsets over their priors (0 for a free
-/// clock), then each miss's cut depth over its scale.
+/// clock), then each miss's violation over its σ.
 void Residuals(const Data& data, const Full& full, Eigen::Ref<Eigen::VectorXd> out);
 
 /// A minimum found by the optimiser from one start.
@@ -96,7 +103,8 @@ struct Minimum {
 /// Levenberg–Marquardt (MINPACK's, as Eigen carries it) from `start` in `layout`.
 Minimum Minimize(const Data& data, const Layout& layout, const Full& start);
 
-/// The Jacobian of the weighted residuals by the free values at `full` (central differences).
+/// The Jacobian of the weighted residuals by the free values at `full` (central differences, the
+/// step relative to each value but at least that of a value of 1).
 Eigen::MatrixXd Jacobian(const Data& data, const Layout& layout, const Full& full);
 
 } // namespace fit::model

@@ -75,7 +75,7 @@ void Determine(const model::Data& data, const model::Layout& layout, const model
         const bool axis = p == SemiMajor || p == SemiMinor || p == PositionAngle;
         bool d = known && layout.isFree(p) && cov.Sigma(layout.Gradient(p, layout.size()), 1.0).has_value();
         if (profiles)
-            d = d && result.profile[p] && result.profile[p]->closed();
+            d = d && result.profile[p] && result.profile[p]->closed() && !result.profile[p]->wide;
         result.determined[p] = d && (inside || !axis);
     }
     if (!layout.isFree(SemiMinor) && layout.isFree(SemiMajor))

@@ -90,6 +90,21 @@ void RowAndLabel(JsonWriter& w, const Report& f, int row) {
     w.string(row < f.labels.size() ? f.labels[row] : QString());
 }
 
+// {x0, y0, major, minor, pa} of an ellipse, and its χ² when given.
+void EllipseObject(JsonWriter& w, const Ellipse& e, std::optional<double> chi2) {
+    w.beginObject();
+    const std::array<double, ParameterCount> values = {e.x0, e.y0, e.a, e.b, e.P};
+    for (int p = 0; p < ParameterCount; ++p) {
+        w.key(Keys[size_t(p)]);
+        w.number(values[size_t(p)] * Factor(p));
+    }
+    if (chi2) {
+        w.key("chi2");
+        w.number(*chi2);
+    }
+    w.endObject();
+}
+
 void Lists(JsonWriter& w, const Report& f) {
     const Result& r = f.result;
     w.key("residuals");
@@ -113,6 +128,19 @@ void Lists(JsonWriter& w, const Report& f) {
         RowAndLabel(w, f, m.row);
         w.key("distance");
         w.number(m.distance);
+        w.key("violation");
+        w.number(m.violation);
+        w.key("threshold");
+        w.number(m.threshold);
+        w.key("conflict");
+        w.boolean(m.conflict);
+        w.key("chi2Without");
+        Optional(w, m.chi2Without);
+        w.key("without");
+        if (m.without)
+            EllipseObject(w, *m.without, std::nullopt);
+        else
+            w.null();
         w.endObject();
     }
     w.endArray();
@@ -180,6 +208,11 @@ void WriteJson(JsonWriter& w, const Report& f) {
     for (const QString& warning : r.warnings)
         w.string(warning);
     w.endArray();
+    w.key("solutions");
+    w.beginArray();
+    for (const Solution& s : r.solutions)
+        EllipseObject(w, s.ellipse, s.chi2);
+    w.endArray();
     Lists(w, f);
     if (f.moreJson)
         f.moreJson(w);
@@ -225,6 +258,11 @@ QString ValueLine(const char* name, const Result& r, int p, double value, double
     return line + '\n';
 }
 
+QString EllipseText(const Ellipse& e) {
+    return QString("x0 %1, y0 %2, major %3, minor %4, P %5")
+        .arg(Fixed(e.x0), Fixed(e.y0), Fixed(2.0 * e.a), Fixed(2.0 * e.b), Fixed(e.P));
+}
+
 QString Label(const Report& f, int row) {
     return (row < f.labels.size() ? f.labels[row] : QString()).rightJustified(4);
 }
@@ -241,11 +279,20 @@ QString Residuals(const Report& f) {
                (e.seconds ? Fixed(*e.seconds).rightJustified(12) : QString("-").rightJustified(12)) +
                Fixed(e.sigma).rightJustified(13) + '\n';
     if (!f.result.misses.empty()) {
-        out += "\n  No  Observer         Closest distance to the limb, km (negative records)\n";
-        for (const MissResult& m : f.result.misses)
+        out +=
+            "\n  No  Observer         Negative records: closest distance to the limb, km; violated by, km\n";
+        for (const MissResult& m : f.result.misses) {
             out += Label(f, m.row) + "  " + Observer(f, m.row) + Fixed(m.distance).rightJustified(14) +
+                   Fixed(m.violation).rightJustified(12) +
                    (m.constraintNotMet ? "  constraint not met" : "") + '\n';
+            if (m.conflict && m.without && m.chi2Without)
+                out += QString("        in conflict with the chords; without it: chi2 %1, %2\n")
+                           .arg(Fixed(*m.chi2Without), EllipseText(*m.without));
+        }
     }
+    if (f.result.solutions.size() == 2)
+        for (const Solution& s : f.result.solutions)
+            out += QString("  Solution: chi2 %1, %2\n").arg(Fixed(s.chi2), EllipseText(s.ellipse));
     if (!f.result.clocks.empty()) {
         out += "\n  No  Observer         Clock correction, s\n";
         for (const ClockResult& c : f.result.clocks)

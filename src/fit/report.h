@@ -39,8 +39,10 @@ inline constexpr char FrameText[] =
 /// boxX, boxY, oblateness, equivalentDiameter, residualMode ("track" or "radial"), sigma and
 /// sigmaStated (the headline and the stated σ of the five and of equivalentDiameter and
 /// oblateness), determined (booleans of the same keys), profile, chi2, dof, chi2PerDof,
-/// chi2Probability, points, warnings (the texts), residuals, negatives and clocks, as the next
-/// value; a refused fit keeps the keys with null values (false for determined, an empty list of
+/// chi2Probability, points, warnings (the texts), solutions (two {x0, y0, major, minor, pa, chi2}
+/// when two minima fit equally well, else empty), residuals, negatives (each with its distance,
+/// violation and threshold in km, conflict, chi2Without and the ellipse without it) and clocks,
+/// as the next value; a refused fit keeps the keys with null values (false for determined, an empty list of
 /// warnings).
 void WriteJson(common::JsonWriter& w, const Report& report);
 

@@ -40,7 +40,7 @@ Interval Scaled(const Interval& i, double factor) {
     auto times = [factor](const std::optional<double>& v) {
         return v ? std::optional<double>(*v * factor) : std::nullopt;
     };
-    return {times(i.low), times(i.high), times(i.lowReach), times(i.highReach)};
+    return {times(i.low), times(i.high), times(i.lowReach), times(i.highReach), i.wide};
 }
 
 // A P interval with its low end in [0, 180); the high end may then run past 180.
@@ -55,6 +55,22 @@ Interval AngleInterval(Interval i) {
     return i;
 }
 
+// Where the χ² is far from a parabola about the minimum (the interval lopsided, or wider than the
+// covariance says), whether it stays below 4 times the threshold up to the edge of the search on
+// a side: a long, shallow valley that a closed 1σ interval would hide.
+bool OpenAtTwoSigma(const model::Data& data, const model::Layout& layout, const model::Minimum& best,
+                    const Interval& i, double step, const profile::Edge& edge, double delta, int p) {
+    const double centre = best.full.geometry[p];
+    const double below = centre - *i.low, above = *i.high - centre;
+    constexpr double Lopsided = 1.5;
+    if (std::max(below, above) <= Lopsided * std::min(below, above) &&
+        std::max(below, above) <= Lopsided * step)
+        return false;
+    const Interval wide = profile::ProfileInterval(data, layout, best.full, best.chi2, 4.0 * delta, p,
+                                                   2.0 * std::max(below, above), edge);
+    return !wide.closed();
+}
+
 void Profiles(const model::Data& data, const model::Layout& layout, const model::Minimum& best,
               const FreeCovariance& cov, double delta, Result& result) {
     const int n = layout.size();
@@ -67,8 +83,10 @@ void Profiles(const model::Data& data, const model::Layout& layout, const model:
         const std::optional<double> sigma = cov.Sigma(layout.Gradient(p, n), 1.0);
         if (!sigma)
             continue;
-        const Interval i = profile::ProfileInterval(data, layout, best.full, best.chi2, delta, p,
-                                                    *sigma * std::sqrt(delta), edge);
+        Interval i = profile::ProfileInterval(data, layout, best.full, best.chi2, delta, p,
+                                              *sigma * std::sqrt(delta), edge);
+        i.wide =
+            i.closed() && OpenAtTwoSigma(data, layout, best, i, *sigma * std::sqrt(delta), edge, delta, p);
         result.profile[p] = p == PositionAngle ? AngleInterval(i) : i;
     }
     // A tied minor axis follows the major axis.
@@ -79,18 +97,50 @@ void Profiles(const model::Data& data, const model::Layout& layout, const model:
     }
 }
 
-// σ of the five parameters, stated and headline, for those the data determine.
-void Sigmas(const model::Layout& layout, const FreeCovariance& cov, Result& result) {
+// Whether a miss is violated at the minimum: the solution then rests on a one-sided constraint.
+bool RestsOnAMiss(const model::Data& data, const model::Full& full) {
+    const geometry::Shape shape = model::ShapeOf(full);
+    for (size_t m = 0; m < data.misses.size(); ++m)
+        if (model::MissViolation(data, shape, m) > 0.0)
+            return true;
+    return false;
+}
+
+// σ of the five parameters, stated and headline, for those the data determine: from the
+// covariance or the half-width of the profile interval, whichever is larger, or from the profile
+// alone where the solution rests on a miss.
+void Sigmas(const model::Layout& layout, const FreeCovariance& cov, bool oneSided, Result& result) {
     for (int p = 0; p < ParameterCount; ++p) {
         std::optional<double> stated = cov.Sigma(layout.Gradient(p, layout.size()), 1.0);
         if (p == PositionAngle)
             stated = InDegrees(stated);
         if (!result.determined[p] || !stated)
             continue;
+        const std::optional<Interval>& i = result.profile[p];
+        // The profile is the truer measure where the χ² is no parabola: wider than the
+        // covariance says (a long, curved valley), or bounded by a miss on one side.
+        if (i && i->closed()) {
+            const double half = 0.5 * (*i->high - *i->low) / result.scale;
+            stated = oneSided ? half : std::max(*stated, half);
+        }
         if (!result.unitSigmas)
             result.sigmaStated[p] = stated;
         result.sigma[p] = *stated * result.scale;
     }
+}
+
+// The covariance with each parameter's variance made its headline σ², the correlations kept,
+// where the profile made a σ wider than the covariance had it.
+void Widen(Result& result) {
+    if (!result.covariance)
+        return;
+    Covariance& c = *result.covariance;
+    std::array<double, ParameterCount> factor{};
+    for (int p = 0; p < ParameterCount; ++p)
+        factor[p] = result.sigma[p] && c[p][p] > 0.0 ? *result.sigma[p] / std::sqrt(c[p][p]) : 1.0;
+    for (int p = 0; p < ParameterCount; ++p)
+        for (int q = 0; q < ParameterCount; ++q)
+            c[p][q] *= factor[p] * factor[q];
 }
 
 void Derived(const model::Full& f, const model::Layout& layout, const FreeCovariance& cov, Result& result) {
@@ -125,7 +175,15 @@ void Lists(const model::Data& data, const model::Layout& layout, const model::Fu
     }
     for (size_t k = 0; k < data.misses.size(); ++k) {
         const geometry::Approach a = geometry::ClosestApproach(shape, data.misses[k].track);
-        MissResult m{data.misses[k].row, data.missScale[k], a.distance, a.distance < -0.01, a.track, a.limb};
+        MissResult m;
+        m.row = data.misses[k].row;
+        m.threshold = data.missThreshold[k];
+        m.sigma = data.missSigma[k];
+        m.violation = model::MissViolation(data, shape, k);
+        m.distance = a.distance;
+        m.constraintNotMet = m.violation > 0.01;
+        m.trackPoint = a.track;
+        m.limbPoint = a.limb;
         result.misses.push_back(m);
     }
     for (size_t c = 0; c < data.clocks.size(); ++c) {
@@ -138,16 +196,20 @@ void Lists(const model::Data& data, const model::Layout& layout, const model::Fu
 
 } // namespace
 
-void Complete(const model::Data& data, const model::Layout& layout, const Options& options,
-              model::Minimum best, Result& result) {
-    Standardise(best.full, layout);
-    const auto& g = best.full.geometry;
-    result.converged = best.converged;
+Ellipse EllipseOf(model::Full full, const model::Layout& layout, const Options& options) {
+    Standardise(full, layout);
+    const auto& g = full.geometry;
     // A held P is reported as given, a circle's as 0.
     const double p =
         options.hold[PositionAngle] ? *options.hold[PositionAngle] : g[PositionAngle] * DegreesPerRadian;
-    result.ellipse = {g[CentreXParam], g[CentreYParam], g[SemiMajor], g[SemiMinor],
-                      options.circle ? 0.0 : HalfTurn(p)};
+    return {g[CentreXParam], g[CentreYParam], g[SemiMajor], g[SemiMinor], options.circle ? 0.0 : HalfTurn(p)};
+}
+
+void Complete(const model::Data& data, const model::Layout& layout, const Options& options,
+              model::Minimum best, Result& result) {
+    Standardise(best.full, layout);
+    result.converged = best.converged;
+    result.ellipse = EllipseOf(best.full, layout, options);
     result.chi2 = best.chi2;
     for (int q = 0; q < ParameterCount; ++q) {
         result.fitted[q] = layout.isFree(q);
@@ -162,7 +224,8 @@ void Complete(const model::Data& data, const model::Layout& layout, const Option
             Profiles(data, layout, best, cov, result.scale * result.scale, result);
     }
     quality::Determine(data, layout, best.full, cov, known, options.profiles, result);
-    Sigmas(layout, cov, result);
+    Sigmas(layout, cov, RestsOnAMiss(data, best.full), result);
+    Widen(result);
     Derived(best.full, layout, cov, result);
     Lists(data, layout, best.full, cov, result.scale, result);
     quality::Warn(result);

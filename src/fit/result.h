@@ -11,6 +11,10 @@ namespace fit::result {
 /// the ellipse turned so that b <= a with P in [0, 180), the covariance's σ (scaled by
 /// √(χ²/dof) for unit σ), the profile intervals when options.profiles, the derived values and
 /// the per-end, per-miss and per-clock lists.
+/// The ellipse of `full` as a result gives it: b <= a where both are fitted, P in [0, 180) (a
+/// held P as given, a circle's 0).
+Ellipse EllipseOf(model::Full full, const model::Layout& layout, const Options& options);
+
 void Complete(const model::Data& data, const model::Layout& layout, const Options& options,
               model::Minimum best, Result& result);
 

@@ -134,6 +134,26 @@ Ellipse MeanCircle(const std::vector<Point>& points) {
     return {cx, cy, r > 0.0 ? r : 1.0, r > 0.0 ? r : 1.0, 0.0};
 }
 
+std::vector<Ellipse> GridStarts(const std::vector<Point>& points, double span) {
+    std::vector<Ellipse> starts;
+    for (int tenths = 3; tenths <= 10; ++tenths) {
+        const double q = tenths / 10.0;
+        for (int degrees = 0; degrees < (tenths == 10 ? 1 : 180); degrees += 10) {
+            const double p = degrees / DegreesPerRadian;
+            const double ux = std::sin(p), uy = std::cos(p), wx = std::cos(p), wy = -std::sin(p);
+            std::vector<Point> round;
+            for (const Point& pt : points)
+                round.push_back({pt.x * ux + pt.y * uy, (pt.x * wx + pt.y * wy) / q});
+            const std::optional<Ellipse> c = AlgebraicCircle(round);
+            if (!c || !(2.0 * c->a <= 5.0 * span))
+                continue;
+            const double xi = c->x0, eta = c->y0 * q;
+            starts.push_back({xi * ux + eta * wx, xi * uy + eta * wy, c->a, q * c->a, double(degrees)});
+        }
+    }
+    return starts;
+}
+
 std::vector<Ellipse> AutomaticStarts(const std::vector<Point>& points) {
     std::vector<Ellipse> starts;
     if (const auto e = ConicEllipse(points))

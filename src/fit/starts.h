@@ -20,6 +20,12 @@ std::optional<Ellipse> AlgebraicCircle(const std::vector<Point>& points);
 /// The circle about the points' mean through their root-mean-square distance from it.
 Ellipse MeanCircle(const std::vector<Point>& points);
 
+/// A coarse search of the shapes the chords allow: for each position angle every 10° and each
+/// axis ratio from 0.3 to 1 in steps of 0.1, the ellipse of that shape whose centre and size an
+/// algebraic circle fit of the points gives in the frame where that shape is a circle; those
+/// with a major axis beyond 5 times `span` are left out.
+std::vector<Ellipse> GridStarts(const std::vector<Point>& points, double span);
+
 /// The starts in the order they are tried: the conic, the algebraic circle, the mean circle.
 std::vector<Ellipse> AutomaticStarts(const std::vector<Point>& points);
 

@@ -161,13 +161,19 @@ QRectF DrawArrows(QPainter& painter, const QRectF& target, const Frame& frame, c
     return covered;
 }
 
+QColor ConflictColour() {
+    return {230, 120, 0};
+}
+
 FitMarks FitMarksOf(const fit::Result& result, bool envelope) {
     FitMarks marks;
     if (!result.ok)
         return marks;
     for (const fit::MissResult& m : result.misses)
-        marks.misses.push_back(
-            {{m.trackPoint.x, m.trackPoint.y}, {m.limbPoint.x, m.limbPoint.y}, m.constraintNotMet});
+        marks.misses.push_back({{m.trackPoint.x, m.trackPoint.y},
+                                {m.limbPoint.x, m.limbPoint.y},
+                                m.constraintNotMet,
+                                m.conflict});
     const std::optional<fit::Envelope> band = envelope ? fit::EnvelopeOf(result) : std::nullopt;
     if (band)
         for (const std::vector<fit::Point>* curve : {&band->inner, &band->outer}) {
@@ -185,9 +191,13 @@ void DrawFitMarks(QPainter& painter, const Frame& frame, const QRectF& box, QPoi
     painter.setPen(markPen(colour, 1.0, Qt::DashLine));
     for (const std::vector<QPointF>& curve : marks.envelope)
         DrawPolyline(painter, frame, box, units(curve, centre));
-    for (const FitMarks::Approach& a : marks.misses)
-        drawApproach(painter, frame, box, centre, a, a.constraintNotMet ? warning : colour, width,
-                     a.constraintNotMet ? 2.0 * width : width);
+    // Black and white has no colour to spare: a conflict is drawn as the warning.
+    const bool coloured = warning != colour;
+    for (const FitMarks::Approach& a : marks.misses) {
+        const bool flagged = a.constraintNotMet || a.conflict;
+        const QColor shown = a.conflict && coloured ? ConflictColour() : flagged ? warning : colour;
+        drawApproach(painter, frame, box, centre, a, shown, width, flagged ? 2.0 * width : width);
+    }
 }
 
 } // namespace plot

@@ -65,8 +65,11 @@ FitMarks FitMarksOf(const fit::Result& result, bool envelope);
 /// Draws `marks` in plot units (the chord plane less `centre`, the centre of the end points):
 /// the envelope dashed in `colour`, 1 px wide; each miss's two points as small circles (the
 /// track's filled, outlines `width` wide) joined by a line `width` wide, in `colour`, or in
-/// `warning` and the line twice as wide when its constraint is not met. Draws nothing at all when `marks` is
-/// empty.
+/// `warning` and the line twice as wide when its constraint is not met or it is in conflict, a
+/// conflict in ConflictColour where `warning` is not `colour` (a coloured drawing). Draws nothing at all when
+/// `marks` is empty. The colour of a miss in conflict with the chords, in a coloured drawing.
+QColor ConflictColour();
+
 void DrawFitMarks(QPainter& painter, const Frame& frame, const QRectF& box, QPointF centre,
                   const FitMarks& marks, const QColor& colour, const QColor& warning, double width);
 

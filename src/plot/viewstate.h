@@ -29,6 +29,7 @@ struct FitMarks {
     struct Approach {
         QPointF track, limb;           ///< the track's closest point and the limb point nearest it
         bool constraintNotMet = false; ///< drawn in the warning colour
+        bool conflict = false;         ///< the miss contradicts the chords: drawn in the conflict colour
     };
     std::vector<Approach> misses;
 };

@@ -67,21 +67,26 @@ void TestChords::throughAnObsFile() {
 void TestChords::accuraciesReachTheirEnds_data() {
     QTest::addColumn<bool>("track");
     QTest::addColumn<double>("limb");
-    QTest::newRow("radial") << false << 0.0;
-    QTest::newRow("radial, limb allowance") << false << 0.5;
-    QTest::newRow("along the track, limb allowance") << true << 0.5;
+    QTest::addColumn<QString>("exposure");
+    QTest::newRow("radial") << false << 0.0 << "exposure=2";
+    QTest::newRow("radial, limb allowance") << false << 0.5 << "exposure=2";
+    QTest::newRow("along the track, limb allowance") << true << 0.5 << "exposure=2";
+    QTest::newRow("miss without an exposure") << true << 0.0 << "";
+    QTest::newRow("short exposure, limb allowance") << true << 0.3 << "exposure=0.01";
 }
 
 // Record 1's ±D and ±R weigh its disappearance and its reappearance, each times the speed of its
 // own end, with the limb allowance beside them (along the track over the slant, at least the
-// allowance itself); the miss's exposure becomes its length on the plane, in km.
+// allowance itself); the miss's exposure becomes its length on the plane, in km (at least
+// 0.1 km), and its σ half of that (at least 0.1 km) with the allowance as a length beside it.
 void TestChords::accuraciesReachTheirEnds() {
     QFETCH(bool, track);
     QFETCH(double, limb);
+    QFETCH(QString, exposure);
     obsevent::Synthetic event = obsevent::MakeEvent();
     QStringList& lines = event.file.lines;
     lines[1] += "|sigmaD=0.1 sigmaR=0.3";
-    lines[event.crossing] = lines[event.crossing].replace("exposure=1", "exposure=2");
+    lines[event.crossing] = lines[event.crossing].replace("exposure=1", exposure);
     const reduce::Reduction r = obsevent::ReduceLines(lines);
     fit::Selection selection;
     selection.sigmaLimb = limb;
@@ -105,11 +110,15 @@ void TestChords::accuraciesReachTheirEnds() {
         ++seen;
     }
     QCOMPARE(seen, 2);
-    // The negative record's track runs at the star paths' speed (some 6 km/s): 2 s of it.
+    // The negative record's track runs at the star paths' speed (some 6 km/s).
     const auto v = reduce::EndVelocity(r, 1, 0);
+    const double seconds = exposure.isEmpty() ? 0 : exposure.mid(9).toDouble();
+    const double threshold = std::max(0.1, seconds * std::hypot((*v)[0], (*v)[1]));
     QCOMPARE(f.misses.size(), size_t(1));
-    QVERIFY2(std::fabs(f.misses[0].scale / (2 * std::hypot((*v)[0], (*v)[1])) - 1) < 0.02,
-             qPrintable(QString::number(f.misses[0].scale)));
+    const fit::MissResult& m = f.misses[0];
+    QVERIFY2(std::fabs(m.threshold / threshold - 1) < 0.02, qPrintable(QString::number(m.threshold)));
+    QVERIFY2(std::fabs(m.sigma - std::hypot(std::max(0.1, m.threshold / 2), limb)) < 1e-12,
+             qPrintable(QString::number(m.sigma)));
 }
 
 QTEST_GUILESS_MAIN(TestChords)

@@ -201,9 +201,7 @@ void TestFit::missOutsideConstrainedFit() {
     check.options.hold = {unconstrained.ellipse.x0, unconstrained.ellipse.y0, unconstrained.ellipse.a,
                           unconstrained.ellipse.b, unconstrained.ellipse.P};
     check.options.profiles = false;
-    fit::Input heldFree = check;
-    heldFree.misses.back().exposure = 1e9; // a penalty too weak to move anything
-    const fit::Result cut = fit::Fit(heldFree);
+    const fit::Result cut = fit::Fit(check); // every parameter held: nothing moves
     QVERIFY(cut.ok);
     QVERIFY2(std::fabs(cut.misses[0].distance + 3) < 0.2,
              qPrintable(QString::number(cut.misses[0].distance)));

@@ -78,9 +78,9 @@ void TestFitCli::jsonAsTheFitGivesIt() {
                               "residualMode", "sigma",       "sigmaStated",
                               "determined",   "profile",     "chi2",
                               "dof",          "chi2PerDof",  "chi2Probability",
-                              "points",       "warnings",    "residuals",
-                              "negatives",    "clocks",      "astrometry",
-                              "prediction"};
+                              "points",       "warnings",    "solutions",
+                              "residuals",    "negatives",   "clocks",
+                              "astrometry",   "prediction"};
     QStringList got = f.keys(), want = keys;
     got.sort(), want.sort();
     QCOMPARE(got, want);
@@ -110,6 +110,8 @@ void TestFitCli::jsonAsTheFitGivesIt() {
     QCOMPARE(negatives.size(), 1);
     QCOMPARE(negatives[0]["row"].toInt(), event_.crossing);
     QVERIFY(negatives[0]["distance"].toDouble() > 0);
+    QCOMPARE(negatives[0]["violation"].toDouble(), 0.0);
+    QVERIFY(!negatives[0]["conflict"].toBool() && negatives[0]["without"].isNull());
     const QJsonArray clocks = f["clocks"].toArray();
     QCOMPARE(clocks.size(), 1);
     QVERIFY(std::fabs(clocks[0]["offset"].toDouble() + 3) < 0.05);
@@ -227,7 +229,7 @@ void TestFitCli::plotDrawsTheFittedEllipse() {
     QVERIFY(refused.err.contains("no fit: Too few ends for a fit: 4 ends for 5 free parameters."));
     const QJsonObject none = QJsonDocument::fromJson(refused.out).object()["fit"].toObject();
     // With the astrometry's null and the reason there is none.
-    QCOMPARE(none.keys().size(), 29);
+    QCOMPARE(none.keys().size(), 30);
     QVERIFY(none["astrometry"].isNull() && none.contains("astrometryMissing"));
     QVERIFY(!none["converged"].toBool() && none["major"].isNull());
 }

@@ -87,10 +87,11 @@ void TestUncertainty::coverage() {
 }
 
 // Five chords in a 17 km band across a 300 km body fix neither its size nor its orientation: no
-// draw gives a major axis a σ that leaves the truth more than 3σ away.
+// draw gives a major axis a σ that leaves the truth more than 3σ away, unless it gives two
+// solutions.
 void TestUncertainty::narrowBand() {
     const fit::Ellipse truth{0, 0, 150, 90, 20};
-    for (unsigned seed = 1; seed <= 6; ++seed) {
+    for (unsigned seed = 1; seed <= 30; ++seed) {
         fit::Input in = synthetic::Chords(truth, {90, 5, {-8.5, -4, 0, 4.5, 8.5}, 0.2});
         std::mt19937 random(seed);
         synthetic::AddTimingNoise(in, random);
@@ -98,7 +99,9 @@ void TestUncertainty::narrowBand() {
         QVERIFY(r.ok);
         const fit::Report report = fit::ReportOf(r, {}, {}, {});
         const QString table = fit::Table(report);
-        if (!r.determined[fit::SemiMajor]) {
+        if (r.solutions.size() == 2) {
+            QVERIFY(r.warnings.contains("two solutions fit equally well"));
+        } else if (!r.determined[fit::SemiMajor]) {
             QVERIFY(!r.sigma[fit::SemiMajor] && !r.sigmaStated[fit::SemiMajor]);
             QVERIFY2(table.contains(QRegularExpression("Major axis +[0-9.]+ km not determined")),
                      qPrintable(table));
@@ -123,7 +126,7 @@ void TestUncertainty::neverTighterThanTheScatter_data() {
 
 // Chords without timing σ (their scatter some 4.7 km an end): a limb allowance or a clock prior
 // never makes the σ smaller than the scatter alone gives them. Where the prior leaves the scatter
-// no degree of freedom the σ are not determined.
+// no degree of freedom, or a wide allowance leaves a parameter loose, it is not determined.
 void TestUncertainty::neverTighterThanTheScatter() {
     QFETCH(double, limb);
     QFETCH(double, prior);
@@ -144,7 +147,7 @@ void TestUncertainty::neverTighterThanTheScatter() {
         QVERIFY(plain.sigma[p]);
         if (!r.determined[p]) {
             QVERIFY(!r.sigma[p]);
-            QCOMPARE(r.dof, 0);
+            QVERIFY(r.warnings.join(' ').contains("not determined"));
             continue;
         }
         QVERIFY2(

@@ -69,8 +69,9 @@ void TestResultsExport::fitMemberAndSection() {
     r.fitted = {true, true, true, true, false};
     r.held = {false, false, false, false, true};
     r.determined = {true, true, false, true, false};
-    r.profile = {fit::Interval{-0.2, 0.375, {}, {}}, fit::Interval{-3, -2, {}, {}},
-                 fit::Interval{57, std::nullopt, {}, 80}, fit::Interval{38, 42, {}, {}}, std::nullopt};
+    r.profile = {fit::Interval{-0.2, 0.375, {}, {}, false}, fit::Interval{-3, -2, {}, {}, false},
+                 fit::Interval{57, std::nullopt, {}, 80, false}, fit::Interval{38, 42, {}, {}, false},
+                 std::nullopt};
     r.oblateness = {1 - 20 / 30.05, 0.01, {}, true};
     r.equivalentDiameter = {2 * std::sqrt(30.05 * 20), 0.5, {}, true};
     r.chi2 = 1.0 / 3;
@@ -93,8 +94,8 @@ void TestResultsExport::fitMemberAndSection() {
                               "residualMode", "sigma",       "sigmaStated",
                               "determined",   "profile",     "chi2",
                               "dof",          "chi2PerDof",  "chi2Probability",
-                              "points",       "warnings",    "residuals",
-                              "negatives",    "clocks"};
+                              "points",       "warnings",    "solutions",
+                              "residuals",    "negatives",   "clocks"};
     QCOMPARE(MembersAt(json, 4), keys);
     for (const char* member :
          {"\"x0\": 0.1,", "\"major\": 60.1,", "\"minor\": 40,", "\"orientation\": 145,", "\"boxX\": -0.1,",
@@ -103,7 +104,7 @@ void TestResultsExport::fitMemberAndSection() {
           "\"equivalentDiameter\": 0.5, \"oblateness\": 0.01}",
           "\"determined\": {\"x0\": true, \"y0\": true, \"major\": false, \"minor\": true, \"pa\": false, "
           "\"equivalentDiameter\": true, \"oblateness\": true}",
-          "\"residualMode\": \"track\",", "\"warnings\": [],",
+          "\"residualMode\": \"track\",", "\"warnings\": [],", "\"solutions\": [],",
           "\"profile\": {\"x0\": [-0.2, 0.375], \"y0\": [-3, -2], \"major\": [114, null], "
           "\"minor\": [76, 84], \"pa\": null}",
           "{\"row\": 0, \"label\": \"7\", \"end\": \"D\", \"km\": 0.1, \"seconds\": null}",
