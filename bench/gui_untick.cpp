@@ -20,7 +20,6 @@
 #include <QElapsedTimer>
 #include <QListWidget>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <algorithm>
 #include <cstdio>
@@ -40,13 +39,10 @@ double ThreadCpuMs() {
 // that what the last result queued runs too).
 void Settle(const FitPanel& panel) {
     for (int idle = 0; idle < 5;) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        if (panel.busy()) {
-            idle = 0;
-            QThread::usleep(200);
-        } else {
-            ++idle;
-        }
+        // While the worker has the fit the loop sleeps until its result comes (no spinning, which
+        // would count as the GUI thread's time).
+        QCoreApplication::processEvents(panel.busy() ? QEventLoop::WaitForMoreEvents : QEventLoop::AllEvents);
+        idle = panel.busy() ? 0 : idle + 1;
     }
 }
 

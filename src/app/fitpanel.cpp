@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFutureWatcher>
 #include <QFormLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -29,6 +30,7 @@
 #include <QTimer>
 #include <QUndoStack>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <cmath>
 
@@ -262,28 +264,69 @@ fit::Input FitPanel::input() const {
     return fit::InputFrom(document_.reduction(), selection, options);
 }
 
+// The observations are read here, on the GUI thread; the fit of that copy runs in a worker:
+// first the point estimate with its covariance, then again with the Δχ² intervals. A newer fit
+// makes the results of this one stale, and they are dropped when they come.
 void FitPanel::fit(bool circle) {
     pending_ = false; // a queued refit would only repeat this one
     circle_ = circle;
-    const fit::Input in = input();
-    result_ = fit::Fit(in);
-    fitLines_ = document_.lines();
-    fitHeader_ = document_.data().headerLine();
+    ++generation_;
+    prepareRun();
+    startRun(false);
+}
+
+void FitPanel::prepareRun() {
+    run_.input = input();
+    fit::Selection unused;
+    unused.unused = true;
+    run_.unused = fit::InputFrom(document_.reduction(), unused, run_.input.options).ends;
+    run_.centre = document_.centre();
+    run_.lines = document_.lines();
+    run_.header = document_.data().headerLine();
+}
+
+void FitPanel::startRun(bool intervals) {
+    fit::Input in = run_.input;
+    in.options.profiles = intervals && in.options.profiles;
+    running_ = true;
+    const int generation = generation_;
+    auto* watcher = new QFutureWatcher<fit::Result>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, generation, intervals] {
+        watcher->deleteLater();
+        // A newer fit started, or one is queued for observations changed since: this is stale.
+        if (generation != generation_ || pending_)
+            return;
+        guarded(QStringLiteral("Fit"), [this, watcher, intervals] { runDone(watcher->result(), intervals); });
+    });
+    // The worker sees only its copy of the input: fit::Fit is a function of values.
+    watcher->setFuture(QtConcurrent::run([in] { return fit::Fit(in); }));
+}
+
+void FitPanel::runDone(const fit::Result& result, bool intervals) {
+    const bool more = !intervals && result.ok && run_.input.options.profiles;
+    intervalsPending_ = more;
+    running_ = more;
+    takeResult(result, !intervals || mnuEnvelope->isChecked());
+    if (more)
+        startRun(true);
+}
+
+// `result` becomes the panel's, and the boxes get its ellipse.
+void FitPanel::takeResult(const fit::Result& result, bool marks) {
+    result_ = result;
+    fitLines_ = run_.lines;
+    fitHeader_ = run_.header;
     unused_.clear();
     if (result_.ok) {
-        fit::Selection unused;
-        unused.unused = true;
-        for (fit::End e : fit::InputFrom(document_.reduction(), unused, in.options).ends) {
+        for (fit::End e : run_.unused) {
             // Weighed as the fit weighs an end like it.
             if (!e.sigmaT && result_.medianSigmaT > 0.0)
                 e.sigmaT = result_.medianSigmaT;
-            fit::Residual r = fit::ResidualOf(result_.ellipse, e, result_.mode, in.sigmaLimb);
+            fit::Residual r = fit::ResidualOf(result_.ellipse, e, result_.mode, run_.input.sigmaLimb);
             if (result_.unitSigmas)
                 r.sigma = 1.0;
             unused_.push_back(r);
         }
-    }
-    if (result_.ok) {
         if (!fitted_)
             mnuRefit->setChecked(true); // on by default once a fit was made
         fitted_ = true;
@@ -291,7 +334,8 @@ void FitPanel::fit(bool circle) {
     }
     showResult();
     show(); // the result, or why there is none
-    emit marksChanged();
+    if (marks)
+        emit marksChanged();
 }
 
 void FitPanel::scheduleRefit() {
@@ -305,7 +349,7 @@ void FitPanel::scheduleRefit() {
 }
 
 void FitPanel::putInBoxes() {
-    const reduce::Centre& c = document_.centre();
+    const reduce::Centre& c = run_.centre;
     const QStringList boxTexts = fit::BoxTexts(fit::BoxValues(result_.ellipse, c.CentreX, c.CentreY));
     document::EllipseTexts texts;
     for (int i = 0; i < 5; ++i)
@@ -340,6 +384,8 @@ void FitPanel::showResult() {
                  .arg(ParameterText(r, fit::CentreXParam, r.ellipse.x0, 1, 2),
                       ParameterText(r, fit::CentreYParam, r.ellipse.y0, 1, 2));
     lines << QStringLiteral("PA %1°").arg(ParameterText(r, fit::PositionAngle, r.ellipse.P, 1, 1));
+    if (intervalsPending_)
+        lines << QStringLiteral("intervals…");
     lines << QStringLiteral("Oblateness %1, equivalent diameter %2 km")
                  .arg(ValueText(r.oblateness, 3), ValueText(r.equivalentDiameter, 2));
     lines << QStringLiteral("χ²/dof %1 for %2 degrees of freedom, %3 ends used, %4 residuals%5")
@@ -414,9 +460,14 @@ bool FitPanel::current() const {
 void FitPanel::applyClockCorrections() {
     // A fit of observations changed since (a correction applied already among them) is made
     // again first, so that no correction is added twice.
-    if (fitted_ && !current()) {
+    if (fitted_ && (!current() || busy())) {
         document_.reduce();
-        fit(circle_);
+        pending_ = false;
+        ++generation_;
+        prepareRun();
+        fit::Input in = run_.input;
+        in.options.profiles = false; // the clocks need no intervals
+        runDone(fit::Fit(in), false);
     }
     if (!result_.ok || result_.clocks.empty())
         return;

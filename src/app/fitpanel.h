@@ -39,8 +39,11 @@ public:
     const fit::Result& result() const { return result_; }
     /// A refit is queued for the next turn of the event loop.
     bool refitPending() const { return pending_; }
-    /// A refit is queued or running: the panel does not yet show the observations as they are.
-    bool busy() const { return pending_; }
+    /// A refit is queued or running (its estimate or its intervals): the panel does not yet show
+    /// all of the fit of the observations as they are.
+    bool busy() const { return pending_ || running_; }
+    /// A refit is queued, or its point estimate is being worked out.
+    bool estimating() const { return pending_ || (running_ && !intervalsPending_); }
     /// Adds each fitted clock correction to its record's offset= (rounded to 1 ms) and removes its
     /// clock=, as one undoable change. Nothing without a fit that solved a clock.
     void applyClockCorrections();
@@ -61,6 +64,10 @@ signals:
 private:
     void createMenu(QMainWindow& window);
     void scheduleRefit();
+    void prepareRun();
+    void startRun(bool intervals);
+    void runDone(const fit::Result& result, bool intervals);
+    void takeResult(const fit::Result& result, bool marks);
     fit::Input input() const;
     void putInBoxes();
     bool current() const;
@@ -86,6 +93,18 @@ private:
     bool fitted_ = false;  ///< a fit was made in this window
     bool circle_ = false;  ///< the last fit was of a circle
     bool pending_ = false; ///< a refit is queued for the next turn of the event loop
+    /// What a fit in the worker is made of, read from the document when it started.
+    struct Run {
+        fit::Input input;
+        std::vector<fit::End> unused; ///< the ends of the records left out
+        reduce::Centre centre;
+        QStringList lines;
+        QString header;
+    };
+    Run run_;
+    int generation_ = 0;            ///< counts the fits started; a result of an older one is stale
+    bool running_ = false;          ///< the worker has the current fit
+    bool intervalsPending_ = false; ///< the estimate is shown, its intervals are being worked out
     QAction* mnuHoldOrientation = nullptr;
     QAction* mnuHoldRatio = nullptr;
     QAction* mnuResidualsRadial = nullptr;

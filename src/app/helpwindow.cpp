@@ -154,7 +154,9 @@ worked out. In the fit panel, <b>Limb allowance (km)</b> adds an uncertainty for
 the limb to every end (kept in the file's first line; empty for none), and <b>Clock:</b> sets the
 clock of the record selected in the observer list: <b>fixed</b>, <b>free</b> (the fit works out
 its offset) or a number of seconds, the 1-sigma of the offset it may take. Enter takes an entry;
-each is one step of Undo, and a fit made follows it.</p>
+each is one step of Undo, and a fit made follows it. The fit runs beside the window, which stays
+usable: the ellipse is shown as soon as it is found, with "intervals…" until its intervals are
+worked out.</p>
 <p>The residuals are taken along each record's track by default, the direction in which a timing
 error moves an end; <b>Fit, Radial residuals</b> takes them from the centre, as most published
 fits do, but its uncertainties are then conservative (too wide), since it weighs a timing error

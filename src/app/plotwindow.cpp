@@ -544,6 +544,9 @@ void PlotWindow::plotIfDue() {
         queuePlot();
         return;
     }
+    // A refit's estimate on its way moves the ellipse: it asks for the plot when it comes.
+    if (fitPanel_->estimating())
+        return;
     RunCommand(this, dialogs_, QStringLiteral("Plot"), [this] { plotNow(); });
 }
 

@@ -68,6 +68,7 @@ void TestAdesExport::sameAsTessarcReduceAndAskedOnce() {
     window.setSettings(&settings);
     document.reduce();
     window.findChild<QAction*>("mnuFitEllipse")->trigger();
+    QTRY_VERIFY(!window.findChild<FitPanel*>("fitPanel")->busy());
     QVERIFY(window.findChild<FitPanel*>("fitPanel")->result().ok);
     QAction* item = window.findChild<QAction*>("mnuExportAstrometry");
     QCOMPARE(item->text(), QStringLiteral("Export astrometry (ADES)\u2026"));
@@ -128,8 +129,10 @@ void TestAdesExport::refusedBeforeAsking() {
     QVERIFY2(document.open(write(asteroid, details), &error), qPrintable(error));
     PlotWindow window(document, chooser, dialogs);
     document.reduce();
-    if (fit)
+    if (fit) {
         window.findChild<QAction*>("mnuFitEllipse")->trigger();
+        QTRY_VERIFY(!window.findChild<FitPanel*>("fitPanel")->busy());
+    }
     dialogs.answer(Dialogs::Ok);
     window.findChild<QAction*>("mnuExportAstrometry")->trigger();
     QVERIFY(dialogs.allAnswersUsed() && dialogs.formValues.isEmpty() && dialogs.fileRequests.isEmpty());

@@ -9,6 +9,7 @@
 #include "support/testsupport.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSignalSpy>
@@ -29,6 +30,8 @@ private slots:
     void oneChangeOnePlot_data();
     void oneChangeOnePlot();
     void fitFillsTheFiveBoxesAtOnce();
+    void fitInTheBackground();
+    void windowClosedDuringAFit();
 
 private:
     QTemporaryDir temp_;
@@ -149,6 +152,35 @@ void TestUpdates::fitFillsTheFiveBoxesAtOnce() {
     s.document.undoStack()->undo();
     QCOMPARE(changed.count(), 2);
     QVERIFY(s.document.ellipseTexts() != texts);
+}
+
+// The estimate is shown first, with "intervals…" until the intervals come; a change of the
+// observations while a fit runs drops its results, and only the fit of the change is shown.
+void TestUpdates::fitInTheBackground() {
+    Shown s(path_);
+    const int points = s.panel->result().points;
+    auto* summary = s.window->findChild<QLabel*>("lblFitResult");
+    QStringList shown;
+    QList<int> fitted;
+    connect(s.panel, &FitPanel::marksChanged, s.panel, [&] {
+        shown << summary->text();
+        fitted << s.panel->result().points;
+    });
+    s.panel->fit(false);
+    s.item(1)->setCheckState(Qt::Unchecked);
+    s.settle();
+    QCOMPARE(fitted, QList<int>{points - 2});
+    QVERIFY2(shown[0].contains("intervals…"), qPrintable(shown[0]));
+    QVERIFY2(!summary->text().contains("intervals…"), qPrintable(summary->text()));
+    QVERIFY(s.panel->result().profile[fit::SemiMajor].has_value());
+}
+
+// The worker holds its own copy of the observations: the window may go while it runs.
+void TestUpdates::windowClosedDuringAFit() {
+    Shown s(path_);
+    s.panel->fit(false);
+    s.window.reset();
+    QTest::qWait(300);
 }
 
 QTEST_MAIN(TestUpdates)

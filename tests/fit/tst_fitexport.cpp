@@ -76,6 +76,7 @@ void TestFitExport::windowExportIsTheReportOfTessarcReduce() {
     PlotWindow window(document, chooser, dialogs);
     document.reduce();
     window.findChild<QAction*>("mnuFitEllipse")->trigger();
+    QTRY_VERIFY(!window.findChild<FitPanel*>("fitPanel")->busy());
     QVERIFY(window.findChild<FitPanel*>("fitPanel")->result().ok);
 
     const QByteArray text = exported(window, dialogs, "window.txt");
@@ -109,6 +110,7 @@ void TestFitExport::fitOnlyWhileTheBoxesDrawIt() {
     QVERIFY(!exported(window, dialogs, "r.txt").contains("Ellipse fit"));
 
     window.findChild<QAction*>("mnuFitEllipse")->trigger();
+    QTRY_VERIFY(!window.findChild<FitPanel*>("fitPanel")->busy());
     QVERIFY(fitOf().isObject());
     const QString major = document::EllipseText(document.ellipseTexts(), document::EllipseBox::Major);
     document.setEllipseText(document::EllipseBox::Major, major.contains(u'.') ? major + "0" : major + ".0");

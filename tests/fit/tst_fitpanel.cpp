@@ -70,6 +70,7 @@ void TestFitPanel::fitFillsTheBoxesAsOneChange() {
     QAction* fitEllipse = window.findChild<QAction*>("mnuFitEllipse");
     QCOMPARE(fitEllipse->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F));
     fitEllipse->trigger();
+    QTRY_VERIFY(!panel->busy());
     QVERIFY2(panel->result().ok, qPrintable(panel->result().message));
 
     // The boxes hold the fit in the plot's terms, and the drawn ellipse is theirs.
@@ -121,6 +122,7 @@ void TestFitPanel::refitsOnceWhenTheObservationsChange() {
     document.reduce();
     auto* panel = window.findChild<FitPanel*>("fitPanel");
     panel->fit(false);
+    QTRY_VERIFY(!panel->busy());
     const int points = panel->result().points;
     // Two reductions in one turn of the loop: one refit, after it.
     document.deleteLine(1);
@@ -128,7 +130,7 @@ void TestFitPanel::refitsOnceWhenTheObservationsChange() {
     document.reduce();
     QCOMPARE(panel->result().points, points);
     const int commands = document.undoStack()->count();
-    QCoreApplication::processEvents();
+    QTRY_VERIFY(!panel->busy());
     QCOMPARE(panel->result().points, points - 2);
     QCOMPARE(document.undoStack()->count(), commands + 1);
 }
@@ -145,6 +147,7 @@ void TestFitPanel::clockCorrectionsApplied() {
     document.reduce();
     auto* panel = window.findChild<FitPanel*>("fitPanel");
     panel->fit(false);
+    QTRY_VERIFY(!panel->busy());
     QCOMPARE(panel->result().clocks.size(), size_t(1));
     const int last = document.lineCount() - 1;
     const QString before = document.lines()[last];
@@ -166,7 +169,7 @@ void TestFitPanel::clockCorrectionsApplied() {
     // A fit of observations changed since is made again before it is applied: a stale fit of
     // the clock as it stood would add its correction to the one already written.
     panel->fit(false);
-    QCoreApplication::processEvents();
+    QTRY_VERIFY(!panel->busy());
     document.replaceLine(last, applied.left(applied.indexOf(u'|')) + "|offset=-3 clock=free");
     window.findChild<QAction*>("mnuApplyClocks")->trigger();
     const obsfile::RecordDetails again = obsfile::ParseRecordDetails(document.lines()[last]);
@@ -198,6 +201,7 @@ void TestFitPanel::tickingAnObserverOffLeavesItOutOfTheFit() {
     auto* list = window.findChild<QListWidget*>("lstObservers");
     auto* panel = window.findChild<FitPanel*>("fitPanel");
     panel->fit(false);
+    QTRY_VERIFY(!panel->busy());
     const int points = panel->result().points;
     const int row = document.lineCount() - 1;
     QListWidgetItem* item = ObserverItem(list, row);
@@ -215,7 +219,7 @@ void TestFitPanel::tickingAnObserverOffLeavesItOutOfTheFit() {
     QCOMPARE(document.lines()[row].left(60), before[row].left(60));
     for (int k = 0; k < row; ++k)
         QCOMPARE(document.lines()[k], before[k]);
-    QCoreApplication::processEvents();
+    QTRY_VERIFY(!panel->busy());
     QCOMPARE(panel->result().points, points - 2);
     QCOMPARE(ObserverItem(list, row)->checkState(), Qt::Unchecked); // the rebuilt list
     QVERIFY(list->currentItem());
@@ -223,7 +227,7 @@ void TestFitPanel::tickingAnObserverOffLeavesItOutOfTheFit() {
 
     ObserverItem(list, row)->setCheckState(Qt::Checked);
     QCOMPARE(document.lines(), before);
-    QCoreApplication::processEvents();
+    QTRY_VERIFY(!panel->busy());
     QCOMPARE(panel->result().points, points);
     QCOMPARE(ObserverItem(list, row)->checkState(), Qt::Checked);
 }
@@ -281,6 +285,7 @@ void TestFitPanel::limbAllowanceFromThePanel() {
     // Radial residuals take the allowance as it stands (along the track it grows with the slant).
     window.findChild<QAction*>("mnuResidualsRadial")->trigger();
     panel->fit(false);
+    QTRY_VERIFY(!panel->busy());
     auto* table = window.findChild<QTableWidget*>("tblResiduals");
     auto* limb = window.findChild<QLineEdit*>("txtLimb");
     auto* note = window.findChild<QLabel*>("lblFitNote");
@@ -300,13 +305,13 @@ void TestFitPanel::limbAllowanceFromThePanel() {
     QCOMPARE(document.data().headerLine(), header + "|limb=2");
     QCOMPARE(document.undoStack()->undoText(), "Set limb allowance");
     QCOMPARE(note->text(), "");
-    QCoreApplication::processEvents();
+    QTRY_VERIFY(!panel->busy());
     QCOMPARE(SigmaColumn(table), QStringList{"2.000"});
 
     Enter(limb, "");
     QCOMPARE(document.data().headerLine(), header);
     QCOMPARE(document.undoStack()->undoText(), "Clear limb allowance");
-    QCoreApplication::processEvents();
+    QTRY_VERIFY(!panel->busy());
     QCOMPARE(SigmaColumn(table), QStringList{"1.000"});
 
     // Equal weights give the same ellipse: the refits leave no step of their own to undo.
@@ -333,6 +338,7 @@ void TestFitPanel::clockFreedFromThePanel() {
     document.reduce();
     auto* panel = window.findChild<FitPanel*>("fitPanel");
     panel->fit(false);
+    QTRY_VERIFY(!panel->busy());
     QVERIFY(panel->result().clocks.empty());
     auto* clock = window.findChild<QComboBox*>("cboClock");
     auto* note = window.findChild<QLabel*>("lblFitNote");
@@ -348,7 +354,7 @@ void TestFitPanel::clockFreedFromThePanel() {
     QCOMPARE(document.undoStack()->count(), commands + 1);
     QCOMPARE(document.undoStack()->undoText(), "Free the clock of record " + RecordNumberOf(fixedLine));
     document.reduce();
-    QCoreApplication::processEvents();
+    QTRY_VERIFY(!panel->busy());
     // The rebuilt list keeps the record selected, so the editor still shows its clock.
     QVERIFY(list->currentItem());
     QCOMPARE(list->currentItem()->data(ObserverRowRole).toInt(), late);
@@ -393,6 +399,7 @@ void TestFitPanel::marksDrawnWhileTheFitStands() {
     window.findChild<QAction*>("mnuFitView")->trigger(); // the chords, not the record left out
     auto* panel = window.findChild<FitPanel*>("fitPanel");
     panel->fit(false);
+    QTRY_VERIFY(!panel->busy());
     const fit::Result& r = panel->result();
     QVERIFY2(r.ok, qPrintable(r.message));
     QCOMPARE(r.misses.size(), size_t(1));
