@@ -110,6 +110,13 @@ std::vector<Option> AstrometryOptions(AstrometrySettings& s) {
              s.geojson = v;
              return std::optional<QString>();
          }},
+        {"--kml", "FILE",
+         "With --fit: the same path and observers as KML, the observers\n"
+         "coloured by result.",
+         [&s](const QString& v) {
+             s.kml = v;
+             return std::optional<QString>();
+         }},
         Value("--submitter", "NAME", "The ADES submitter.", s.submitter),
         Value("--institution", "NAME", "The submitter's institution, for ADES.", s.institution),
         Value("--measurers", "NAMES", "The ADES measurers, separated by ;.", s.measurers),
@@ -122,8 +129,8 @@ std::optional<QString> CheckAstrometrySettings(const FitSettings& fits, const As
         !s.contextFile.isEmpty() || s.submitter || s.institution || s.measurers || s.telescope;
     if (context && s.ades.isEmpty())
         return QString("--ades-context, --submitter, --institution, --measurers and --telescope need --ades");
-    if (!s.geojson.isEmpty() && !fits.fit)
-        return QString("--geojson needs --fit");
+    if ((!s.geojson.isEmpty() || !s.kml.isEmpty()) && !fits.fit)
+        return QString("--geojson and --kml need --fit");
     if (s.ades.isEmpty())
         return std::nullopt;
     if (!fits.fit)
@@ -165,19 +172,26 @@ std::optional<QString> WriteAdes(const ReducedEvent& e, const fit::Report& fit, 
 
 std::optional<QString> WriteGeoJson(const ReducedEvent& e, const fit::Report& fit,
                                     const AstrometrySettings& s) {
-    if (s.geojson.isEmpty())
+    for (const QString& out : {s.geojson, s.kml})
+        if (!out.isEmpty() && QFileInfo(out).exists() &&
+            QFileInfo(out).canonicalFilePath() == QFileInfo(e.path).canonicalFilePath())
+            return QString("%1 is the observation file: the path would replace it")
+                .arg(common::FilePath(out).shown());
+    if (s.geojson.isEmpty() && s.kml.isEmpty())
         return std::nullopt;
-    if (QFileInfo(s.geojson).exists() &&
-        QFileInfo(s.geojson).canonicalFilePath() == QFileInfo(e.path).canonicalFilePath())
-        return QString("%1 is the observation file: the path would replace it")
-            .arg(common::FilePath(s.geojson).shown());
     const results::AstrometryReport report = ReportOf(e, fit);
     if (!report.position)
         return QString("no path: there is no astrometry (%1)").arg(report.reason);
-    const QByteArray bytes = results::PathGeoJson(results::PathOf(report, e.reduction, fit.result),
-                                                  e.reduction.EventJD, e.file.lines);
-    if (auto failed = SaveOutputFile(s.geojson, bytes))
-        return QString("cannot write %1: %2").arg(common::FilePath(s.geojson).shown(), *failed);
+    const std::vector<astrometry::PathLine> lines = results::PathOf(report, e.reduction, fit.result);
+    const std::pair<QString, QByteArray> outputs[] = {
+        {s.geojson,
+         s.geojson.isEmpty() ? QByteArray() : results::PathGeoJson(lines, e.reduction.EventJD, e.file.lines)},
+        {s.kml, s.kml.isEmpty() ? QByteArray()
+                                : results::PathKml(lines, e.reduction.EventTitle.trimmed(), e.file.lines)}};
+    for (const auto& [path, bytes] : outputs)
+        if (!path.isEmpty())
+            if (auto failed = SaveOutputFile(path, bytes))
+                return QString("cannot write %1: %2").arg(common::FilePath(path).shown(), *failed);
     return std::nullopt;
 }
 

@@ -19,6 +19,7 @@ namespace cli {
 struct AstrometrySettings {
     QString ades;                                                        ///< --ades FILE.xml | FILE.psv
     QString geojson;                                                     ///< --geojson FILE
+    QString kml;                                                         ///< --kml FILE
     QString contextFile;                                                 ///< --ades-context FILE
     std::optional<QString> submitter, institution, measurers, telescope; ///< the options' values
 };
@@ -36,7 +37,7 @@ void AddAstrometry(const ReducedEvent& event, fit::Report& fit);
 std::optional<QString> WriteAdes(const ReducedEvent& event, const fit::Report& fit,
                                  const AstrometrySettings& settings);
 
-/// Writes the shadow's path when --geojson was given: the reason when there is no astrometry or
+/// Writes the shadow's path when --geojson or --kml was given: the reason when there is no astrometry or
 /// the file cannot be written.
 std::optional<QString> WriteGeoJson(const ReducedEvent& event, const fit::Report& fit,
                                     const AstrometrySettings& settings);

@@ -31,4 +31,11 @@ std::vector<astrometry::PathLine> SplitLine(const astrometry::PathLine& line, do
 QByteArray PathGeoJson(const std::vector<astrometry::PathLine>& lines, double eventJD,
                        const QStringList& observerLines);
 
+/// The same as KML: a Placemark per piece of each line (named by its kind, the limits and the
+/// centre in their own styles) and a Placemark per observer, coloured by its result (positive
+/// green, negative red, unsure yellow, other grey), with its label as name and name and result
+/// as description.
+QByteArray PathKml(const std::vector<astrometry::PathLine>& lines, const QString& title,
+                   const QStringList& observerLines);
+
 } // namespace results

@@ -94,6 +94,17 @@ void TestAdesCli::jsonAndAdes() {
     }
     QCOMPARE(kinds, (QStringList{"centre", "limit"}));
     QCOMPARE(points, event_.lines.size());
+    // The same as KML: well-formed, a placemark per observer and per piece of line.
+    const QString kml = temp_.filePath("path.kml");
+    const testsupport::Run k =
+        testsupport::RunProgram(testsupport::ReduceProgram(), Root() << "--fit"
+                                                                     << "--kml" << kml << obs);
+    QVERIFY2(k.status == 0, k.err.constData());
+    const QByteArray kmlText = testsupport::ReadAll(kml);
+    QCOMPARE(kmlText.count("<Point>"), event_.lines.size());
+    QVERIFY(kmlText.count("<LineString>") >= 3 && kmlText.contains("<styleUrl>#positive</styleUrl>"));
+    const testsupport::Run wellFormed = testsupport::RunProgram("xmllint", {"--noout", kml});
+    QVERIFY2(wellFormed.status == 0, wellFormed.err.constData());
 
     const QString xml = temp_.filePath("veldmoor.xml"), psv = temp_.filePath("veldmoor.psv");
     for (const QString& out : {xml, psv}) {
@@ -140,8 +151,9 @@ void TestAdesCli::refusals_data() {
     QTest::newRow("no catalogue") << "(3847) Veldmoor"
                                   << "" << (QStringList{"--fit", "--ades", "a.xml"} + context)
                                   << "ADES needs the star's catalogue";
-    QTest::newRow("path without --fit") << "(3847) Veldmoor"
-                                        << "" << QStringList{"--geojson", "a.xml"} << "--geojson needs --fit";
+    QTest::newRow("path without --fit")
+        << "(3847) Veldmoor"
+        << "" << QStringList{"--geojson", "a.xml"} << "--geojson and --kml need --fit";
     QTest::newRow("no context") << "(3847) Veldmoor"
                                 << "|catalogue=Gaia3" << QStringList{"--fit", "--ades", "a.xml"}
                                 << "ADES needs the submitter's name.";
