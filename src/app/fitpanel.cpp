@@ -36,6 +36,8 @@
 
 namespace {
 
+const QString NoFitYet = QStringLiteral("No fit yet: Fit, Fit ellipse (Ctrl+F).");
+
 QString PlusMinus(double value, const std::optional<double>& sigma, double factor = 1.0, int decimals = 2) {
     QString s = QString::number(value * factor, 'f', decimals);
     if (sigma)
@@ -107,7 +109,7 @@ FitPanel::FitPanel(EventDocument& document, QMainWindow& window, Dialogs& dialog
     setObjectName(QStringLiteral("fitPanel"));
     auto* body = new QWidget(this);
     auto* layout = new QVBoxLayout(body);
-    summary_ = new QLabel(QStringLiteral("No fit yet: Fit, Fit ellipse (Ctrl+F)."), body);
+    summary_ = new QLabel(NoFitYet, body);
     summary_->setObjectName(QStringLiteral("lblFitResult"));
     summary_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     summary_->setWordWrap(true);
@@ -148,6 +150,7 @@ FitPanel::FitPanel(EventDocument& document, QMainWindow& window, Dialogs& dialog
     hide();
     createMenu(window);
     // A refit follows every reduction of changed observations, at most once per turn of the loop.
+    connect(&document_, &EventDocument::replaced, this, &FitPanel::forgetFit);
     connect(&document_, &EventDocument::reduced, this, &FitPanel::followChange);
     connect(&document_, &EventDocument::headerDetailsChanged, this, [this] {
         showLimb();
@@ -195,6 +198,21 @@ QLayout* FitPanel::createEditors(QWidget* body) {
     note_->setWordWrap(true);
     form->addRow(note_);
     return form;
+}
+
+// A fit is of the event it was made for: another event opened (or a new one) starts without it,
+// and no refit of the old one reaches the new event's boxes.
+void FitPanel::forgetFit() {
+    result_ = {};
+    unused_.clear();
+    fitLines_.clear();
+    fitHeader_.clear();
+    fitted_ = false;
+    pending_ = false;
+    fittedBoxes_ = {};
+    summary_->setText(NoFitYet);
+    residuals_->setRowCount(0);
+    emit marksChanged();
 }
 
 // A change of the observations or of the limb allowance refits a fit made in this window while

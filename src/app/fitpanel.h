@@ -79,6 +79,7 @@ private:
     void followChange();
     void showLimb();
     void limbEdited();
+    void forgetFit();
     void showClock();
     void clockEdited();
     /// `command` run so that running out of memory stops it with a message, not the program.

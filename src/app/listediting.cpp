@@ -57,7 +57,21 @@ void RecordWindow::selectionChanged() {
     loaded_ = QPersistentModelIndex(lstObs->currentIndex());
     setObserverTexts(obsfile::DecodeObservation(line));
     details_->showLine(line);
-    const QString number = common::TrimSpaces(RecordNumberField(line)).toString();
+    showButtonCaptions();
+}
+
+// The editing buttons name the selected line and the number a new record takes. They follow
+// every change of the list (an undo or redo too), not only a click; with no line selected they
+// say what they act on.
+void RecordWindow::showButtonCaptions() {
+    const int row = currentRow();
+    if (row < 0) {
+        cmdAdd->setText(QStringLiteral("Add as new record"));
+        cmdEdit->setText(QStringLiteral("Replace selected record"));
+        cmdDelete->setText(QStringLiteral("Delete selected record"));
+        return;
+    }
+    const QString number = common::TrimSpaces(RecordNumberField(document_.lines()[row])).toString();
     cmdEdit->setText(QStringLiteral("Replace Record #") + number);
     cmdDelete->setText(QStringLiteral("Delete Record #") + number);
     cmdAdd->setText(QStringLiteral("Add as Record #") + QString::number(document_.lineCount() + 1));

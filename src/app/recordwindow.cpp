@@ -184,6 +184,7 @@ void RecordWindow::installKeyPreview() {
 // left (or a command runs), so that the box's own undo works on typing not yet handed over.
 void RecordWindow::connectDocument() {
     connect(&document_, &EventDocument::eventTextsChanged, this, &RecordWindow::showEventTexts);
+    connect(&document_, &EventDocument::linesChanged, this, &RecordWindow::showButtonCaptions);
     // The title's [*] shows while the document holds changes that were not saved.
     connect(&document_, &EventDocument::modificationChanged, this, &QWidget::setWindowModified);
     for (QLineEdit* b : eventBoxes_)

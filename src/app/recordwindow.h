@@ -129,6 +129,7 @@ private:
 
     // List editing (listediting.cpp).
     void selectionChanged();
+    void showButtonCaptions();
     void selectRow(int row);
     int currentRow() const;
     bool confirmCuts(const std::vector<obsfile::FieldCut>& cuts, bool header);

@@ -8,6 +8,8 @@
 #include <QItemSelectionModel>
 #include <QUndoStack>
 
+#include <algorithm>
+
 EventDocument::EventDocument(QObject* parent)
     : QObject(parent), model_(std::make_unique<LineListModel>(data_.lines())),
       selection_(std::make_unique<QItemSelectionModel>(model_.get())), undo_(std::make_unique<QUndoStack>()) {
@@ -50,6 +52,7 @@ void EventDocument::replaceData(document::EventData data) {
     data_ = std::move(data);
     model_->endResetModel();
     undo_->clear();
+    emit replaced();
     emit eventTextsChanged();
     emit linesChanged();
     emit ellipseChanged();
@@ -227,11 +230,23 @@ void EventDocument::applyReplace(int row, const QString& line) {
     linesEdited();
 }
 
-// Renumbering rewrites texts in place: every row keeps its place.
+// Renumbering rewrites texts in place: every row keeps its place. An import adds lines at the
+// end and its undo takes them away again; the views hear of every row that comes or goes.
 void EventDocument::applyLines(const QStringList& lines) {
-    data_.setLines(lines);
-    if (!lines.isEmpty())
-        emit model_->dataChanged(model_->index(0), model_->index(int(lines.size()) - 1));
+    const int before = int(data_.lines().size()), after = int(lines.size());
+    if (after > before) {
+        model_->beginInsertRows(QModelIndex(), before, after - 1);
+        data_.setLines(lines);
+        model_->endInsertRows();
+    } else if (after < before) {
+        model_->beginRemoveRows(QModelIndex(), after, before - 1);
+        data_.setLines(lines);
+        model_->endRemoveRows();
+    } else {
+        data_.setLines(lines);
+    }
+    if (const int kept = std::min(before, after); kept > 0)
+        emit model_->dataChanged(model_->index(0), model_->index(kept - 1));
     linesEdited();
 }
 

@@ -104,6 +104,8 @@ signals:
     void fileChanged();
     void modificationChanged(bool modified);
     void reduced();
+    /// Another event took the document's place (Open, New); sent before the other signals.
+    void replaced();
 
 private:
     friend struct DocumentEdits; // the undo commands apply the plain operations below

@@ -1,9 +1,11 @@
 // Selecting, adding, replacing, deleting and renumbering the lines of the observation list.
 #include "recordwindowfixture.h"
 
+#include "document/documentcommands.h"
 #include "obsfile/records.h"
 
 #include <QTest>
+#include <QUndoStack>
 
 using L = RecordWindowFixture;
 
@@ -12,6 +14,7 @@ class TestListEditing : public QObject {
 
 private slots:
     void selectionLoadsTheRecord();
+    void undoOfAnImportShowsAtOnce();
     void addToEmptyList();
     void outcomes_data();
     void outcomes();
@@ -172,8 +175,8 @@ void TestListEditing::deleteChoosesTheNextSelection_data() {
     QTest::newRow("first of three selects the new first") << 3 << 0 << 0 << "Replace Record #2";
     QTest::newRow("last of three selects the one before") << 3 << 2 << 1 << "Replace Record #2";
     QTest::newRow("middle selects the one before") << 3 << 1 << 0 << "Replace Record #1";
-    // Nothing is left to select: the captions still name the deleted record.
-    QTest::newRow("only line leaves no selection") << 1 << 0 << -1 << "Replace Record #1";
+    // Nothing is left to select: the captions name no record, not the deleted one.
+    QTest::newRow("only line leaves no selection") << 1 << 0 << -1 << "Replace selected record";
 }
 
 void TestListEditing::deleteChoosesTheNextSelection() {
@@ -239,7 +242,8 @@ void TestListEditing::renumber() {
     QCOMPARE(f.lines(),
              (QStringList{L::line("  1", "A"), L::line("  2", "B"), L::line("  3", "C"), "  4", "  5"}));
     QCOMPARE(f.currentRow(), 1);
-    QCOMPARE(f.button("cmdEdit")->text(), QString("Replace Record #9"));
+    // The captions follow the change: the selected line is record 2 now.
+    QCOMPARE(f.button("cmdEdit")->text(), QString("Replace Record #2"));
 }
 
 void TestListEditing::renumberEmptyListAsksAndChangesNothing() {
@@ -328,6 +332,41 @@ void TestListEditing::cutEntryIsStoredOnlyWhenConfirmed() {
     f.window->replaceRecord();
     QCOMPARE(f.dialogs.messages.size(), 4);
     QVERIFY(f.dialogs.allAnswersUsed());
+}
+
+// An import adds lines at the end as one step; its undo and redo show in the list and on the
+// buttons at once, and no button acts on a line that is gone.
+void TestListEditing::undoOfAnImportShowsAtOnce() {
+    RecordWindowFixture f;
+    const QStringList before{L::line("  1", "A"), L::line("  2", "B")};
+    f.open(before);
+    const QStringList imported = before + QStringList{L::line("  3", "C"), L::line("  4", "D")};
+    QUndoStack* undo = f.document.undoStack();
+    undo->push(DocumentEdits::setLines(&f.document, before, imported, "Import records"));
+    QCOMPARE(f.list()->model()->rowCount(), 4);
+    f.selectRow(3);
+    QCOMPARE(f.button("cmdDelete")->text(), QString("Delete Record #4"));
+
+    undo->undo();
+    QCOMPARE(f.lines(), before);
+    QVERIFY(f.currentRow() < 2);
+    QVERIFY(!f.list()->visualRect(f.list()->model()->index(1, 0)).isEmpty());
+    QCOMPARE(f.button("cmdAdd")->text(), QString("Add as Record #3"));
+    QCOMPARE(f.button("cmdDelete")->text(), f.currentRow() < 0
+                                                ? QString("Delete selected record")
+                                                : "Delete Record #" + QString::number(f.currentRow() + 1));
+
+    undo->redo();
+    QCOMPARE(f.lines(), imported);
+    QCOMPARE(f.button("cmdAdd")->text(), QString("Add as Record #5"));
+
+    // Delete acts on the selected line that is there.
+    undo->undo();
+    const int row = f.currentRow();
+    QVERIFY(row >= 0 && row < 2);
+    f.dialogs.answer(Dialogs::Ok);
+    f.window->deleteRecord();
+    QCOMPARE(f.lines(), QStringList{before[1 - row]});
 }
 
 QTEST_MAIN(TestListEditing)

@@ -42,6 +42,7 @@ private slots:
     void limbAllowanceFromThePanel();
     void clockFreedFromThePanel();
     void marksDrawnWhileTheFitStands();
+    void anotherFileOpensWithoutTheFit();
 
 private:
     QTemporaryDir temp_;
@@ -446,6 +447,40 @@ void TestFitPanel::marksDrawnWhileTheFitStands() {
     QVERIFY(window.plotImage().pixelColor(mark) != ellipse);
     document.undoStack()->undo();
     QCOMPARE(window.plotImage(), without);
+}
+
+// A fit stays with its event: the file opened next (or a new event) keeps its own header and
+// boxes, is not changed by opening it, and no refit of the old event reaches it.
+void TestFitPanel::anotherFileOpensWithoutTheFit() {
+    ScriptedDialogs dialogs;
+    FileChooser chooser{dialogs};
+    EventDocument document;
+    QString error;
+    QVERIFY2(document.open(path_, &error), qPrintable(error));
+    PlotWindow window(document, chooser, dialogs);
+    document.reduce();
+    auto* panel = window.findChild<FitPanel*>("fitPanel");
+    window.findChild<QAction*>("mnuFitEllipse")->trigger();
+    QVERIFY(panel->result().ok);
+
+    const QString other = temp_.path() + "/other.OBS";
+    QVERIFY(QFile::copy(path_, other));
+    for (const bool viaNew : {false, true}) {
+        EventDocument fresh; // what the file opens with where no fit was made
+        if (viaNew) {
+            document.newEvent();
+            fresh.newEvent();
+        } else {
+            QVERIFY2(document.open(other, &error), qPrintable(error));
+            QVERIFY2(fresh.open(other, &error), qPrintable(error));
+        }
+        document.reduce();
+        QCoreApplication::processEvents(); // a queued refit would run here
+        QVERIFY(!document.isModified());
+        QCOMPARE(document.data().headerLine(), fresh.data().headerLine());
+        QCOMPARE(document.ellipseTexts(), fresh.ellipseTexts());
+        QVERIFY(!panel->result().ok);
+    }
 }
 
 QTEST_MAIN(TestFitPanel)
