@@ -461,6 +461,7 @@ void TestFitPanel::anotherFileOpensWithoutTheFit() {
     document.reduce();
     auto* panel = window.findChild<FitPanel*>("fitPanel");
     window.findChild<QAction*>("mnuFitEllipse")->trigger();
+    QTRY_VERIFY(!panel->busy());
     QVERIFY(panel->result().ok);
 
     const QString other = temp_.path() + "/other.OBS";
@@ -475,7 +476,8 @@ void TestFitPanel::anotherFileOpensWithoutTheFit() {
             QVERIFY2(fresh.open(other, &error), qPrintable(error));
         }
         document.reduce();
-        QCoreApplication::processEvents(); // a queued refit would run here
+        QCoreApplication::processEvents(); // a queued refit would start here
+        QTRY_VERIFY(!panel->busy());
         QVERIFY(!document.isModified());
         QCOMPARE(document.data().headerLine(), fresh.data().headerLine());
         QCOMPARE(document.ellipseTexts(), fresh.ellipseTexts());
