@@ -209,6 +209,9 @@ void FitPanel::forgetFit() {
     fitHeader_.clear();
     fitted_ = false;
     pending_ = false;
+    // A fit of the old event still running is dropped when it comes.
+    ++generation_;
+    running_ = false;
     fittedBoxes_ = {};
     summary_->setText(NoFitYet);
     residuals_->setRowCount(0);
