@@ -36,6 +36,9 @@
 
 namespace {
 
+const QString Km = QStringLiteral(" km");
+const QString Degrees = QStringLiteral("°");
+
 const QString NoFitYet = QStringLiteral("No fit yet: Fit, Fit ellipse (Ctrl+F).");
 
 QString PlusMinus(double value, const std::optional<double>& sigma, double factor = 1.0, int decimals = 2) {
@@ -46,16 +49,18 @@ QString PlusMinus(double value, const std::optional<double>& sigma, double facto
 }
 
 // A parameter as the fit found it: "(held)", "not applicable" for a circle's P, "not determined"
-// without a ±, or its headline ± with the stated one beside it when the scatter scaled it.
-QString ParameterText(const fit::Result& r, int p, double value, double factor, int decimals) {
-    const QString v = QString::number(value * factor, 'f', decimals);
+// without a ±, or its headline ± with the stated one beside it when the scatter scaled it. The
+// unit follows the number, before any of these words.
+QString ParameterText(const fit::Result& r, int p, double value, double factor, int decimals,
+                      const QString& unit) {
+    const QString v = QString::number(value * factor, 'f', decimals) + unit;
     if (!r.fitted[size_t(p)] && !r.held[size_t(p)] && p == fit::PositionAngle)
         return QStringLiteral("not applicable");
     if (r.held[size_t(p)] || (!r.fitted[size_t(p)] && !r.determined[size_t(p)]))
         return v + QStringLiteral(" (held)");
     if (!r.determined[size_t(p)])
         return v + QStringLiteral(" (not determined)");
-    QString s = PlusMinus(value, r.sigma[size_t(p)], factor, decimals);
+    QString s = PlusMinus(value, r.sigma[size_t(p)], factor, decimals) + unit;
     if (r.sigmaStated[size_t(p)] && r.scale != 1.0)
         s += QStringLiteral(" (stated ± %1)").arg(*r.sigmaStated[size_t(p)] * factor, 0, 'f', decimals);
     return s;
@@ -398,13 +403,13 @@ void FitPanel::showResult() {
         return;
     }
     QStringList lines;
-    lines << QStringLiteral("Major axis %1 km, minor axis %2 km")
-                 .arg(ParameterText(r, fit::SemiMajor, r.ellipse.a, 2, 2),
-                      ParameterText(r, fit::SemiMinor, r.ellipse.b, 2, 2));
-    lines << QStringLiteral("Centre x0 %1 km, y0 %2 km")
-                 .arg(ParameterText(r, fit::CentreXParam, r.ellipse.x0, 1, 2),
-                      ParameterText(r, fit::CentreYParam, r.ellipse.y0, 1, 2));
-    lines << QStringLiteral("PA %1°").arg(ParameterText(r, fit::PositionAngle, r.ellipse.P, 1, 1));
+    lines << QStringLiteral("Major axis %1, minor axis %2")
+                 .arg(ParameterText(r, fit::SemiMajor, r.ellipse.a, 2, 2, Km),
+                      ParameterText(r, fit::SemiMinor, r.ellipse.b, 2, 2, Km));
+    lines << QStringLiteral("Centre x0 %1, y0 %2")
+                 .arg(ParameterText(r, fit::CentreXParam, r.ellipse.x0, 1, 2, Km),
+                      ParameterText(r, fit::CentreYParam, r.ellipse.y0, 1, 2, Km));
+    lines << QStringLiteral("PA %1").arg(ParameterText(r, fit::PositionAngle, r.ellipse.P, 1, 1, Degrees));
     if (intervalsPending_)
         lines << QStringLiteral("intervals…");
     lines << QStringLiteral("Oblateness %1, equivalent diameter %2 km")

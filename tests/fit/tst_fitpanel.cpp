@@ -43,6 +43,7 @@ private slots:
     void clockFreedFromThePanel();
     void marksDrawnWhileTheFitStands();
     void anotherFileOpensWithoutTheFit();
+    void summaryUnitsFollowTheirNumbers();
 
 private:
     QTemporaryDir temp_;
@@ -483,6 +484,30 @@ void TestFitPanel::anotherFileOpensWithoutTheFit() {
         QCOMPARE(document.ellipseTexts(), fresh.ellipseTexts());
         QVERIFY(!panel->result().ok);
     }
+}
+
+// The summary puts each unit right after its number, and a circle's PA has none.
+void TestFitPanel::summaryUnitsFollowTheirNumbers() {
+    ScriptedDialogs dialogs;
+    FileChooser chooser{dialogs};
+    EventDocument document;
+    QString error;
+    QVERIFY2(document.open(path_, &error), qPrintable(error));
+    PlotWindow window(document, chooser, dialogs);
+    document.reduce();
+    auto* panel = window.findChild<FitPanel*>("fitPanel");
+    auto* summary = window.findChild<QLabel*>("lblFitResult");
+    panel->fit(false);
+    QTRY_VERIFY(!panel->busy());
+    const QRegularExpression ellipse("Major axis [0-9.]+ ± [0-9.]+ km.*, minor axis [0-9.]+ ± [0-9.]+ km");
+    QVERIFY2(summary->text().contains(ellipse), qPrintable(summary->text()));
+    QVERIFY2(summary->text().contains(QRegularExpression("PA [0-9.]+ ± [0-9.]+°")),
+             qPrintable(summary->text()));
+    panel->fit(true);
+    QTRY_VERIFY(!panel->busy());
+    QVERIFY2(summary->text().contains(
+                 QRegularExpression("PA not applicable$", QRegularExpression::MultilineOption)),
+             qPrintable(summary->text()));
 }
 
 QTEST_MAIN(TestFitPanel)
