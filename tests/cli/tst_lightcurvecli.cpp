@@ -26,7 +26,7 @@ private slots:
 private:
     QTemporaryDir dir_;
     QString event_, noise_, bad_;
-    synthetic::Spec spec_;
+    synthetic::Truth truth_;
 };
 
 using testsupport::Run;
@@ -45,9 +45,9 @@ QString Write(const QTemporaryDir& dir, const QString& name, const QByteArray& b
 void TestLightCurveCli::initTestCase() {
     QVERIFY(dir_.isValid());
     std::mt19937_64 rng(9);
-    spec_.D = spec_.start + 150.3 / spec_.fps;
-    spec_.R = spec_.D + 20.6 / spec_.fps;
-    const synthetic::Curve event = synthetic::Make(spec_, rng);
+    truth_.D = truth_.start + 150.3 / truth_.fps;
+    truth_.R = truth_.D + 20.6 / truth_.fps;
+    const synthetic::Curve event = synthetic::Make(truth_, rng);
     event_ = Write(dir_, "event.csv", synthetic::FirstLayout(event));
     Write(dir_, "second.csv", synthetic::SecondLayout(event));
     Write(dir_, "raw.csv", synthetic::SecondLayout(event, 300));
@@ -55,11 +55,11 @@ void TestLightCurveCli::initTestCase() {
     QList<QByteArray> lines = synthetic::FirstLayout(event).split('\n');
     lines.removeAt(302);
     Write(dir_, "dropped.csv", lines.join('\n'));
-    synthetic::Spec late = spec_;
+    synthetic::Truth late = truth_;
     late.D = late.start + 300.3 / late.fps;
     late.R = late.start + 2 * late.frames / late.fps;
     Write(dir_, "late.csv", synthetic::FirstLayout(synthetic::Make(late, rng)));
-    synthetic::Spec none;
+    synthetic::Truth none;
     none.event = false;
     noise_ = Write(dir_, "noise.csv", synthetic::FirstLayout(synthetic::Make(none, rng)));
     bad_ = Write(dir_, "bad.csv", "Time,Signal\n[21:00:00],1\n[21:00:01],x\n");
@@ -98,8 +98,8 @@ void TestLightCurveCli::jsonOfCurves() {
     expected.sort();
     QCOMPARE(o.keys(), expected);
     QCOMPARE(o["result"].toString(), result);
-    QCOMPARE(o["frames"].toInt(), spec_.frames - int(args[0] == u"dropped.csv"));
-    QVERIFY(std::abs(o["exposure"].toDouble() - 1 / spec_.fps) < 1e-6);
+    QCOMPARE(o["frames"].toInt(), truth_.frames - int(args[0] == u"dropped.csv"));
+    QVERIFY(std::abs(o["exposure"].toDouble() - 1 / truth_.fps) < 1e-6);
     QCOMPARE(o["levels"].toObject().keys(),
              (QStringList{"baseline", "event", "sigmaBaseline", "sigmaEvent"}));
     QCOMPARE(o["warnings"].toVariant().toStringList(), warnings);
@@ -111,7 +111,7 @@ void TestLightCurveCli::jsonOfCurves() {
     }
     QVERIFY(o["shortestDetectable"].isNull());
     QVERIFY(o["falsePositive"].toDouble() < 1e-6);
-    for (const auto& [name, truth] : {std::pair("D", spec_.D), std::pair("R", spec_.R)}) {
+    for (const auto& [name, truth] : {std::pair("D", truth_.D), std::pair("R", truth_.R)}) {
         if (!warnings.isEmpty() && !warnings[0].startsWith(u"line"))
             break; // that curve's edges are not this truth's
         const QJsonObject edge = o[name].toObject();

@@ -15,7 +15,7 @@
 // photometry tools write.
 namespace synthetic {
 
-struct Spec {
+struct Truth {
     int frames = 400;
     double fps = 25.0;
     double start = 76000.0; ///< UT of the first exposure's middle, s after 0h
@@ -32,7 +32,7 @@ struct Curve {
     double exposure = 0.0;
 };
 
-inline Curve Make(const Spec& s, std::mt19937_64& rng) {
+inline Curve Make(const Truth& s, std::mt19937_64& rng) {
     Curve c;
     c.exposure = 1.0 / s.fps;
     std::normal_distribution<double> normal;
@@ -65,9 +65,9 @@ inline Curve Make(const Spec& s, std::mt19937_64& rng) {
 
 /// A random event curve: 4 to 30 frames per second, (B − A)/σ_B from 4 to 14, 2 to 80 frames
 /// long, its edges anywhere in a frame, A at 0 or (for 5 frames and more) up to a third of B.
-inline Spec RandomEvent(std::mt19937_64& rng) {
+inline Truth RandomEvent(std::mt19937_64& rng) {
     std::uniform_real_distribution<double> u;
-    Spec s;
+    Truth s;
     s.fps = 4 + 26 * u(rng);
     const double e = 1 / s.fps, snr = 4 + 10 * u(rng);
     const double frames = 2 * std::pow(40.0, u(rng));

@@ -30,45 +30,46 @@ EventFit Fit(const synthetic::Curve& c) {
 
 } // namespace
 
-Q_DECLARE_METATYPE(synthetic::Spec)
+Q_DECLARE_METATYPE(synthetic::Truth)
 
 // Curves whose answer is clear from the way they are made: nearly noise-free edges inside a
 // frame come back to a small fraction of it.
 void TestLightCurveFit::knownCurves_data() {
-    QTest::addColumn<synthetic::Spec>("spec");
+    QTest::addColumn<synthetic::Truth>("truth");
     QTest::addColumn<bool>("held");
     QTest::addColumn<double>("tolerance"); // of D and R, frames
-    const auto spec = [](double fps, double dFrame, double frames, double A, double sigmaB, double sigmaA) {
-        synthetic::Spec s;
+    const auto truth = [](double fps, double dFrame, double frames, double A, double sigmaB, double sigmaA) {
+        synthetic::Truth s;
         s.fps = fps;
         s.D = s.start + dFrame / fps;
         s.R = s.D + frames / fps;
         s.A = A, s.sigmaB = sigmaB, s.sigmaA = sigmaA;
         return s;
     };
-    QTest::newRow("long, edges a third into a frame") << spec(25, 150.33, 40.5, 0, 0.2, 0.2) << false << 0.01;
-    QTest::newRow("partial depth, own noise inside") << spec(10, 120.7, 30.2, 40, 0.5, 3.0) << false << 0.05;
-    QTest::newRow("two frames, held at zero") << spec(30, 200.5, 2.0, 0, 0.5, 0.5) << true << 0.03;
-    QTest::newRow("one and a half frames") << spec(4, 90.25, 1.5, 0, 0.5, 0.5) << true << 0.02;
+    QTest::newRow("long, edges a third into a frame")
+        << truth(25, 150.33, 40.5, 0, 0.2, 0.2) << false << 0.01;
+    QTest::newRow("partial depth, own noise inside") << truth(10, 120.7, 30.2, 40, 0.5, 3.0) << false << 0.05;
+    QTest::newRow("two frames, held at zero") << truth(30, 200.5, 2.0, 0, 0.5, 0.5) << true << 0.03;
+    QTest::newRow("one and a half frames") << truth(4, 90.25, 1.5, 0, 0.5, 0.5) << true << 0.02;
 }
 
 void TestLightCurveFit::knownCurves() {
-    QFETCH(synthetic::Spec, spec);
+    QFETCH(synthetic::Truth, truth);
     QFETCH(bool, held);
     QFETCH(double, tolerance);
     std::mt19937_64 rng(7);
-    const EventFit fit = Fit(synthetic::Make(spec, rng));
-    const double e = 1 / spec.fps;
+    const EventFit fit = Fit(synthetic::Make(truth, rng));
+    const double e = 1 / truth.fps;
     QCOMPARE(fit.verdict, Verdict::Positive);
     QCOMPARE(fit.eventHeld, held);
-    QVERIFY2(std::abs(fit.D.time - spec.D) < tolerance * e,
-             qPrintable(QString::number((fit.D.time - spec.D) / e)));
-    QVERIFY2(std::abs(fit.R.time - spec.R) < tolerance * e,
-             qPrintable(QString::number((fit.R.time - spec.R) / e)));
-    QVERIFY(std::abs(fit.baseline - spec.B) < 5 * spec.sigmaB);
-    QVERIFY(held ? fit.event == 0 : std::abs(fit.event - spec.A) < 5 * spec.sigmaA);
-    QVERIFY(std::abs(fit.sigmaBaseline / spec.sigmaB - 1) < 0.2);
-    QVERIFY(std::abs(fit.sigmaEvent / spec.sigmaA - 1) < 0.5);
+    QVERIFY2(std::abs(fit.D.time - truth.D) < tolerance * e,
+             qPrintable(QString::number((fit.D.time - truth.D) / e)));
+    QVERIFY2(std::abs(fit.R.time - truth.R) < tolerance * e,
+             qPrintable(QString::number((fit.R.time - truth.R) / e)));
+    QVERIFY(std::abs(fit.baseline - truth.B) < 5 * truth.sigmaB);
+    QVERIFY(held ? fit.event == 0 : std::abs(fit.event - truth.A) < 5 * truth.sigmaA);
+    QVERIFY(std::abs(fit.sigmaBaseline / truth.sigmaB - 1) < 0.2);
+    QVERIFY(std::abs(fit.sigmaEvent / truth.sigmaA - 1) < 0.5);
     QCOMPARE(fit.snr, (fit.baseline - fit.event) / fit.sigmaBaseline);
     QVERIFY(fit.D.sigma > 0 && fit.D.sigma < 0.5 * e);
     QVERIFY(!fit.shortestDetectable);
@@ -82,8 +83,8 @@ void TestLightCurveFit::edgesWithinTheirSigma() {
     int edges = 0, within1 = 0, within3 = 0, within5 = 0;
     double worst = 0;
     for (int n = 0; n < 300; ++n) {
-        const synthetic::Spec spec = synthetic::RandomEvent(rng);
-        const synthetic::Curve curve = synthetic::Make(spec, rng);
+        const synthetic::Truth truth = synthetic::RandomEvent(rng);
+        const synthetic::Curve curve = synthetic::Make(truth, rng);
         EventFit fit;
         if (n % 3 == 0) {
             fit = Fit(curve);
@@ -96,8 +97,8 @@ void TestLightCurveFit::edgesWithinTheirSigma() {
         }
         QVERIFY2(fit.verdict != Verdict::Negative && fit.warnings.isEmpty(),
                  qPrintable(QString("curve %1").arg(n)));
-        for (const auto& [found, truth] : {std::pair(fit.D, spec.D), std::pair(fit.R, spec.R)}) {
-            const double k = std::abs(found.time - truth) / found.sigma;
+        for (const auto& [found, edge] : {std::pair(fit.D, truth.D), std::pair(fit.R, truth.R)}) {
+            const double k = std::abs(found.time - edge) / found.sigma;
             ++edges;
             within1 += k <= 1;
             within3 += k <= 3;
@@ -125,13 +126,13 @@ void TestLightCurveFit::noiseRarelyAnEvent() {
     int positive = 0, below5 = 0, below20 = 0;
     const int curves = 2000;
     for (int n = 0; n < curves; ++n) {
-        synthetic::Spec spec;
-        spec.event = false;
-        spec.frames = 200 + int(200 * u(rng));
-        spec.fps = 4 + 26 * u(rng);
-        spec.phi = std::array{0.0, 0.0, 0.3, 0.6, 0.85}[n % 5];
-        spec.smooth = n % 5 == 1 ? 5 : 1; // a moving mean, which the autoregression only bounds
-        const EventFit fit = Fit(synthetic::Make(spec, rng));
+        synthetic::Truth truth;
+        truth.event = false;
+        truth.frames = 200 + int(200 * u(rng));
+        truth.fps = 4 + 26 * u(rng);
+        truth.phi = std::array{0.0, 0.0, 0.3, 0.6, 0.85}[n % 5];
+        truth.smooth = n % 5 == 1 ? 5 : 1; // a moving mean, which the autoregression only bounds
+        const EventFit fit = Fit(synthetic::Make(truth, rng));
         positive += fit.verdict == Verdict::Positive;
         below5 += fit.falsePositive <= 0.05;
         below20 += fit.falsePositive <= 0.2;
@@ -147,25 +148,25 @@ void TestLightCurveFit::noiseRarelyAnEvent() {
 // times in ten; events of that length put into curves of the same noise are found so.
 void TestLightCurveFit::shortestDetectableIsDetected() {
     std::mt19937_64 rng(5);
-    synthetic::Spec spec;
-    spec.event = false;
-    spec.frames = 500;
-    spec.sigmaB = 40;
-    const EventFit noise = Fit(synthetic::Make(spec, rng));
+    synthetic::Truth truth;
+    truth.event = false;
+    truth.frames = 500;
+    truth.sigmaB = 40;
+    const EventFit noise = Fit(synthetic::Make(truth, rng));
     QCOMPARE(noise.verdict, Verdict::Negative);
     QVERIFY(noise.shortestDetectable);
     const double shortest = *noise.shortestDetectable;
-    QVERIFY2(shortest > 2 / spec.fps && shortest < 20 / spec.fps, qPrintable(QString::number(shortest)));
+    QVERIFY2(shortest > 2 / truth.fps && shortest < 20 / truth.fps, qPrintable(QString::number(shortest)));
     std::uniform_real_distribution<double> u;
     int found = 0, foundHalf = 0;
     const int trials = 100;
     for (int n = 0; n < trials; ++n) {
-        spec.event = true;
-        spec.D = spec.start + (100 + 200 * u(rng)) / spec.fps;
-        spec.R = spec.D + shortest;
-        found += Fit(synthetic::Make(spec, rng)).verdict == Verdict::Positive;
-        spec.R = spec.D + shortest / 2;
-        foundHalf += Fit(synthetic::Make(spec, rng)).verdict == Verdict::Positive;
+        truth.event = true;
+        truth.D = truth.start + (100 + 200 * u(rng)) / truth.fps;
+        truth.R = truth.D + shortest;
+        found += Fit(synthetic::Make(truth, rng)).verdict == Verdict::Positive;
+        truth.R = truth.D + shortest / 2;
+        foundHalf += Fit(synthetic::Make(truth, rng)).verdict == Verdict::Positive;
     }
     const QString figures = QString("%1 and %2 of %3").arg(found).arg(foundHalf).arg(trials);
     QVERIFY2(found >= 0.85 * trials, qPrintable(figures));

@@ -205,7 +205,7 @@ void TestLightCurveRead::refusedFiles() {
         QVERIFY2(r.problems[0].text.contains(c.problem), qPrintable(r.problems[0].text));
     }
     std::mt19937_64 rng(1);
-    const synthetic::Curve curve = synthetic::Make(synthetic::Spec{}, rng);
+    const synthetic::Curve curve = synthetic::Make(synthetic::Truth{}, rng);
     const QString good = dir.filePath("good.csv");
     QVERIFY(testsupport::WriteAll(good, synthetic::FirstLayout(curve)));
     const ReadResult r = lightcurve::ReadLightCurveFile(good, {});
