@@ -15,26 +15,20 @@ using lightcurve::Verdict;
 void Edge(JsonWriter& w, const char* name, const lightcurve::Edge& edge) {
     w.key(name);
     w.beginObject();
-    w.key("seconds");
-    w.number(edge.time);
+    w.member("seconds", edge.time);
     w.key("ut");
     w.string(lightcurve::detail::UtText(edge.time));
-    w.key("sigma");
-    w.number(edge.sigma);
+    w.member("sigma", edge.sigma);
     w.endObject();
 }
 
 void Levels(JsonWriter& w, const EventFit& fit) {
     w.key("levels");
     w.beginObject();
-    w.key("baseline");
-    w.number(fit.baseline);
-    w.key("event");
-    w.number(fit.event);
-    w.key("sigmaBaseline");
-    w.number(fit.sigmaBaseline);
-    w.key("sigmaEvent");
-    w.number(fit.sigmaEvent);
+    w.member("baseline", fit.baseline);
+    w.member("event", fit.event);
+    w.member("sigmaBaseline", fit.sigmaBaseline);
+    w.member("sigmaEvent", fit.sigmaEvent);
     w.endObject();
 }
 
@@ -56,14 +50,11 @@ QByteArray LightCurveJson(const lightcurve::ReadResult& read, const EventFit& fi
         Edge(w, "R", fit.R);
     }
     Levels(w, fit);
-    w.key("snr");
-    w.number(fit.snr);
-    w.key("falsePositive");
-    w.number(fit.falsePositive);
+    w.member("snr", fit.snr);
+    w.member("falsePositive", fit.falsePositive);
     w.key("frames");
     w.integer(fit.frames);
-    w.key("exposure");
-    w.number(fit.exposure);
+    w.member("exposure", fit.exposure);
     w.key("shortestDetectable");
     if (fit.shortestDetectable)
         w.number(*fit.shortestDetectable);

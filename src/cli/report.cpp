@@ -44,12 +44,6 @@ void WriteRow(JsonWriter& w, const ReducedEvent& e, size_t k) {
     w.endObject();
 }
 
-// The event's and the centre's values, each a member of the open object.
-template <typename T> void Member(JsonWriter& w, const char* name, T value) {
-    w.key(name);
-    w.number(value);
-}
-
 QString Km(float value) {
     return QString::number(value, 'f', 3).rightJustified(10);
 }
@@ -84,18 +78,18 @@ QByteArray JsonReport(const ReducedEvent& e, const fit::Report* fit) {
     w.beginObject(JsonWriter::Layout::Lines);
     w.key("EventTitle");
     w.string(r.EventTitle);
-    Member(w, "EventJD", r.EventJD);
-    Member(w, "StarRA", r.StarRA);
-    Member(w, "StarDec", r.StarDec);
-    Member(w, "MotionX", r.MotionX);
-    Member(w, "MotionY", r.MotionY);
-    Member(w, "RefX", r.RefX);
-    Member(w, "RefY", r.RefY);
-    Member(w, "CentreX", c.CentreX);
-    Member(w, "CentreY", c.CentreY);
-    Member(w, "HalfRangeX", c.HalfRangeX);
-    Member(w, "HalfRangeY", c.HalfRangeY);
-    Member(w, "HalfExtent", c.HalfExtent);
+    w.member("EventJD", r.EventJD);
+    w.member("StarRA", r.StarRA);
+    w.member("StarDec", r.StarDec);
+    w.member("MotionX", r.MotionX);
+    w.member("MotionY", r.MotionY);
+    w.member("RefX", r.RefX);
+    w.member("RefY", r.RefY);
+    w.member("CentreX", c.CentreX);
+    w.member("CentreY", c.CentreY);
+    w.member("HalfRangeX", c.HalfRangeX);
+    w.member("HalfRangeY", c.HalfRangeY);
+    w.member("HalfExtent", c.HalfExtent);
     w.key("observers");
     w.beginArray();
     for (const QString& observer : reduce::SortedObservers(r))

@@ -216,6 +216,16 @@ void JsonWriter::number(double value) {
     endAt(writeNumber(value, extend(NumberBytes)));
 }
 
+void JsonWriter::member(std::string_view name, float value) {
+    key(name);
+    number(value);
+}
+
+void JsonWriter::member(std::string_view name, double value) {
+    key(name);
+    number(value);
+}
+
 void JsonWriter::integer(int64_t value) {
     beforeValue();
     char* p = extend(NumberBytes);

@@ -46,6 +46,9 @@ public:
     void integer(int64_t value);
     void boolean(bool value);
     void null();
+    /// A member of the open object: its key, then the number, as key() and number() write them.
+    void member(std::string_view name, float value);
+    void member(std::string_view name, double value);
 
     /// The text written so far; the writer is left empty.
     QByteArray take();

@@ -5,25 +5,20 @@ namespace results {
 
 namespace {
 
-void Member(common::JsonWriter& w, const char* key, double value) {
-    w.key(key);
-    w.number(value);
-}
-
 void WritePosition(common::JsonWriter& w, const AstrometryReport& r) {
     const astrometry::Position& p = *r.position;
     w.beginObject(common::JsonWriter::Layout::Lines);
     w.key("time");
     w.string(r.time);
-    Member(w, "raStar", p.raStar);
-    Member(w, "decStar", p.decStar);
-    Member(w, "deltaRA", p.deltaRA);
-    Member(w, "deltaDec", p.deltaDec);
-    Member(w, "rmsRA", p.rmsRA);
-    Member(w, "rmsDec", p.rmsDec);
-    Member(w, "rmsCorr", p.rmsCorr);
-    Member(w, "ra", p.ra);
-    Member(w, "dec", p.dec);
+    w.member("raStar", p.raStar);
+    w.member("decStar", p.decStar);
+    w.member("deltaRA", p.deltaRA);
+    w.member("deltaDec", p.deltaDec);
+    w.member("rmsRA", p.rmsRA);
+    w.member("rmsDec", p.rmsDec);
+    w.member("rmsCorr", p.rmsCorr);
+    w.member("ra", p.ra);
+    w.member("dec", p.dec);
     w.key("catalogue");
     r.catalogue.isEmpty() ? w.null() : w.string(r.catalogue);
     w.key("frame");
@@ -32,7 +27,7 @@ void WritePosition(common::JsonWriter& w, const AstrometryReport& r) {
     r.starEpoch ? w.number(*r.starEpoch) : w.null();
     w.key("chords");
     w.integer(r.chords);
-    Member(w, "frameTurn", p.turn);
+    w.member("frameTurn", p.turn);
     w.endObject();
 }
 
@@ -41,10 +36,10 @@ void WritePrediction(common::JsonWriter& w, const AstrometryReport& r) {
     w.beginObject(common::JsonWriter::Layout::Lines);
     w.key("time");
     w.string(r.predictionTime);
-    Member(w, "deltaRA", o.deltaRA);
-    Member(w, "deltaDec", o.deltaDec);
-    Member(w, "alongTrack", o.alongKm);
-    Member(w, "crossTrack", o.acrossKm);
+    w.member("deltaRA", o.deltaRA);
+    w.member("deltaDec", o.deltaDec);
+    w.member("alongTrack", o.alongKm);
+    w.member("crossTrack", o.acrossKm);
     w.key("side");
     w.string(QString::fromStdString(o.side));
     w.key("late");
