@@ -376,10 +376,8 @@ void FitPanel::scheduleRefit() {
 
 void FitPanel::putInBoxes() {
     const reduce::Centre& c = run_.centre;
-    const QStringList boxTexts = fit::BoxTexts(fit::BoxValues(result_.ellipse, c.CentreX, c.CentreY));
-    document::EllipseTexts texts;
-    for (int i = 0; i < 5; ++i)
-        document::SetEllipseText(texts, document::EllipseBox(i), boxTexts[i]);
+    const plot::EllipseTexts texts =
+        plot::EllipseTexts::FromList(fit::BoxTexts(fit::BoxValues(result_.ellipse, c.CentreX, c.CentreY)));
     // A refit that moves nothing would leave an empty step on the undo stack, and the next Undo
     // would seem to do nothing.
     if (texts == document_.ellipseTexts())

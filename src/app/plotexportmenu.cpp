@@ -50,7 +50,7 @@ namespace {
 // fit's box text.
 bool boxesHold(const fit::Result& fit, const reduce::Centre& centre, const plot::EllipseTexts& boxes) {
     const QStringList t = fit::BoxTexts(fit::BoxValues(fit.ellipse, centre.CentreX, centre.CentreY));
-    const plot::EllipseValues fitted = plot::ReadEllipse({t[0], t[1], t[2], t[3], t[4]});
+    const plot::EllipseValues fitted = plot::ReadEllipse(plot::EllipseTexts::FromList(t));
     const plot::EllipseValues shown = plot::ReadEllipse(boxes);
     return fitted.X0 == shown.X0 && fitted.Y0 == shown.Y0 && fitted.a == shown.a && fitted.b == shown.b &&
            fitted.pa == shown.pa;

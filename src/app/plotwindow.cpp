@@ -306,8 +306,7 @@ void PlotWindow::loadDefaults() {
 }
 
 plot::EllipseTexts PlotWindow::ellipseTexts() const {
-    const document::EllipseTexts& e = document_.ellipseTexts();
-    return {e.X, e.Y, e.Major, e.Minor, e.PA};
+    return document_.ellipseTexts();
 }
 
 const reduce::Reduction& PlotWindow::reduction() const {

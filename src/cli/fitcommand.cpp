@@ -154,8 +154,7 @@ std::optional<QString> RunFit(const ReducedEvent& event, const FitSettings& sett
 }
 
 plot::EllipseTexts EllipseTextsOf(const fit::Boxes& boxes) {
-    const QStringList t = fit::BoxTexts(boxes);
-    return {t[0], t[1], t[2], t[3], t[4]};
+    return plot::EllipseTexts::FromList(fit::BoxTexts(boxes));
 }
 
 } // namespace cli

@@ -11,12 +11,6 @@ namespace document {
 
 namespace {
 
-QString EllipseTexts::*Member(EllipseBox box) {
-    static QString EllipseTexts::*const members[] = {&EllipseTexts::X, &EllipseTexts::Y, &EllipseTexts::Major,
-                                                     &EllipseTexts::Minor, &EllipseTexts::PA};
-    return members[int(box)];
-}
-
 // The order of the list sort over keys that do not change while it runs: it exchanges the
 // positions of the keys and of the lines' first places alike.
 template <class Greater> std::vector<int> OrderOf(int n, Greater greater) {
@@ -39,11 +33,11 @@ EllipseTexts FromBoxTexts(const obsfile::EllipseBoxTexts& b) {
 } // namespace
 
 QString EllipseText(const EllipseTexts& texts, EllipseBox box) {
-    return texts.*Member(box);
+    return texts[box];
 }
 
 void SetEllipseText(EllipseTexts& texts, EllipseBox box, const QString& text) {
-    texts.*Member(box) = text;
+    texts[box] = text;
 }
 
 bool EventData::open(const QString& path, QString* error) {

@@ -3,6 +3,7 @@
 #include "obsfile/details.h"
 #include "obsfile/obsfile.h"
 #include "obsfile/records.h"
+#include "plot/viewstate.h"
 #include "reduce/reduce.h"
 
 #include <QString>
@@ -16,19 +17,11 @@
 // EventDocument (which adds the undo stack and the list model); tessarc-reduce uses it as is.
 namespace document {
 
-/// The five boxes of the plot window that place and shape the user's ellipse, as typed.
-struct EllipseTexts {
-    QString X = QStringLiteral("0");
-    QString Y = QStringLiteral("0");
-    QString Major = QStringLiteral("150");
-    QString Minor = QStringLiteral("120");
-    QString PA = QStringLiteral("0");
-    bool operator==(const EllipseTexts&) const = default;
-};
-
-/// The ellipse boxes by position: Center X, Center Y, Major Axis, Minor Axis, Orientation.
-enum class EllipseBox { X, Y, Major, Minor, PA };
-inline constexpr int EllipseBoxCount = 5;
+// The five ellipse box texts are the plot's value type: one struct for the document, the
+// window, the fit and the drawing.
+using plot::EllipseBox;
+using plot::EllipseBoxCount;
+using plot::EllipseTexts;
 QString EllipseText(const EllipseTexts& texts, EllipseBox box);
 void SetEllipseText(EllipseTexts& texts, EllipseBox box, const QString& text);
 

@@ -2,6 +2,7 @@
 
 #include <QPointF>
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -34,14 +35,35 @@ struct FitMarks {
     std::vector<Approach> misses;
 };
 
-/// The texts of the five ellipse boxes (Center X, Center Y, Major Axis, Minor Axis,
-/// Orientation), with the window's start values.
+/// The ellipse boxes by position: Center X, Center Y, Major Axis, Minor Axis, Orientation.
+enum class EllipseBox { X, Y, Major, Minor, PA };
+inline constexpr int EllipseBoxCount = 5;
+
+/// The texts of the five ellipse boxes as typed, with the window's start values: what the
+/// document keeps, the plot window's boxes show, a fit puts in them and the drawing reads.
 struct EllipseTexts {
     QString X = QStringLiteral("0");
     QString Y = QStringLiteral("0");
     QString Major = QStringLiteral("150");
     QString Minor = QStringLiteral("120");
     QString PA = QStringLiteral("0");
+
+    bool operator==(const EllipseTexts&) const = default;
+    /// The text of one box.
+    QString& operator[](EllipseBox box) { return this->*Member(box); }
+    const QString& operator[](EllipseBox box) const { return this->*Member(box); }
+    /// The five texts in box order (as fit::BoxTexts gives them); a missing one is empty.
+    static EllipseTexts FromList(const QStringList& texts) {
+        return {texts.value(0), texts.value(1), texts.value(2), texts.value(3), texts.value(4)};
+    }
+
+private:
+    static QString EllipseTexts::*Member(EllipseBox box) {
+        static QString EllipseTexts::*const members[] = {&EllipseTexts::X, &EllipseTexts::Y,
+                                                         &EllipseTexts::Major, &EllipseTexts::Minor,
+                                                         &EllipseTexts::PA};
+        return members[int(box)];
+    }
 };
 
 /// The formats of a plot file.
