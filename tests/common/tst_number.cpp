@@ -83,9 +83,9 @@ void TestNumber::correctlyRoundedAsFromChars() {
     for (int n = 0; n < 20000; ++n) {
         std::string plain = digitsOf(1 + int(random.bounded(19)));
         if (random.bounded(4))
-            plain += "." + digitsOf(int(random.bounded(26)));
+            plain.append(".").append(digitsOf(int(random.bounded(26))));
         if (random.bounded(5) == 0)
-            plain += "e" + std::string(random.bounded(2) ? "-" : "") + digitsOf(1 + int(random.bounded(3)));
+            plain.append(random.bounded(2) ? "e-" : "e").append(digitsOf(1 + int(random.bounded(3))));
         QString text = QString(int(random.bounded(3)), u' ');
         const int sign = int(random.bounded(3)); // none, '-', '+'
         text += sign == 1 ? "-" : sign == 2 ? "+" : "";
