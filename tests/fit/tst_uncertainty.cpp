@@ -1,8 +1,12 @@
 #include "synthetic.h"
 
+#include "common/jsonwriter.h"
 #include "fit/fit.h"
 #include "fit/report.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -59,6 +63,8 @@ class TestUncertainty : public QObject {
 private slots:
     void coverage();
     void narrowBand();
+    void twoSolutions_data();
+    void twoSolutions();
     void neverTighterThanTheScatter_data();
     void neverTighterThanTheScatter();
     void zeroLengthChords();
@@ -110,6 +116,60 @@ void TestUncertainty::narrowBand() {
             QVERIFY2(std::fabs(r.ellipse.a - truth.a) < 3 * *r.sigma[fit::SemiMajor], qPrintable(table));
         }
     }
+}
+
+void TestUncertainty::twoSolutions_data() {
+    QTest::addColumn<double>("pa");
+    QTest::addColumn<QList<double>>("offsets");
+    QTest::newRow("PA 20, tracks -25 and 35") << 20.0 << QList<double>{-25, 35};
+    QTest::newRow("PA 40, tracks -40 and 10") << 40.0 << QList<double>{-40, 10};
+    QTest::newRow("PA 150, tracks -25 and 35") << 150.0 << QList<double>{-25, 35};
+}
+
+// Two chords and a held axis ratio: the midpoints of parallel chords lie on the diameter
+// conjugate to them, and with the ratio held two orientations give that diameter the slope the
+// two midpoints have, each with its own size and centre. Both pass through all four ends, and
+// every ellipse on the way from one to the other misses some of them: two solutions, both given.
+void TestUncertainty::twoSolutions() {
+    QFETCH(double, pa);
+    QFETCH(QList<double>, offsets);
+    const fit::Ellipse truth{0, 0, 100, 60, pa};
+    const std::vector<double> tracks(offsets.begin(), offsets.end());
+    fit::Input in = synthetic::Chords(truth, {90, 5, tracks, 0.05});
+    in.options.ratio = 0.6;
+    const fit::Result r = fit::Fit(in);
+    QVERIFY(r.ok);
+    QCOMPARE(r.solutions.size(), size_t(2));
+    QVERIFY(r.warnings.contains("two solutions fit equally well"));
+    int truthFound = 0;
+    for (const fit::Solution& s : r.solutions) {
+        QVERIFY2(s.chi2 < 1e-3, qPrintable(QString::number(s.chi2)));
+        QVERIFY(std::fabs(s.ellipse.b / s.ellipse.a - 0.6) < 1e-6);
+        // Each is a true solution, checked by this file's own geometry: the same tracks (offsets
+        // are taken from an ellipse's centre, and these run east-west) cross it where the chords end.
+        std::vector<double> same = tracks;
+        for (double& offset : same)
+            offset += s.ellipse.y0 - truth.y0;
+        const fit::Input again = synthetic::Chords(s.ellipse, {90, 5, same, 0.05});
+        QCOMPARE(again.ends.size(), in.ends.size());
+        for (size_t k = 0; k < in.ends.size(); ++k)
+            QVERIFY(std::hypot(again.ends[k].x - in.ends[k].x, again.ends[k].y - in.ends[k].y) < 0.01);
+        truthFound += std::fabs(s.ellipse.a - truth.a) < 0.01 && std::fabs(s.ellipse.P - pa) < 0.01;
+    }
+    QCOMPARE(truthFound, 1);
+    // Both reach the report and the JSON, the best first.
+    const fit::Report report = fit::ReportOf(r, {}, {}, {});
+    QCOMPARE(fit::Table(report).count("  Solution: chi2 "), 2);
+    common::JsonWriter w;
+    fit::WriteJson(w, report);
+    const QJsonArray listed = QJsonDocument::fromJson(w.take()).object().value("solutions").toArray();
+    QCOMPARE(listed.size(), 2);
+    for (int k = 0; k < 2; ++k) {
+        const QJsonObject o = listed[k].toObject();
+        for (const char* key : {"x0", "y0", "major", "minor", "pa", "chi2"})
+            QVERIFY2(o.value(key).isDouble(), key);
+    }
+    QVERIFY(listed[0].toObject().value("chi2").toDouble() <= listed[1].toObject().value("chi2").toDouble());
 }
 
 void TestUncertainty::neverTighterThanTheScatter_data() {
