@@ -29,18 +29,26 @@ void PointVelocity(const Plane& p, const GroundPoint& g, double hours, double& v
     vy = std::sin(p.starDec) * pc * std::sin(h) * SiderealRadiansPerHour;
 }
 
-// Half the width of the profile across the unit direction (nx, ny), km.
-double HalfWidth(const Profile& e, double nx, double ny) {
+// The components of the unit direction (nx, ny) along the profile's major axis and across it.
+void AxisParts(const Profile& e, double nx, double ny, double& along, double& across) {
     const double p = e.P / common::DegreesPerRadian;
-    const double along = nx * std::sin(p) + ny * std::cos(p), across = nx * std::cos(p) - ny * std::sin(p);
+    along = nx * std::sin(p) + ny * std::cos(p);
+    across = nx * std::cos(p) - ny * std::sin(p);
+}
+
+// Half the width of the profile across the unit direction (nx, ny), km: the support function of
+// the ellipse in that direction.
+double HalfWidth(const Profile& e, double nx, double ny) {
+    double along = 0.0, across = 0.0;
+    AxisParts(e, nx, ny, along, across);
     return std::sqrt(e.a * e.a * along * along + e.b * e.b * across * across);
 }
 
-// The limit point on `side` at `hours`: the centre moved across the relative motion by the
-// profile's half width; the direction depends on the point's own motion, so it is found again
-// from the point a few times.
+// The limit point on `side` at `hours`, its cross-track extent moved by `shift` times its 1σ: the
+// centre moved across the relative motion by the profile's half width; the direction depends on
+// the point's own motion, so it is found again from the point a few times.
 std::optional<GroundPoint> LimitPoint(const Shadow& s, const Centre& c, const Profile& e, const Plane& p,
-                                      double hours, int side) {
+                                      double hours, int side, int shift) {
     double ax = 0.0, ay = 0.0;
     ShadowCentre(s, c, hours, ax, ay);
     std::optional<GroundPoint> g = GroundPointAt(p, hours, ax, ay);
@@ -51,13 +59,31 @@ std::optional<GroundPoint> LimitPoint(const Shadow& s, const Centre& c, const Pr
         PointVelocity(p, *g, hours, vx, vy);
         const double rx = s.motionX - vx, ry = s.motionY - vy, r = std::hypot(rx, ry);
         const double nx = -ry / r * side, ny = rx / r * side;
-        const double w = HalfWidth(e, nx, ny) / common::KmPerEarthRadius;
+        const double w = (HalfWidth(e, nx, ny) + shift * LimitSigma(e, nx, ny)) / common::KmPerEarthRadius;
         g = GroundPointAt(p, hours, ax + w * nx, ay + w * ny);
     }
     return g;
 }
 
 } // namespace
+
+double LimitSigma(const Profile& e, double mx, double my) {
+    if (!e.covariance)
+        return 0.0;
+    double along = 0.0, across = 0.0;
+    AxisParts(e, mx, my, along, across);
+    const double h = HalfWidth(e, mx, my);
+    if (!(h > 0))
+        return 0.0;
+    // dH/dP: d(along)/dP = across and d(across)/dP = -along, per radian; P is in degrees.
+    const double g[5] = {-mx, -my, e.a * along * along / h, e.b * across * across / h,
+                         (e.a * e.a - e.b * e.b) * along * across / h / common::DegreesPerRadian};
+    double variance = 0.0;
+    for (int i = 0; i < 5; ++i)
+        for (int j = 0; j < 5; ++j)
+            variance += g[i] * (*e.covariance)[size_t(i)][size_t(j)] * g[j];
+    return variance > 0 ? std::sqrt(variance) : 0.0;
+}
 
 std::optional<GroundPoint> GroundPointAt(const Plane& p, double hours, double x, double y) {
     // The plane's x, y and the distance zeta towards the star are, in the frame of the star's
@@ -86,21 +112,30 @@ std::optional<GroundPoint> GroundPointAt(const Plane& p, double hours, double x,
 
 std::vector<PathLine> PathLines(const Shadow& s, const Centre& c, const Profile& e, const Plane& p,
                                 double from, double to, double step) {
-    std::vector<PathLine> lines{{PathLine::Kind::Centre, 0, {}, {}},
-                                {PathLine::Kind::Limit, 1, {}, {}},
-                                {PathLine::Kind::Limit, -1, {}, {}}};
+    std::vector<PathLine> lines{{PathLine::Kind::Centre, 0, 0, {}, {}},
+                                {PathLine::Kind::Limit, 1, 0, {}, {}},
+                                {PathLine::Kind::Limit, -1, 0, {}, {}}};
+    if (e.covariance)
+        for (int side : {1, -1})
+            for (int shift : {1, -1})
+                lines.push_back({PathLine::Kind::Sigma, side, shift, {}, {}});
     const int count = int(std::floor((to - from) * 3600 / step + 1e-9));
     for (int i = 0; i <= count; ++i) {
         const double t = from + i * step / 3600;
-        double ax = 0.0, ay = 0.0;
-        ShadowCentre(s, c, t, ax, ay);
-        const std::optional<GroundPoint> points[3] = {
-            GroundPointAt(p, t, ax, ay), LimitPoint(s, c, e, p, t, 1), LimitPoint(s, c, e, p, t, -1)};
-        for (int k = 0; k < 3; ++k)
-            if (points[k]) {
-                lines[size_t(k)].points.push_back(*points[k]);
-                lines[size_t(k)].hours.push_back(t);
+        for (PathLine& line : lines) {
+            std::optional<GroundPoint> g;
+            if (line.kind == PathLine::Kind::Centre) {
+                double ax = 0.0, ay = 0.0;
+                ShadowCentre(s, c, t, ax, ay);
+                g = GroundPointAt(p, t, ax, ay);
+            } else {
+                g = LimitPoint(s, c, e, p, t, line.side, line.shift);
             }
+            if (g) {
+                line.points.push_back(*g);
+                line.hours.push_back(t);
+            }
+        }
     }
     return lines;
 }

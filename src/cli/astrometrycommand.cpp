@@ -104,8 +104,9 @@ std::vector<Option> AstrometryOptions(AstrometrySettings& s) {
          }},
         {"--geojson", "FILE",
          "With --fit: write the shadow's path on the Earth from the fitted\n"
-         "profile as GeoJSON: the centre line and the limits every 10 s within\n"
-         "15 minutes of the astrometry's instant, and the observers.",
+         "profile as GeoJSON: the centre line, the limits and their 1 sigma\n"
+         "limits (from the fit's covariance) every 10 s within 15 minutes of\n"
+         "the astrometry's instant, and the observers.",
          [&s](const QString& v) {
              s.geojson = v;
              return std::optional<QString>();

@@ -27,8 +27,6 @@ const char* KindName(PathLine::Kind kind) {
     return "";
 }
 
-// Degrees from a record's D, M and S texts, the sign anywhere in the degrees, as the reduction
-// reads them.
 double Degrees(const QString& d, const QString& m, const QString& s) {
     const double value =
         std::fabs(common::LeadingNumber(d)) + common::LeadingNumber(m) / 60 + common::LeadingNumber(s) / 3600;
@@ -88,12 +86,18 @@ void Observer(common::JsonWriter& w, const QString& line) {
     w.key("type");
     w.string(u"Point");
     w.key("coordinates");
-    Coordinates(w, Degrees(r.LongD, r.LongM, r.LongS), Degrees(r.LatD, r.LatM, r.LatS));
+    const astrometry::GroundPoint place = ObserverPlace(line);
+    Coordinates(w, place.longitude, place.latitude);
     w.endObject();
     w.endObject();
 }
 
 } // namespace
+
+astrometry::GroundPoint ObserverPlace(const QString& line) {
+    const obsfile::ObservationRecord r = obsfile::DecodeObservation(line);
+    return {Degrees(r.LongD, r.LongM, r.LongS), Degrees(r.LatD, r.LatM, r.LatS)};
+}
 
 std::vector<PathLine> PathOf(const AstrometryReport& r, const reduce::Reduction& reduction,
                              const fit::Result& fit) {
@@ -101,14 +105,20 @@ std::vector<PathLine> PathOf(const AstrometryReport& r, const reduce::Reduction&
         return {};
     const astrometry::Plane plane{reduction.StarRA, reduction.StarDec,
                                   astro::SiderealTime(reduction.EventJD) / common::DegreesPerRadian};
-    const astrometry::Profile profile{fit.ellipse.a, fit.ellipse.b, fit.ellipse.P};
+    astrometry::Profile profile{fit.ellipse.a, fit.ellipse.b, fit.ellipse.P, std::nullopt};
+    if (fit.covariance) {
+        astrometry::ProfileCovariance& c = profile.covariance.emplace();
+        for (size_t i = 0; i < 5; ++i)
+            for (size_t j = 0; j < 5; ++j)
+                c[i][j] = (*fit.covariance)[i][j];
+    }
     const double T = r.position->hours;
     return astrometry::PathLines(r.shadow, r.centre, profile, plane, T - 0.25, T + 0.25);
 }
 
 std::vector<PathLine> SplitLine(const PathLine& line, double step) {
     std::vector<PathLine> pieces;
-    PathLine piece{line.kind, line.side, {}, {}};
+    PathLine piece{line.kind, line.side, line.shift, {}, {}};
     for (size_t i = 0; i < line.points.size(); ++i) {
         if (i > 0) {
             const astrometry::GroundPoint& a = line.points[i - 1];

@@ -14,8 +14,9 @@
 namespace results {
 
 /// The lines of the path of a fitted event: every 10 s within 15 minutes either side of the
-/// astrometry's instant, while the shadow is on the Earth and the star above the horizon. Empty
-/// without an astrometry.
+/// astrometry's instant, while the shadow is on the Earth and the star above the horizon, with
+/// the 1σ limits when the fit has a covariance (astrometry::PathLines). Empty without an
+/// astrometry.
 std::vector<astrometry::PathLine> PathOf(const AstrometryReport& report, const reduce::Reduction& reduction,
                                          const fit::Result& fit);
 
@@ -23,6 +24,10 @@ std::vector<astrometry::PathLine> PathOf(const AstrometryReport& report, const r
 /// line left the Earth between them), and at the antimeridian, where both pieces get the point
 /// on it (longitude +180 on one side, -180 on the other, the latitude and time interpolated).
 std::vector<astrometry::PathLine> SplitLine(const astrometry::PathLine& line, double step = 10.0);
+
+/// Where the record `line` puts its observer: the longitude (east positive) and latitude of its
+/// D, M and S texts, the sign anywhere in the degrees, as the reduction reads them; degrees.
+astrometry::GroundPoint ObserverPlace(const QString& line);
 
 /// The FeatureCollection: each piece of each line with the properties "kind" ("centre",
 /// "limit" or "sigma") and "times" (the UTC of each vertex, ISO 8601, the date rolling over past

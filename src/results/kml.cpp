@@ -1,7 +1,6 @@
 // The shadow's path as KML, for the globe viewers.
 #include "results/geojson.h"
 
-#include "common/number.h"
 #include "obsfile/records.h"
 #include "results/resultsreport.h"
 
@@ -23,12 +22,6 @@ constexpr const char* Styles =
 
 QString Number(double v) {
     return QString::number(std::round(v * 1e6) / 1e6, 'f', 6);
-}
-
-double Degrees(const QString& d, const QString& m, const QString& s) {
-    const double value =
-        std::fabs(common::LeadingNumber(d)) + common::LeadingNumber(m) / 60 + common::LeadingNumber(s) / 3600;
-    return d.contains(u'-') ? -value : value;
 }
 
 QString Kind(astrometry::PathLine::Kind k) {
@@ -55,13 +48,14 @@ QByteArray PathKml(const std::vector<astrometry::PathLine>& lines, const QString
     for (const QString& line : observerLines) {
         const obsfile::ObservationRecord r = obsfile::DecodeObservation(line);
         const QString result = RecordResult(line);
+        const astrometry::GroundPoint place = ObserverPlace(line);
         const QString style = result == u"positive" || result == u"negative" || result == u"unsure"
                                   ? result
                                   : QStringLiteral("other");
         k += "<Placemark><name>" + line.left(3).trimmed().toHtmlEscaped() + "</name><description>" +
              (r.Name.trimmed() + u' ' + result).toHtmlEscaped() + "</description><styleUrl>#" + style +
-             "</styleUrl><Point><coordinates>" + Number(Degrees(r.LongD, r.LongM, r.LongS)) + u',' +
-             Number(Degrees(r.LatD, r.LatM, r.LatS)) + ",0</coordinates></Point></Placemark>\n";
+             "</styleUrl><Point><coordinates>" + Number(place.longitude) + u',' + Number(place.latitude) +
+             ",0</coordinates></Point></Placemark>\n";
     }
     k += "</Document>\n</kml>\n";
     return k.toUtf8();

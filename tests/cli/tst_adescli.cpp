@@ -76,7 +76,7 @@ void TestAdesCli::jsonAndAdes() {
     QVERIFY(
         table.out.contains("\nAstrometry (geocentric, ICRF axes, at the mean time of 6 positive chords)\n"));
 
-    // The path: the centre line and both limits, and every observer.
+    // The path: the centre line, both limits and their 1σ limits, and every observer.
     const QString path = temp_.filePath("path.geojson");
     const testsupport::Run geo =
         testsupport::RunProgram(testsupport::ReduceProgram(), Root() << "--fit"
@@ -92,7 +92,7 @@ void TestAdesCli::jsonAndAdes() {
         else if (!kinds.contains(feature["properties"].toObject()["kind"].toString()))
             kinds << feature["properties"].toObject()["kind"].toString();
     }
-    QCOMPARE(kinds, (QStringList{"centre", "limit"}));
+    QCOMPARE(kinds, (QStringList{"centre", "limit", "sigma"}));
     QCOMPARE(points, event_.lines.size());
     // The same as KML: well-formed, a placemark per observer and per piece of line.
     const QString kml = temp_.filePath("path.kml");
@@ -102,7 +102,8 @@ void TestAdesCli::jsonAndAdes() {
     QVERIFY2(k.status == 0, k.err.constData());
     const QByteArray kmlText = testsupport::ReadAll(kml);
     QCOMPARE(kmlText.count("<Point>"), event_.lines.size());
-    QVERIFY(kmlText.count("<LineString>") >= 3 && kmlText.contains("<styleUrl>#positive</styleUrl>"));
+    QVERIFY(kmlText.count("<LineString>") >= 7 && kmlText.contains("<styleUrl>#sigma</styleUrl>") &&
+            kmlText.contains("<styleUrl>#positive</styleUrl>"));
     const testsupport::Run wellFormed = testsupport::RunProgram("xmllint", {"--noout", kml});
     QVERIFY2(wellFormed.status == 0, wellFormed.err.constData());
 
