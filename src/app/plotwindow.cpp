@@ -11,6 +11,7 @@
 #include "document/eventdocument.h"
 #include "fit/chords.h"
 #include "obsfile/details.h"
+#include "reduce/problemtexts.h"
 
 #include <QCoreApplication>
 #include <QFrame>
@@ -37,16 +38,6 @@
 #include <numeric>
 
 namespace {
-
-// The status note for a series file that was not used: what was wrong with it, and what the
-// plot therefore lacks.
-QString DataFileNote(const char* file, astro::DataFileState state, const char* correction) {
-    const QString what = state == astro::DataFileState::Missing
-                             ? QStringLiteral("is missing")
-                             : QString::fromLatin1(astro::DataFileStateText(state));
-    return QStringLiteral("The data file %1 %2: no %3 was applied.")
-        .arg(QLatin1String(file), what, QLatin1String(correction));
-}
 
 constexpr double TwipsPerInch = 1440.0;
 
@@ -473,29 +464,7 @@ void PlotWindow::fillObserverList() {
 
 // The status line says what the reduction could not do; it is empty when all went well.
 void PlotWindow::showProblems() {
-    const reduce::Problems& p = reduction().problems;
-    QStringList notes;
-    if (p.unusableDate)
-        notes << QStringLiteral("The event's year or month cannot be used: no chord was reduced.");
-    if (p.unusableStarPlace)
-        notes << QStringLiteral("The star's position and the event date give no usable apparent place: no "
-                                "chord was reduced.");
-    if (p.parallaxTooSmall)
-        notes << QStringLiteral("The parallax is too small: the asteroid's motion cannot be computed.");
-    else if (p.unusableParallax)
-        notes << QStringLiteral("The parallax does not read above 0: the chords are drawn without the "
-                                "asteroid's motion.");
-    if (p.unusableEndPoints)
-        notes << QStringLiteral("Some times, heights or motions are far beyond any real value: those ends "
-                                "are left out.");
-    if (p.missingNutationFile)
-        notes << DataFileNote("moon/nutation.dat", p.nutationFile, "nutation");
-    if (p.missingEarthFile)
-        notes << DataFileNote("planets/earth.dat", p.earthFile, "aberration");
-    for (qsizetype k = 0; k < qsizetype(reduction().ChordX.size()); ++k)
-        if (const std::optional<QString> reason = fit::Implausible(reduction(), k))
-            notes << QStringLiteral("Record %1 is left out of the fit: %2.")
-                         .arg(reduction().ChordLabel[k].trimmed(), *reason);
+    QStringList notes = reduce::ProblemTexts(reduction(), reduce::Voice::Window, QString(), fit::Implausible);
     if (numbersLeftOut_ > 0)
         notes << QStringLiteral("%1 record numbers are left out for lack of room; zoom in to see them.")
                      .arg(numbersLeftOut_);

@@ -522,6 +522,13 @@ void TestPlotWindow::statusLine() {
     astro::ApparentPlaceCache = {};
     QVERIFY2(message.contains(QStringLiteral("nutation.dat")), qPrintable(message));
     QVERIFY(!message.contains(QStringLiteral("parallax")));
+    // Whole-day intervals on many records: more track points than a reduction keeps.
+    f.setLines(QStringList(120, exampleLines()[0] + QStringLiteral("|start=0:00:00 end=23:59:59")));
+    f.activate();
+    QVERIFY(f.w().reduction().problems.tracksLeftOut);
+    QVERIFY2(
+        f.w().statusBar()->currentMessage().contains(QStringLiteral("tracks of some records are left out")),
+        qPrintable(f.w().statusBar()->currentMessage()));
     QVERIFY(f.dialogs.messages.isEmpty());
 }
 
