@@ -2,6 +2,7 @@
 
 #include "common/columns.h"
 #include "common/jsonwriter.h"
+#include "common/timetext.h"
 #include "common/version.h"
 #include "obsfile/details.h"
 
@@ -42,8 +43,8 @@ void observer(JsonWriter& w, const ResultsInput& in, qsizetype k) {
     text(w, "longitude", QStringList{trimmed(r.LongD), trimmed(r.LongM), trimmed(r.LongS)}.join(u' '));
     text(w, "latitude", QStringList{trimmed(r.LatD), trimmed(r.LatM), trimmed(r.LatS)}.join(u' '));
     text(w, "altitude", r.Alt);
-    text(w, "D", QStringList{trimmed(r.TdH), trimmed(r.TdM), trimmed(r.TdS)}.join(u':'));
-    text(w, "R", QStringList{trimmed(r.TrH), trimmed(r.TrM), trimmed(r.TrS)}.join(u':'));
+    text(w, "D", common::TimeOfFields(r.TdH, r.TdM, r.TdS));
+    text(w, "R", common::TimeOfFields(r.TrH, r.TrM, r.TrS));
     text(w, "result", RecordResult(line));
     const obsfile::DetailTail tail = obsfile::ReadTail(line, obsfile::RecordDetailColumn);
     if (!tail.items.empty()) {

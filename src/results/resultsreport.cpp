@@ -1,10 +1,13 @@
 #include "results/resultsreport.h"
 
 #include "common/columns.h"
+#include "common/timetext.h"
 #include "common/version.h"
 #include "obsfile/details.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace results {
 
@@ -23,7 +26,7 @@ bool timed(const QString& h, const QString& m, const QString& s) {
 }
 
 QString time(const QString& h, const QString& m, const QString& s) {
-    return timed(h, m, s) ? trimmed(h) + u':' + trimmed(m) + u':' + trimmed(s) : QString("-");
+    return timed(h, m, s) ? common::TimeOfFields(h, m, s) : QString("-");
 }
 
 QString km(float value) {
@@ -37,46 +40,69 @@ QString chord(const reduce::ChordRow& x, const reduce::ChordRow& y) {
     return QString::number(std::hypot(double(x[1]) - x[0], double(y[1]) - y[0]), 'f', 3);
 }
 
-QString row(const QStringList& cells, const std::vector<int>& widths) {
-    QString line;
-    for (qsizetype i = 0; i < cells.size(); ++i) {
-        const int w = widths[size_t(i)];
-        line += (w < 0 ? cells[i].leftJustified(-w) : cells[i].rightJustified(w)) + u' ';
+// A table for a fixed-pitch font: each column as wide as its widest cell (in characters), at least its width
+// in `widths` (negative: left-justified), one blank between columns, no blanks at the line ends.
+class TextTable {
+public:
+    explicit TextTable(std::vector<int> widths) : widths_(std::move(widths)) {}
+    void add(const QStringList& cells) {
+        for (qsizetype i = 0; i < cells.size(); ++i) {
+            int& w = widths_[size_t(i)];
+            const int length = int(common::CharCount(cells[i]));
+            if (std::abs(w) < length)
+                w = w < 0 ? -length : length;
+        }
+        rows_ << cells;
     }
-    return line.trimmed() + u'\n';
-}
+    QString text() const {
+        QString out;
+        for (const QStringList& cells : rows_) {
+            QString line;
+            for (qsizetype i = 0; i < cells.size(); ++i) {
+                const int w = widths_[size_t(i)];
+                const QString fill(std::max<qsizetype>(0, std::abs(w) - common::CharCount(cells[i])), u' ');
+                line += (w < 0 ? cells[i] + fill : fill + cells[i]) + u' ';
+            }
+            // Only the end is trimmed: a right-justified first column keeps its leading blanks.
+            while (line.endsWith(u' '))
+                line.chop(1);
+            out += line + u'\n';
+        }
+        return out;
+    }
+
+private:
+    std::vector<int> widths_;
+    QList<QStringList> rows_;
+};
 
 QString observerTable(const ResultsInput& in) {
-    const std::vector<int> widths{3, -16, -14, -13, 5, -14, -14, -9, 10};
-    QString text = "Observers\n";
-    text += row({"No", "Observer", "Longitude", "Latitude", "Alt", "D (UT)", "R (UT)", "Result", "Chord km"},
-                widths);
+    TextTable table({3, -16, -14, -13, 5, -14, -14, -9, 10});
+    table.add({"No", "Observer", "Longitude", "Latitude", "Alt", "D (UT)", "R (UT)", "Result", "Chord km"});
     for (qsizetype k = 0; k < in.lines.size(); ++k) {
         const QString& line = in.lines[k];
         const obsfile::ObservationRecord r = obsfile::DecodeObservation(line);
         const bool reduced = in.reduction && size_t(k) < in.reduction->ChordX.size();
-        text += row({trimmed(common::Columns(line, 1, 3)), trimmed(r.Name), angle(r.LongD, r.LongM, r.LongS),
-                     angle(r.LatD, r.LatM, r.LatS), trimmed(r.Alt), time(r.TdH, r.TdM, r.TdS),
-                     time(r.TrH, r.TrM, r.TrS), RecordResult(line),
-                     reduced ? chord(in.reduction->ChordX[size_t(k)], in.reduction->ChordY[size_t(k)]) : "-"},
-                    widths);
+        table.add({trimmed(common::Columns(line, 1, 3)), trimmed(r.Name), angle(r.LongD, r.LongM, r.LongS),
+                   angle(r.LatD, r.LatM, r.LatS), trimmed(r.Alt), time(r.TdH, r.TdM, r.TdS),
+                   time(r.TrH, r.TrM, r.TrS), RecordResult(line),
+                   reduced ? chord(in.reduction->ChordX[size_t(k)], in.reduction->ChordY[size_t(k)]) : "-"});
     }
-    return text;
+    return "Observers\n" + table.text();
 }
 
 QString endTable(const ResultsInput& in) {
-    const std::vector<int> widths{3, -16, 10, 10, 10, 10};
-    QString text = "Chord ends on the fundamental plane (km)\n";
-    text += row({"No", "Observer", "D x", "D y", "R x", "R y"}, widths);
+    TextTable table({3, -16, 10, 10, 10, 10});
+    table.add({"No", "Observer", "D x", "D y", "R x", "R y"});
     const reduce::Reduction& r = *in.reduction;
     for (qsizetype k = 0; k < in.lines.size() && size_t(k) < r.ChordX.size(); ++k) {
         const reduce::ChordRow& x = r.ChordX[size_t(k)];
         const reduce::ChordRow& y = r.ChordY[size_t(k)];
-        text += row({trimmed(common::Columns(in.lines[k], 1, 3)),
-                     trimmed(obsfile::DecodeObservation(in.lines[k]).Name), km(x[0]), km(y[0]), km(x[1]),
-                     km(y[1])},
-                    widths);
+        table.add({trimmed(common::Columns(in.lines[k], 1, 3)),
+                   trimmed(obsfile::DecodeObservation(in.lines[k]).Name), km(x[0]), km(y[0]), km(x[1]),
+                   km(y[1])});
     }
+    QString text = "Chord ends on the fundamental plane (km)\n" + table.text();
     if (in.centre)
         text += QString("Centre of the ends: x %1, y %2; half extent %3\n")
                     .arg(km(in.centre->CentreX), km(in.centre->CentreY), km(in.centre->HalfExtent));

@@ -1,5 +1,6 @@
 #include "recordwindowfixture.h"
 #include "scripteddialogs.h"
+#include "support/plaintimes.h"
 #include "support/testsupport.h"
 
 #include "app/importcommands.h"
@@ -164,7 +165,8 @@ void TestImportCommands::tableOutAndIn() {
     dialogs_.choose(table);
     dialogs_.answer(Dialogs::Yes);
     QVERIFY(importcommands::ImportTable(nullptr, dialogs_, other, {}));
-    QCOMPARE(other.lines(), doc.lines());
+    // The report form's 20:02:33.0 is stored "2002 33.0", the table's "20 2 33.0": the same time.
+    QCOMPARE(other.lines(), testsupport::PlainTimes(doc.lines()));
     QVERIFY(dialogs_.fileRequests.at(1).forSaving);
 }
 

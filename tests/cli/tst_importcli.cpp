@@ -1,3 +1,4 @@
+#include "support/plaintimes.h"
 #include "support/testsupport.h"
 
 #include "common/version.h"
@@ -107,7 +108,8 @@ void TestImportCli::nameOutsideTheCodePage() {
     QCOMPARE(ReadAll(into).size(), 76 + 2 + 60 + 2); // --into is not changed
 }
 
-// The table of an event, imported into a new event, gives the same lines; --report lists them.
+// The table of an event, imported into a new event, gives the same lines (a time part the report
+// form gave in two digits back as the recording window stores it); --report lists them.
 void TestImportCli::tableRoundTripAndReport() {
     const QString event = temp("event.OBS");
     QVERIFY(run({"--import", report("positive.txt"), report("negative.txt"), report("secondstar.txt"),
@@ -117,7 +119,7 @@ void TestImportCli::tableRoundTripAndReport() {
     QCOMPARE(r.status, 0);
     QVERIFY(run({"--import-table", temp("t.csv"), "--output", temp("back.OBS")}).status == 0);
     QCOMPARE(obsfile::ReadObservationFile(temp("back.OBS"), nullptr)->lines,
-             obsfile::ReadObservationFile(event, nullptr)->lines);
+             testsupport::PlainTimes(obsfile::ReadObservationFile(event, nullptr)->lines));
     const QString text = QString::fromUtf8(ReadAll(temp("r.txt")));
     QVERIFY2(text.contains("Observers\n"), qPrintable(text));
     QVERIFY(text.contains(QString("Reduced by Tessarc ") + common::Version + '\n'));

@@ -79,10 +79,11 @@ void TestCsvTable::exportedCells() {
         QByteArray("\xEF\xBB\xBF"
                    "no,name,longitude,latitude,altitude,D,R,sigmaD,sigmaR,result,start,end,exposure,"
                    "datum,offset,fit,clock,other\r\n"
-                   "1,\"Rossi, Carla\",-0 5 12.3,45 30 1.25,,20:2:30.05,,0.2,,,,,,3,,,,sigmaD=0.1 x=1\r\n"));
+                   "1,\"Rossi, Carla\",-0 5 12.3,45 30 1.25,,20:02:30.05,,0.2,,,,,,3,,,,sigmaD=0.1 x=1\r\n"));
 }
 
-// "sep=;" first: semicolons separate, decimal commas read; decimal degrees become d m s.
+// "sep=;" first: semicolons separate, decimal commas read; decimal degrees become d m s. A time
+// part written in two digits (02) is stored as the recording window stores a typed 2.
 void TestCsvTable::semicolonsAndDecimalCommas() {
     const QByteArray table = "sep=;\r\n"
                              "name;longitude;latitude;altitude;D;R;sigmaD\r\n"
@@ -91,7 +92,7 @@ void TestCsvTable::semicolonsAndDecimalCommas() {
     const QStringList lines = imported(table, &problems);
     QCOMPARE(problems, QStringList());
     QCOMPARE(lines, QStringList{line("  1",
-                                     {"Kim Lund", "-70", "30", "0.00", "52", "58", "48.0", "35.4", "20", "02",
+                                     {"Kim Lund", "-70", "30", "0.00", "52", "58", "48.0", "35.4", "20", "2",
                                       "30.25", "", "", ""},
                                      "|sigmaD=0.04")});
 }
@@ -150,7 +151,7 @@ void TestCsvTable::duplicatedColumns() {
     QCOMPARE(ApplyPlan(plan, Choice::WithoutProblems).lines, QStringList());
     const QStringList all = ApplyPlan(plan, Choice::All).lines;
     QCOMPARE(all.size(), 1);
-    QCOMPARE(obsfile::DecodeObservation(all[0]).TdS, QString("   00"));
+    QCOMPARE(obsfile::DecodeObservation(all[0]).TdS, QString("    0"));
     QVERIFY2(all[0].endsWith("|sigmaD=0.1 note=a"), qPrintable(all[0]));
 }
 

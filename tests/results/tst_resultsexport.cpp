@@ -1,5 +1,6 @@
 #include "results/resultsreport.h"
 
+#include "common/columns.h"
 #include "common/version.h"
 
 #include <QJsonDocument>
@@ -14,6 +15,7 @@ private slots:
     void namesTheProducer();
     void withoutAFitTheMemberIsNull();
     void fitMemberAndSection();
+    void observerColumnsAlign();
 };
 
 namespace {
@@ -125,6 +127,47 @@ void TestResultsExport::fitMemberAndSection() {
     QVERIFY(text.contains(" km not determined   Δχ² = 1: [114.000, open past 160.000]\n"));
     QVERIFY(text.contains("  Minor axis                 40.000 ± 2.000 km   Δχ² = 1: [76.000, 84.000]\n"));
     QVERIFY(text.contains("\n   7  Ida Fictive       D "));
+}
+
+// Records numbered 9, 10 and 123, a name with a character outside the BMP, times with one-digit
+// minutes and seconds and a chord of more than ten columns: every column starts where its header
+// does, in every row, and the times have two digits in each part.
+void TestResultsExport::observerColumnsAlign() {
+    results::ResultsInput input;
+    const auto line = [](const QString& number, const QString& name, const QString& td) {
+        return number + obsfile::EncodeObservation({name, "-70", "5", "2.3", "-33", "0", "0", "1200", "20",
+                                                    "42", td, "20", "42", "9.5"});
+    };
+    input.lines << line("  9", "Ida", "2.05") << line(" 10", QString::fromUcs4(U"\U0001F52D Scope"), "12")
+                << line("123", "Max Zell", "");
+    reduce::Reduction reduction;
+    reduction.ChordX = {{0, 1}, {-12345678.5f, 1}, {reduce::NoValue, 0}};
+    reduction.ChordY = {{0, 0}, {0, 0}, {reduce::NoValue, 0}};
+    input.reduction = &reduction;
+    const QStringList rows = results::ResultsReport(input).split(u'\n');
+    const qsizetype header = rows.indexOf(QRegularExpression(" No Observer .*"));
+    QVERIFY(header > 0);
+    const QString& head = rows[header];
+    const QStringList body = rows.mid(header + 1, 3);
+    QVERIFY(body[0].startsWith("  9 Ida "));
+    QVERIFY(body[1].startsWith(" 10 "));
+    QVERIFY(body[2].startsWith("123 Max Zell "));
+    QVERIFY(body[0].contains(" 20:42:02.05 "));
+    QVERIFY(body[1].contains(" 20:42:12 "));
+    QVERIFY(body[2].contains(" -              20:42:09.5 "));
+    QVERIFY(body[1].endsWith(" 12345679.000"));
+    QVERIFY(body[0].contains(" 20:42:09.5 "));
+    // Columns in characters: the telescope is one character of two UTF-16 units.
+    const auto column = [](const QString& row, const QString& text) {
+        return common::CharCount(QStringView(row).left(row.indexOf(text)));
+    };
+    for (const QString& row : body) {
+        QCOMPARE(column(row, "-70 5 2.3"), column(head, "Longitude"));
+        QCOMPARE(column(row, "-33 0 0"), column(head, "Latitude"));
+        QCOMPARE(column(row, "1200"), column(head, "Alt") - 1);
+        QCOMPARE(column(row, "20:42:09.5"), column(head, "R (UT)"));
+        QCOMPARE(common::CharCount(row), common::CharCount(head));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestResultsExport)
