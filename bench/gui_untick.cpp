@@ -9,9 +9,9 @@
 
 #include "app/dialogs.h"
 #include "app/filechooser.h"
-#include "app/fitpanel.h"
 #include "app/plotwindow.h"
 #include "document/eventdocument.h"
+#include "document/fitmodel.h"
 #include "obsfile/details.h"
 
 #include <QAction>
@@ -35,14 +35,14 @@ double ThreadCpuMs() {
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
-// Runs the event loop until the fit panel has nothing more to show (and a few turns more, so
+// Runs the event loop until the fit has nothing more to show (and a few turns more, so
 // that what the last result queued runs too).
-void Settle(const FitPanel& panel) {
+void Settle(const FitModel& fit) {
     for (int idle = 0; idle < 5;) {
         // While the worker has the fit the loop sleeps until its result comes (no spinning, which
         // would count as the GUI thread's time).
-        QCoreApplication::processEvents(panel.busy() ? QEventLoop::WaitForMoreEvents : QEventLoop::AllEvents);
-        idle = panel.busy() ? 0 : idle + 1;
+        QCoreApplication::processEvents(fit.busy() ? QEventLoop::WaitForMoreEvents : QEventLoop::AllEvents);
+        idle = fit.busy() ? 0 : idle + 1;
     }
 }
 
@@ -103,12 +103,12 @@ int main(int argc, char* argv[]) {
     window.open();
     QEvent activation(QEvent::WindowActivate);
     QCoreApplication::sendEvent(&window, &activation);
-    auto* panel = window.findChild<FitPanel*>(QStringLiteral("fitPanel"));
-    Settle(*panel);
+    const FitModel& fit = window.fitModel();
+    Settle(fit);
     window.findChild<QAction*>(QStringLiteral("mnuFitEllipse"))->trigger();
-    Settle(*panel);
-    if (!panel->result().ok) {
-        std::fprintf(stderr, "gui_untick: no fit: %s\n", qUtf8Printable(panel->result().message));
+    Settle(fit);
+    if (!fit.result().ok) {
+        std::fprintf(stderr, "gui_untick: no fit: %s\n", qUtf8Printable(fit.result().message));
         return 1;
     }
     auto* list = window.findChild<QListWidget*>(QStringLiteral("lstObservers"));
@@ -120,7 +120,7 @@ int main(int argc, char* argv[]) {
         wall.start();
         const double cpu = ThreadCpuMs();
         item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
-        Settle(*panel);
+        Settle(fit);
         untick.cpu.push_back(ThreadCpuMs() - cpu);
         untick.wall.push_back(double(wall.nsecsElapsed()) / 1e6);
         untick.plots.push_back(window.screenPlots() - plots);
@@ -129,7 +129,7 @@ int main(int argc, char* argv[]) {
         wall.restart();
         const double again = ThreadCpuMs();
         QCoreApplication::sendEvent(&window, &activation);
-        Settle(*panel);
+        Settle(fit);
         activate.cpu.push_back(ThreadCpuMs() - again);
         activate.wall.push_back(double(wall.nsecsElapsed()) / 1e6);
         activate.plots.push_back(window.screenPlots() - before);

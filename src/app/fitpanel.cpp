@@ -6,6 +6,7 @@
 #include "common/number.h"
 #include "document/documentcommands.h"
 #include "document/eventdocument.h"
+#include "document/fitmodel.h"
 #include "fit/chords.h"
 #include "fit/report.h"
 #include "obsfile/details.h"
@@ -16,7 +17,6 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFormLayout>
-#include <QFutureWatcher>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -27,10 +27,8 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTableWidget>
-#include <QTimer>
 #include <QUndoStack>
 #include <QVBoxLayout>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <cmath>
 
@@ -109,8 +107,9 @@ std::optional<QString> ValueOrClear(const QString& text) {
 
 } // namespace
 
-FitPanel::FitPanel(EventDocument& document, QMainWindow& window, Dialogs& dialogs)
-    : QDockWidget(QStringLiteral("Ellipse fit"), &window), document_(document), dialogs_(dialogs) {
+FitPanel::FitPanel(FitModel& model, EventDocument& document, QMainWindow& window, Dialogs& dialogs)
+    : QDockWidget(QStringLiteral("Ellipse fit"), &window), model_(model), document_(document),
+      dialogs_(dialogs) {
     setObjectName(QStringLiteral("fitPanel"));
     auto* body = new QWidget(this);
     auto* layout = new QVBoxLayout(body);
@@ -154,13 +153,9 @@ FitPanel::FitPanel(EventDocument& document, QMainWindow& window, Dialogs& dialog
     // layout; the window keeps its boxes beside the plot while the panel is docked.
     hide();
     createMenu(window);
-    // A refit follows every reduction of changed observations, at most once per turn of the loop.
-    connect(&document_, &EventDocument::replaced, this, &FitPanel::forgetFit);
-    connect(&document_, &EventDocument::reduced, this, &FitPanel::followChange);
-    connect(&document_, &EventDocument::headerDetailsChanged, this, [this] {
-        showLimb();
-        followChange();
-    });
+    connect(&model_, &FitModel::resultChanged, this, &FitPanel::resultCame);
+    connect(&model_, &FitModel::cleared, this, &FitPanel::clear);
+    connect(&document_, &EventDocument::headerDetailsChanged, this, &FitPanel::showLimb);
     connect(&document_, &EventDocument::fileChanged, this, &FitPanel::showLimb);
     connect(&document_, &EventDocument::linesChanged, this, &FitPanel::showClock);
     if (auto* list = window.findChild<QListWidget*>(QStringLiteral("lstObservers"))) {
@@ -205,29 +200,11 @@ QLayout* FitPanel::createEditors(QWidget* body) {
     return form;
 }
 
-// A fit is of the event it was made for: another event opened (or a new one) starts without it,
-// and no refit of the old one reaches the new event's boxes.
-void FitPanel::forgetFit() {
-    result_ = {};
-    unused_.clear();
-    fitLines_.clear();
-    fitHeader_.clear();
-    fitted_ = false;
-    pending_ = false;
-    // A fit of the old event still running is dropped when it comes.
-    ++generation_;
-    running_ = false;
-    fittedBoxes_ = {};
+// Another event opened (or a new one): no fit to show.
+void FitPanel::clear() {
     summary_->setText(NoFitYet);
     residuals_->setRowCount(0);
     emit marksChanged();
-}
-
-// A change of the observations or of the limb allowance refits a fit made in this window while
-// "Refit when the observations change" is on.
-void FitPanel::followChange() {
-    if (fitted_ && mnuRefit->isChecked())
-        scheduleRefit();
 }
 
 void FitPanel::createMenu(QMainWindow& window) {
@@ -241,9 +218,9 @@ void FitPanel::createMenu(QMainWindow& window) {
     QAction* ellipse = add("mnuFitEllipse", QStringLiteral("Fit ellipse"), false);
     ellipse->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
     connect(ellipse, &QAction::triggered, this,
-            [this, ellipse] { guarded(ellipse->text(), [this] { fit(false); }); });
+            [this, ellipse] { guarded(ellipse->text(), [this] { model_.fit(false); }); });
     connect(add("mnuFitCircle", QStringLiteral("Fit a circle"), false), &QAction::triggered, this,
-            [this] { guarded(QStringLiteral("Fit a circle"), [this] { fit(true); }); });
+            [this] { guarded(QStringLiteral("Fit a circle"), [this] { model_.fit(true); }); });
     menu->addSeparator();
     mnuHoldOrientation = add("mnuHoldOrientation", QStringLiteral("Hold orientation"), true);
     mnuHoldRatio = add("mnuHoldRatio", QStringLiteral("Hold axis ratio"), true);
@@ -259,10 +236,14 @@ void FitPanel::createMenu(QMainWindow& window) {
     modes->addAction(track);
     track->setChecked(true);
     menu->addSeparator();
-    connect(
-        add("mnuApplyClocks", QStringLiteral("Apply clock corrections"), false), &QAction::triggered, this,
-        [this] { guarded(QStringLiteral("Apply clock corrections"), [this] { applyClockCorrections(); }); });
+    connect(add("mnuApplyClocks", QStringLiteral("Apply clock corrections"), false), &QAction::triggered,
+            this, [this] {
+                guarded(QStringLiteral("Apply clock corrections"),
+                        [this] { model_.applyClockCorrections(); });
+            });
     mnuRefit = add("mnuRefit", QStringLiteral("Refit when the observations change"), true);
+    connect(mnuRefit, &QAction::toggled, &model_, &FitModel::setRefitOnChange);
+    connect(&model_, &FitModel::refitOnChangeChanged, mnuRefit, &QAction::setChecked);
     menu->addSeparator();
     mnuEnvelope = add("mnuShowEnvelope", QStringLiteral("Show ±1σ envelope"), true);
     connect(mnuEnvelope, &QAction::toggled, this, &FitPanel::marksChanged);
@@ -270,131 +251,38 @@ void FitPanel::createMenu(QMainWindow& window) {
     panel->setObjectName(QStringLiteral("mnuShowFitPanel"));
     panel->setText(QStringLiteral("Show fit panel"));
     menu->addAction(panel);
+    for (QAction* choice : {mnuHoldOrientation, mnuHoldRatio, mnuResidualsRadial})
+        connect(choice, &QAction::toggled, this, &FitPanel::takeChoices);
+    takeChoices();
 }
 
-fit::Input FitPanel::input() const {
-    fit::Options options;
-    options.circle = circle_;
-    options.residuals =
+// The model fits, and refits, with the menu's choices as they stand.
+void FitPanel::takeChoices() {
+    FitModel::Choices choices;
+    choices.holdOrientation = mnuHoldOrientation->isChecked();
+    choices.holdRatio = mnuHoldRatio->isChecked();
+    choices.residuals =
         mnuResidualsRadial->isChecked() ? fit::ResidualMode::Radial : fit::ResidualMode::Track;
-    // A held value is the boxes' current one: P is congruent to minus the orientation.
-    const document::EllipseTexts& boxes = document_.ellipseTexts();
-    auto box = [&](document::EllipseBox b) { return common::LeadingNumber(document::EllipseText(boxes, b)); };
-    if (mnuHoldOrientation->isChecked() && !circle_)
-        options.hold[fit::PositionAngle] = fit::HalfTurn(-box(document::EllipseBox::PA));
-    const double major = box(document::EllipseBox::Major), minor = box(document::EllipseBox::Minor);
-    if (mnuHoldRatio->isChecked() && !circle_ && major > 0 && minor > 0)
-        options.ratio = std::min(minor, major) / std::max(minor, major);
-    fit::Selection selection;
-    selection.sigmaLimb = obsfile::ParseHeaderDetails(document_.data().headerLine()).limb.value_or(0.0);
-    return fit::InputFrom(document_.reduction(), selection, options);
+    model_.setChoices(choices);
 }
 
-// The observations are read here, on the GUI thread; the fit of that copy runs in a worker:
-// first the point estimate with its covariance, then again with the Δχ² intervals. A newer fit
-// makes the results of this one stale, and they are dropped when they come.
-void FitPanel::fit(bool circle) {
-    pending_ = false; // a queued refit would only repeat this one
-    circle_ = circle;
-    ++generation_;
-    prepareRun();
-    startRun(false);
-}
-
-void FitPanel::prepareRun() {
-    run_.input = input();
-    fit::Selection unused;
-    unused.unused = true;
-    run_.unused = fit::InputFrom(document_.reduction(), unused, run_.input.options).ends;
-    run_.centre = document_.centre();
-    run_.lines = document_.lines();
-    run_.header = document_.data().headerLine();
-}
-
-void FitPanel::startRun(bool intervals) {
-    fit::Input in = run_.input;
-    in.options.profiles = intervals && in.options.profiles;
-    running_ = true;
-    const int generation = generation_;
-    auto* watcher = new QFutureWatcher<fit::Result>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, generation, intervals] {
-        watcher->deleteLater();
-        // A newer fit started, or one is queued for observations changed since: this is stale.
-        if (generation != generation_ || pending_)
-            return;
-        guarded(QStringLiteral("Fit"), [this, watcher, intervals] { runDone(watcher->result(), intervals); });
-    });
-    // The worker sees only its copy of the input: fit::Fit is a function of values.
-    watcher->setFuture(QtConcurrent::run([in] { return fit::Fit(in); }));
-}
-
-void FitPanel::runDone(const fit::Result& result, bool intervals) {
-    const bool more = !intervals && result.ok && run_.input.options.profiles;
-    intervalsPending_ = more;
-    running_ = more;
-    takeResult(result, !intervals || mnuEnvelope->isChecked());
-    if (more)
-        startRun(true);
-}
-
-// `result` becomes the panel's, and the boxes get its ellipse.
-void FitPanel::takeResult(const fit::Result& result, bool marks) {
-    result_ = result;
-    fitLines_ = run_.lines;
-    fitHeader_ = run_.header;
-    unused_.clear();
-    if (result_.ok) {
-        for (fit::End e : run_.unused) {
-            // Weighed as the fit weighs an end like it.
-            if (!e.sigmaT && result_.medianSigmaT > 0.0)
-                e.sigmaT = result_.medianSigmaT;
-            fit::Residual r = fit::ResidualOf(result_.ellipse, e, result_.mode, run_.input.sigmaLimb);
-            if (result_.unitSigmas)
-                r.sigma = 1.0;
-            unused_.push_back(r);
-        }
-        if (!fitted_)
-            mnuRefit->setChecked(true); // on by default once a fit was made
-        fitted_ = true;
-        putInBoxes();
-    }
+// The result, or why there is none; the intervals of an estimate shown change the marks only
+// through the envelope.
+void FitPanel::resultCame(bool intervals) {
     showResult();
-    show(); // the result, or why there is none
-    if (marks)
+    show();
+    if (!intervals || mnuEnvelope->isChecked())
         emit marksChanged();
 }
 
-void FitPanel::scheduleRefit() {
-    if (pending_)
-        return;
-    pending_ = true;
-    QTimer::singleShot(0, this, [this] {
-        if (pending_)
-            guarded(QStringLiteral("Refit"), [this] { fit(circle_); });
-    });
-}
-
-void FitPanel::putInBoxes() {
-    const reduce::Centre& c = run_.centre;
-    const plot::EllipseTexts texts =
-        plot::EllipseTexts::FromList(fit::BoxTexts(fit::BoxValues(result_.ellipse, c.CentreX, c.CentreY)));
-    // A refit that moves nothing would leave an empty step on the undo stack, and the next Undo
-    // would seem to do nothing.
-    if (texts == document_.ellipseTexts())
-        return;
-    document_.setEllipseTexts(texts,
-                              circle_ ? QStringLiteral("Fit a circle") : QStringLiteral("Fit ellipse"));
-    fittedBoxes_ = document_.ellipseTexts();
-}
-
 plot::FitMarks FitPanel::marks() const {
-    if (!result_.ok || document_.ellipseTexts() != fittedBoxes_)
+    if (!model_.stands())
         return {};
-    return plot::FitMarksOf(result_, mnuEnvelope->isChecked());
+    return plot::FitMarksOf(model_.result(), mnuEnvelope->isChecked());
 }
 
 void FitPanel::showResult() {
-    const fit::Result& r = result_;
+    const fit::Result& r = model_.result();
     if (!r.ok) {
         summary_->setText(QStringLiteral("No fit: ") + r.message);
         residuals_->setRowCount(0);
@@ -408,7 +296,7 @@ void FitPanel::showResult() {
                  .arg(ParameterText(r, fit::CentreXParam, r.ellipse.x0, 1, 2, Km),
                       ParameterText(r, fit::CentreYParam, r.ellipse.y0, 1, 2, Km));
     lines << QStringLiteral("PA %1").arg(ParameterText(r, fit::PositionAngle, r.ellipse.P, 1, 1, Degrees));
-    if (intervalsPending_)
+    if (model_.intervalsPending())
         lines << QStringLiteral("intervals…");
     lines << QStringLiteral("Oblateness %1, equivalent diameter %2 km")
                  .arg(ValueText(r.oblateness, 3), ValueText(r.equivalentDiameter, 2));
@@ -446,9 +334,10 @@ void FitPanel::showResult() {
 // The residuals of the ends used, then greyed those of the records left out.
 void FitPanel::showResiduals() {
     const reduce::Reduction& red = document_.reduction();
-    residuals_->setRowCount(int(result_.residuals.size() + unused_.size()));
+    const std::vector<fit::Residual>& unused = model_.unusedResiduals();
+    residuals_->setRowCount(int(model_.result().residuals.size() + unused.size()));
     int i = 0;
-    for (const std::vector<fit::Residual>* list : {&result_.residuals, &unused_})
+    for (const std::vector<fit::Residual>* list : {&model_.result().residuals, &unused})
         for (const fit::Residual& e : *list) {
             const QStringList cells = {red.ChordLabel.value(e.row),
                                        red.Observers.value(e.row).mid(4).trimmed(),
@@ -458,7 +347,7 @@ void FitPanel::showResiduals() {
                                        QString::number(e.sigma, 'f', 3)};
             for (int c = 0; c < int(cells.size()); ++c) {
                 auto* item = new QTableWidgetItem(cells[c]);
-                if (list == &unused_)
+                if (list == &unused)
                     item->setForeground(palette().brush(QPalette::Disabled, QPalette::Text));
                 residuals_->setItem(i, c, item);
             }
@@ -466,87 +355,24 @@ void FitPanel::showResiduals() {
         }
 }
 
-std::optional<fit::Residual> FitPanel::residualOf(int row, bool disappearance) const {
-    if (!result_.ok || document_.ellipseTexts() != fittedBoxes_)
-        return std::nullopt;
-    for (const std::vector<fit::Residual>* list : {&result_.residuals, &unused_})
-        for (const fit::Residual& e : *list)
-            if (e.row == row && e.disappearance == disappearance)
-                return e;
-    return std::nullopt;
-}
-
-// Whether the fit was made of the observations and the header as they are now.
-bool FitPanel::current() const {
-    return fitted_ && fitLines_ == document_.lines() && fitHeader_ == document_.data().headerLine();
-}
-
-void FitPanel::applyClockCorrections() {
-    // A fit of observations changed since (a correction applied already among them) is made
-    // again first, so that no correction is added twice.
-    if (fitted_ && (!current() || busy())) {
-        document_.reduce();
-        pending_ = false;
-        ++generation_;
-        prepareRun();
-        fit::Input in = run_.input;
-        in.options.profiles = false; // the clocks need no intervals
-        runDone(fit::Fit(in), false);
-    }
-    if (!result_.ok || result_.clocks.empty())
-        return;
-    const std::vector<fit::ClockResult> clocks = result_.clocks; // a refit may follow each edit
-    result_.clocks.clear();
-    document_.undoStack()->beginMacro(QStringLiteral("Apply clock corrections"));
-    for (const fit::ClockResult& c : clocks) {
-        if (c.row < 0 || c.row >= document_.lineCount())
-            continue;
-        const QString line = document_.lines()[c.row];
-        const double offset = obsfile::ParseRecordDetails(line).offset.value_or(0.0) + c.offset;
-        QString error;
-        const auto edited = obsfile::EditRecordDetails(
-            line,
-            {{QStringLiteral("offset"), obsfile::PlainNumber(std::round(offset * 1000.0) / 1000.0)},
-             {QStringLiteral("clock"), std::nullopt}},
-            &error);
-        if (edited)
-            document_.replaceLine(c.row, *edited);
-    }
-    document_.undoStack()->endMacro();
-}
-
 // An observer ticked off gets fit=no on its line, ticked on loses it (one undoable change each),
 // and a fit made in this window is made again at once. The list is rebuilt by the reduction, so
 // that runs on the next turn of the loop, after the item's signal.
 void FitPanel::observerTicked(QListWidgetItem* item) {
     const int row = item->data(ObserverRowRole).toInt();
-    if (row < 0 || row >= document_.lineCount())
-        return;
-    const QString line = document_.lines()[row];
     const bool used = item->checkState() == Qt::Checked;
-    if (obsfile::ParseRecordDetails(line).useInFit == used)
-        return;
     QString error;
-    const std::optional<QString> edited = obsfile::EditRecordDetails(
-        line, {{QStringLiteral("fit"), used ? std::nullopt : std::optional<QString>(QStringLiteral("no"))}},
-        &error);
-    if (!edited) { // other text after the fixed columns: the tick goes back
+    const FitModel::UseEdit edit = model_.setUsedInFit(row, used, &error);
+    if (edit == FitModel::UseEdit::Refused) { // other text after the fixed columns: the tick goes back
         const QSignalBlocker block(item->listWidget());
         item->setCheckState(used ? Qt::Unchecked : Qt::Checked);
         summary_->setText(error);
         return;
     }
-    document_.replaceLine(row, *edited);
     // The ticked record stays the selected one through the rebuild of the list that follows.
-    document_.lineSelection()->setCurrentIndex(document_.linesModel()->index(row, 0),
-                                               QItemSelectionModel::ClearAndSelect);
-    // One reduction, then one refit, on the next turn of the loop (the window's own reduction of
-    // the changed line is the same one).
-    if (fitted_) {
-        if (auto* window = qobject_cast<PlotWindow*>(parentWidget()))
-            window->reduceSoon();
-        scheduleRefit();
-    }
+    if (edit == FitModel::UseEdit::Done)
+        document_.lineSelection()->setCurrentIndex(document_.linesModel()->index(row, 0),
+                                                   QItemSelectionModel::ClearAndSelect);
 }
 
 void FitPanel::showLimb() {

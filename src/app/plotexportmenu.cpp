@@ -4,9 +4,9 @@
 #include "results/astrometryreport.h"
 
 #include "app/filechooser.h"
-#include "app/fitpanel.h"
 #include "app/plotwidgets.h"
 #include "document/eventdocument.h"
+#include "document/fitmodel.h"
 #include "fit/report.h"
 
 #include <QMenu>
@@ -62,13 +62,13 @@ bool boxesHold(const fit::Result& fit, const reduce::Centre& centre, const plot:
 // ellipse: a box typed over since, or a change of the observations that moved the centre of
 // the ends without a refit, leaves the fit out.
 std::optional<fit::Report> PlotWindow::shownFit() const {
-    const auto* panel = findChild<FitPanel*>(QStringLiteral("fitPanel"));
-    if (!panel || !panel->result().ok || !boxesHold(panel->result(), centre(), ellipseTexts()))
+    const fit::Result& result = fitModel_->result();
+    if (!result.ok || !boxesHold(result, centre(), ellipseTexts()))
         return std::nullopt;
-    fit::Report fitted = fit::ReportOf(panel->result(), reduction(), centre(), document_.lines());
+    fit::Report fitted = fitModel_->report();
     results::AttachAstrometry(fitted,
                               results::AstrometryOf(document_.data().headerLine(), document_.eventTexts(),
-                                                    document_.lines(), reduction(), panel->result()));
+                                                    document_.lines(), reduction(), result));
     return fitted;
 }
 

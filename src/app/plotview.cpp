@@ -1,11 +1,11 @@
 // The plot window's view of the drawing: zoom and pan with the mouse, Reset view, Fit view, the
 // reading aids of the View menu, the tool tip of a chord, a click that selects its record, and
 // the ranges of the ellipse boxes that grow with the event.
-#include "app/fitpanel.h"
 #include "app/plotwidgets.h"
 #include "app/plotwindow.h"
 
 #include "document/eventdocument.h"
+#include "document/fitmodel.h"
 #include "obsfile/records.h"
 #include "plot/hittest.h"
 
@@ -162,7 +162,7 @@ QString PlotWindow::toolTipAt(QPointF position) const {
             continue;
         QString text = end == 0 ? QStringLiteral("D: ") : QStringLiteral("R: ");
         // While the boxes hold the fitted ellipse: the fit panel's residual and σ, in its mode.
-        if (const auto fitted = fitPanel_->residualOf(int(k), end == 0)) {
+        if (const auto fitted = fitModel_->residualOf(int(k), end == 0)) {
             text += Signed(fitted->km, 2) + QStringLiteral(" km");
             if (fitted->seconds)
                 text += QStringLiteral(", ") + Signed(*fitted->seconds, 2) + QStringLiteral(" s");

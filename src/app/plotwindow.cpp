@@ -9,6 +9,7 @@
 #include "app/plotwidgets.h"
 #include "common/columns.h"
 #include "document/eventdocument.h"
+#include "document/fitmodel.h"
 #include "fit/chords.h"
 #include "obsfile/details.h"
 #include "reduce/problemtexts.h"
@@ -84,7 +85,12 @@ PlotWindow::PlotWindow(EventDocument& document, FileChooser& chooser, Dialogs& d
     setWindowTitle(QStringLiteral("Plot occultation observations"));
     createControls();
     createMenus();
-    fitPanel_ = new FitPanel(document_, *this, dialogs_);
+    fitModel_ = new FitModel(document_, this);
+    fitModel_->setGuard([this](const QString& caption, const std::function<void()>& command) {
+        RunCommand(this, dialogs_, caption, command);
+    });
+    connect(fitModel_, &FitModel::reductionWanted, this, &PlotWindow::reduceSoon);
+    fitPanel_ = new FitPanel(*fitModel_, document_, *this, dialogs_);
     connect(fitPanel_, &FitPanel::marksChanged, this, &PlotWindow::redraw);
     statusBar()->setSizeGripEnabled(false);
     // Which way north and east lie, always in sight: P is measured from north through east.
@@ -507,13 +513,13 @@ void PlotWindow::plotIfDue() {
     plotQueued_ = false;
     if (!plotDue_)
         return;
-    if (reductionPending_ || fitPanel_->refitPending()) {
+    if (reductionPending_ || fitModel_->refitPending()) {
         plotQueued_ = true;
         queuePlot();
         return;
     }
     // A refit's estimate on its way moves the ellipse: it asks for the plot when it comes.
-    if (fitPanel_->estimating())
+    if (fitModel_->estimating())
         return;
     RunCommand(this, dialogs_, QStringLiteral("Plot"), [this] { plotNow(); });
 }

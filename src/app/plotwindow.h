@@ -14,6 +14,7 @@
 class Dialogs;
 class EventDocument;
 class FileChooser;
+class FitModel;
 class FitPanel;
 class HelpWindow;
 class PlotArea;
@@ -83,6 +84,8 @@ public:
     /// How many screen plots the window has made so far: a probe for tests and benchmarks.
     int screenPlots() const { return screenPlots_; }
     const reduce::Reduction& reduction() const;
+    /// The fit of the document's event that the window shows.
+    FitModel& fitModel() const { return *fitModel_; }
     const reduce::Centre& centre() const;
     plot::EllipseTexts ellipseTexts() const;
     /// The screen plot as it stands after every change so far (a plot asked for is made first).
@@ -207,5 +210,6 @@ private:
     QAction* mnuPlaceNumbers = nullptr;
     QAction* mnuSkyView = nullptr;
     HelpWindow* helpWindow_ = nullptr;
+    FitModel* fitModel_ = nullptr; ///< the fit the panel, the plot and the exports show
     FitPanel* fitPanel_ = nullptr;
 };

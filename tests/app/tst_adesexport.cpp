@@ -5,6 +5,7 @@
 #include "app/plotwindow.h"
 #include "astro/astro.h"
 #include "document/eventdocument.h"
+#include "document/fitmodel.h"
 #include "scripteddialogs.h"
 #include "support/testsupport.h"
 
@@ -68,8 +69,8 @@ void TestAdesExport::sameAsTessarcReduceAndAskedOnce() {
     window.setSettings(&settings);
     document.reduce();
     window.findChild<QAction*>("mnuFitEllipse")->trigger();
-    QTRY_VERIFY(!window.findChild<FitPanel*>("fitPanel")->busy());
-    QVERIFY(window.findChild<FitPanel*>("fitPanel")->result().ok);
+    QTRY_VERIFY(!window.fitModel().busy());
+    QVERIFY(window.fitModel().result().ok);
     QAction* item = window.findChild<QAction*>("mnuExportAstrometry");
     QCOMPARE(item->text(), QStringLiteral("Export astrometry (ADES)\u2026"));
 
@@ -131,7 +132,7 @@ void TestAdesExport::refusedBeforeAsking() {
     document.reduce();
     if (fit) {
         window.findChild<QAction*>("mnuFitEllipse")->trigger();
-        QTRY_VERIFY(!window.findChild<FitPanel*>("fitPanel")->busy());
+        QTRY_VERIFY(!window.fitModel().busy());
     }
     dialogs.answer(Dialogs::Ok);
     window.findChild<QAction*>("mnuExportAstrometry")->trigger();

@@ -6,6 +6,7 @@
 #include "app/plotwindow.h"
 #include "astro/astro.h"
 #include "document/eventdocument.h"
+#include "document/fitmodel.h"
 #include "support/testsupport.h"
 
 #include <QAction>
@@ -47,6 +48,7 @@ struct Shown {
     EventDocument document;
     std::unique_ptr<PlotWindow> window;
     FitPanel* panel = nullptr;
+    FitModel* model = nullptr;
 
     explicit Shown(const QString& path) {
         QString error;
@@ -57,7 +59,8 @@ struct Shown {
         window->open();
         activate();
         panel = window->findChild<FitPanel*>("fitPanel");
-        panel->fit(false);
+        model = &window->fitModel();
+        model->fit(false);
         settle();
     }
     void activate() {
@@ -66,7 +69,7 @@ struct Shown {
     }
     // Turns of the event loop until the panel shows the observations as they are, and some more.
     void settle() {
-        QTRY_VERIFY(!panel->busy());
+        QTRY_VERIFY(!model->busy());
         for (int i = 0; i < 5; ++i)
             QCoreApplication::processEvents();
     }
@@ -158,27 +161,27 @@ void TestUpdates::fitFillsTheFiveBoxesAtOnce() {
 // observations while a fit runs drops its results, and only the fit of the change is shown.
 void TestUpdates::fitInTheBackground() {
     Shown s(path_);
-    const int points = s.panel->result().points;
+    const int points = s.model->result().points;
     auto* summary = s.window->findChild<QLabel*>("lblFitResult");
     QStringList shown;
     QList<int> fitted;
     connect(s.panel, &FitPanel::marksChanged, s.panel, [&] {
         shown << summary->text();
-        fitted << s.panel->result().points;
+        fitted << s.model->result().points;
     });
-    s.panel->fit(false);
+    s.model->fit(false);
     s.item(1)->setCheckState(Qt::Unchecked);
     s.settle();
     QCOMPARE(fitted, QList<int>{points - 2});
     QVERIFY2(shown[0].contains("intervals…"), qPrintable(shown[0]));
     QVERIFY2(!summary->text().contains("intervals…"), qPrintable(summary->text()));
-    QVERIFY(s.panel->result().profile[fit::SemiMajor].has_value());
+    QVERIFY(s.model->result().profile[fit::SemiMajor].has_value());
 }
 
 // The worker holds its own copy of the observations: the window may go while it runs.
 void TestUpdates::windowClosedDuringAFit() {
     Shown s(path_);
-    s.panel->fit(false);
+    s.model->fit(false);
     s.window.reset();
     QTest::qWait(300);
 }

@@ -4,6 +4,7 @@
 #include "app/plotwindow.h"
 #include "astro/astro.h"
 #include "document/eventdocument.h"
+#include "document/fitmodel.h"
 #include "support/testsupport.h"
 
 #include "../app/scripteddialogs.h"
@@ -76,8 +77,8 @@ void TestFitExport::windowExportIsTheReportOfTessarcReduce() {
     PlotWindow window(document, chooser, dialogs);
     document.reduce();
     window.findChild<QAction*>("mnuFitEllipse")->trigger();
-    QTRY_VERIFY(!window.findChild<FitPanel*>("fitPanel")->busy());
-    QVERIFY(window.findChild<FitPanel*>("fitPanel")->result().ok);
+    QTRY_VERIFY(!window.fitModel().busy());
+    QVERIFY(window.fitModel().result().ok);
 
     const QByteArray text = exported(window, dialogs, "window.txt");
     QVERIFY2(text.contains("\nEllipse fit (along-the-track residuals)\n"), text.constData());
@@ -110,7 +111,7 @@ void TestFitExport::fitOnlyWhileTheBoxesDrawIt() {
     QVERIFY(!exported(window, dialogs, "r.txt").contains("Ellipse fit"));
 
     window.findChild<QAction*>("mnuFitEllipse")->trigger();
-    QTRY_VERIFY(!window.findChild<FitPanel*>("fitPanel")->busy());
+    QTRY_VERIFY(!window.fitModel().busy());
     QVERIFY(fitOf().isObject());
     const QString major = document::EllipseText(document.ellipseTexts(), document::EllipseBox::Major);
     document.setEllipseText(document::EllipseBox::Major, major.contains(u'.') ? major + "0" : major + ".0");

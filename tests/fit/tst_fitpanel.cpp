@@ -5,6 +5,7 @@
 #include "astro/astro.h"
 #include "document/documentcommands.h"
 #include "document/eventdocument.h"
+#include "document/fitmodel.h"
 #include "fit/chords.h"
 #include "fit/envelope.h"
 #include "fit/geometry.h"
@@ -66,18 +67,19 @@ void TestFitPanel::fitFillsTheBoxesAsOneChange() {
     PlotWindow window(document, chooser, dialogs);
     document.reduce();
     auto* panel = window.findChild<FitPanel*>("fitPanel");
+    FitModel& model = window.fitModel();
     QVERIFY(panel);
     const document::EllipseTexts before = document.ellipseTexts();
     const int commands = document.undoStack()->count();
     QAction* fitEllipse = window.findChild<QAction*>("mnuFitEllipse");
     QCOMPARE(fitEllipse->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F));
     fitEllipse->trigger();
-    QTRY_VERIFY(!panel->busy());
-    QVERIFY2(panel->result().ok, qPrintable(panel->result().message));
+    QTRY_VERIFY(!model.busy());
+    QVERIFY2(model.result().ok, qPrintable(model.result().message));
 
     // The boxes hold the fit in the plot's terms, and the drawn ellipse is theirs.
     const fit::Boxes b =
-        fit::BoxValues(panel->result().ellipse, document.centre().CentreX, document.centre().CentreY);
+        fit::BoxValues(model.result().ellipse, document.centre().CentreX, document.centre().CentreY);
     const document::EllipseTexts& now = document.ellipseTexts();
     QCOMPARE(document::EllipseText(now, document::EllipseBox::Major).toFloat(), float(b.Major));
     QCOMPARE(document::EllipseText(now, document::EllipseBox::PA).toFloat(), float(b.Orientation));
@@ -90,7 +92,7 @@ void TestFitPanel::fitFillsTheBoxesAsOneChange() {
 
     // The ends used, then greyed the two of the record marked fit=no, against the same ellipse.
     auto* table = window.findChild<QTableWidget*>("tblResiduals");
-    const int points = panel->result().points;
+    const int points = model.result().points;
     QCOMPARE(table->rowCount(), points + 2);
     QCOMPARE(panel->residualsText().count("\r\n"), points + 3);
     const int unused = document.lineCount() - 2;
@@ -103,12 +105,12 @@ void TestFitPanel::fitFillsTheBoxesAsOneChange() {
     const fit::Input ends = fit::InputFrom(document.reduction(), left, {});
     QCOMPARE(ends.ends.size(), size_t(2));
     const fit::Residual r =
-        fit::ResidualOf(panel->result().ellipse, ends.ends[1], fit::ResidualMode::Track, 0);
+        fit::ResidualOf(model.result().ellipse, ends.ends[1], fit::ResidualMode::Track, 0);
     QCOMPARE(table->item(points + 1, 3)->text(), QString::number(r.km, 'f', 3));
     QVERIFY(std::fabs(r.km) > 10); // the times that would ruin the fit
     // The tooltip's residual is the panel's.
-    QCOMPARE(panel->residualOf(unused, false)->km, r.km);
-    QCOMPARE(panel->residualOf(0, true)->km, panel->result().residuals[0].km);
+    QCOMPARE(model.residualOf(unused, false)->km, r.km);
+    QCOMPARE(model.residualOf(0, true)->km, model.result().residuals[0].km);
 
     document.undoStack()->undo();
     QCOMPARE(document.ellipseTexts(), before);
@@ -122,18 +124,18 @@ void TestFitPanel::refitsOnceWhenTheObservationsChange() {
     QVERIFY(document.open(path_, &error));
     PlotWindow window(document, chooser, dialogs);
     document.reduce();
-    auto* panel = window.findChild<FitPanel*>("fitPanel");
-    panel->fit(false);
-    QTRY_VERIFY(!panel->busy());
-    const int points = panel->result().points;
+    FitModel& model = window.fitModel();
+    model.fit(false);
+    QTRY_VERIFY(!model.busy());
+    const int points = model.result().points;
     // Two reductions in one turn of the loop: one refit, after it.
     document.deleteLine(1);
     document.reduce();
     document.reduce();
-    QCOMPARE(panel->result().points, points);
+    QCOMPARE(model.result().points, points);
     const int commands = document.undoStack()->count();
-    QTRY_VERIFY(!panel->busy());
-    QCOMPARE(panel->result().points, points - 2);
+    QTRY_VERIFY(!model.busy());
+    QCOMPARE(model.result().points, points - 2);
     QCOMPARE(document.undoStack()->count(), commands + 1);
 }
 
@@ -147,10 +149,10 @@ void TestFitPanel::clockCorrectionsApplied() {
     QVERIFY(document.open(path_, &error));
     PlotWindow window(document, chooser, dialogs);
     document.reduce();
-    auto* panel = window.findChild<FitPanel*>("fitPanel");
-    panel->fit(false);
-    QTRY_VERIFY(!panel->busy());
-    QCOMPARE(panel->result().clocks.size(), size_t(1));
+    FitModel& model = window.fitModel();
+    model.fit(false);
+    QTRY_VERIFY(!model.busy());
+    QCOMPARE(model.result().clocks.size(), size_t(1));
     const int last = document.lineCount() - 1;
     const QString before = document.lines()[last];
     const int commands = document.undoStack()->count();
@@ -170,8 +172,8 @@ void TestFitPanel::clockCorrectionsApplied() {
     QCOMPARE(document.lines()[last], before);
     // A fit of observations changed since is made again before it is applied: a stale fit of
     // the clock as it stood would add its correction to the one already written.
-    panel->fit(false);
-    QTRY_VERIFY(!panel->busy());
+    model.fit(false);
+    QTRY_VERIFY(!model.busy());
     document.replaceLine(last, applied.left(applied.indexOf(u'|')) + "|offset=-3 clock=free");
     window.findChild<QAction*>("mnuApplyClocks")->trigger();
     const obsfile::RecordDetails again = obsfile::ParseRecordDetails(document.lines()[last]);
@@ -201,10 +203,10 @@ void TestFitPanel::tickingAnObserverOffLeavesItOutOfTheFit() {
     PlotWindow window(document, chooser, dialogs);
     document.reduce();
     auto* list = window.findChild<QListWidget*>("lstObservers");
-    auto* panel = window.findChild<FitPanel*>("fitPanel");
-    panel->fit(false);
-    QTRY_VERIFY(!panel->busy());
-    const int points = panel->result().points;
+    FitModel& model = window.fitModel();
+    model.fit(false);
+    QTRY_VERIFY(!model.busy());
+    const int points = model.result().points;
     const int row = document.lineCount() - 1;
     QListWidgetItem* item = ObserverItem(list, row);
     QVERIFY(item);
@@ -221,16 +223,16 @@ void TestFitPanel::tickingAnObserverOffLeavesItOutOfTheFit() {
     QCOMPARE(document.lines()[row].left(60), before[row].left(60));
     for (int k = 0; k < row; ++k)
         QCOMPARE(document.lines()[k], before[k]);
-    QTRY_VERIFY(!panel->busy());
-    QCOMPARE(panel->result().points, points - 2);
+    QTRY_VERIFY(!model.busy());
+    QCOMPARE(model.result().points, points - 2);
     QCOMPARE(ObserverItem(list, row)->checkState(), Qt::Unchecked); // the rebuilt list
     QVERIFY(list->currentItem());
     QCOMPARE(list->currentItem()->data(ObserverRowRole).toInt(), row); // still the ticked record
 
     ObserverItem(list, row)->setCheckState(Qt::Checked);
     QCOMPARE(document.lines(), before);
-    QTRY_VERIFY(!panel->busy());
-    QCOMPARE(panel->result().points, points);
+    QTRY_VERIFY(!model.busy());
+    QCOMPARE(model.result().points, points);
     QCOMPARE(ObserverItem(list, row)->checkState(), Qt::Checked);
 }
 
@@ -283,11 +285,11 @@ void TestFitPanel::limbAllowanceFromThePanel() {
     QVERIFY(document.open(path_, &error));
     PlotWindow window(document, chooser, dialogs);
     document.reduce();
-    auto* panel = window.findChild<FitPanel*>("fitPanel");
+    FitModel& model = window.fitModel();
     // Radial residuals take the allowance as it stands (along the track it grows with the slant).
     window.findChild<QAction*>("mnuResidualsRadial")->trigger();
-    panel->fit(false);
-    QTRY_VERIFY(!panel->busy());
+    model.fit(false);
+    QTRY_VERIFY(!model.busy());
     auto* table = window.findChild<QTableWidget*>("tblResiduals");
     auto* limb = window.findChild<QLineEdit*>("txtLimb");
     auto* note = window.findChild<QLabel*>("lblFitNote");
@@ -307,13 +309,13 @@ void TestFitPanel::limbAllowanceFromThePanel() {
     QCOMPARE(document.data().headerLine(), header + "|limb=2");
     QCOMPARE(document.undoStack()->undoText(), "Set limb allowance");
     QCOMPARE(note->text(), "");
-    QTRY_VERIFY(!panel->busy());
+    QTRY_VERIFY(!model.busy());
     QCOMPARE(SigmaColumn(table), QStringList{"2.000"});
 
     Enter(limb, "");
     QCOMPARE(document.data().headerLine(), header);
     QCOMPARE(document.undoStack()->undoText(), "Clear limb allowance");
-    QTRY_VERIFY(!panel->busy());
+    QTRY_VERIFY(!model.busy());
     QCOMPARE(SigmaColumn(table), QStringList{"1.000"});
 
     // Equal weights give the same ellipse: the refits leave no step of their own to undo.
@@ -338,10 +340,10 @@ void TestFitPanel::clockFreedFromThePanel() {
     document.replaceLine(late, fixedLine);
     PlotWindow window(document, chooser, dialogs);
     document.reduce();
-    auto* panel = window.findChild<FitPanel*>("fitPanel");
-    panel->fit(false);
-    QTRY_VERIFY(!panel->busy());
-    QVERIFY(panel->result().clocks.empty());
+    FitModel& model = window.fitModel();
+    model.fit(false);
+    QTRY_VERIFY(!model.busy());
+    QVERIFY(model.result().clocks.empty());
     auto* clock = window.findChild<QComboBox*>("cboClock");
     auto* note = window.findChild<QLabel*>("lblFitNote");
     QVERIFY(!clock->isEnabled()); // no record selected
@@ -356,15 +358,15 @@ void TestFitPanel::clockFreedFromThePanel() {
     QCOMPARE(document.undoStack()->count(), commands + 1);
     QCOMPARE(document.undoStack()->undoText(), "Free the clock of record " + RecordNumberOf(fixedLine));
     document.reduce();
-    QTRY_VERIFY(!panel->busy());
+    QTRY_VERIFY(!model.busy());
     // The rebuilt list keeps the record selected, so the editor still shows its clock.
     QVERIFY(list->currentItem());
     QCOMPARE(list->currentItem()->data(ObserverRowRole).toInt(), late);
     QCOMPARE(clock->currentText(), "free");
-    QCOMPARE(panel->result().clocks.size(), size_t(1));
-    QCOMPARE(panel->result().clocks[0].row, late);
-    QVERIFY2(std::fabs(panel->result().clocks[0].offset + 3) < 0.05,
-             qPrintable(QString::number(panel->result().clocks[0].offset)));
+    QCOMPARE(model.result().clocks.size(), size_t(1));
+    QCOMPARE(model.result().clocks[0].row, late);
+    QVERIFY2(std::fabs(model.result().clocks[0].offset + 3) < 0.05,
+             qPrintable(QString::number(model.result().clocks[0].offset)));
     // The panel reports the solved offset with its 1σ.
     const QString summary = window.findChild<QLabel*>("lblFitResult")->text();
     const QRegularExpression solved(": clock correction -(2\\.9[5-9]|3\\.0[0-4])\\d ± 0\\.\\d+ s");
@@ -400,9 +402,10 @@ void TestFitPanel::marksDrawnWhileTheFitStands() {
     window.reduceAndDraw();
     window.findChild<QAction*>("mnuFitView")->trigger(); // the chords, not the record left out
     auto* panel = window.findChild<FitPanel*>("fitPanel");
-    panel->fit(false);
-    QTRY_VERIFY(!panel->busy());
-    const fit::Result& r = panel->result();
+    FitModel& model = window.fitModel();
+    model.fit(false);
+    QTRY_VERIFY(!model.busy());
+    const fit::Result& r = model.result();
     QVERIFY2(r.ok, qPrintable(r.message));
     QCOMPARE(r.misses.size(), size_t(1));
     QVERIFY(!r.misses[0].constraintNotMet);
@@ -460,10 +463,10 @@ void TestFitPanel::anotherFileOpensWithoutTheFit() {
     QVERIFY2(document.open(path_, &error), qPrintable(error));
     PlotWindow window(document, chooser, dialogs);
     document.reduce();
-    auto* panel = window.findChild<FitPanel*>("fitPanel");
+    FitModel& model = window.fitModel();
     window.findChild<QAction*>("mnuFitEllipse")->trigger();
-    QTRY_VERIFY(!panel->busy());
-    QVERIFY(panel->result().ok);
+    QTRY_VERIFY(!model.busy());
+    QVERIFY(model.result().ok);
 
     const QString other = temp_.path() + "/other.OBS";
     QVERIFY(QFile::copy(path_, other));
@@ -478,11 +481,11 @@ void TestFitPanel::anotherFileOpensWithoutTheFit() {
         }
         document.reduce();
         QCoreApplication::processEvents(); // a queued refit would start here
-        QTRY_VERIFY(!panel->busy());
+        QTRY_VERIFY(!model.busy());
         QVERIFY(!document.isModified());
         QCOMPARE(document.data().headerLine(), fresh.data().headerLine());
         QCOMPARE(document.ellipseTexts(), fresh.ellipseTexts());
-        QVERIFY(!panel->result().ok);
+        QVERIFY(!model.result().ok);
     }
 }
 
@@ -495,16 +498,16 @@ void TestFitPanel::summaryUnitsFollowTheirNumbers() {
     QVERIFY2(document.open(path_, &error), qPrintable(error));
     PlotWindow window(document, chooser, dialogs);
     document.reduce();
-    auto* panel = window.findChild<FitPanel*>("fitPanel");
+    FitModel& model = window.fitModel();
     auto* summary = window.findChild<QLabel*>("lblFitResult");
-    panel->fit(false);
-    QTRY_VERIFY(!panel->busy());
+    model.fit(false);
+    QTRY_VERIFY(!model.busy());
     const QRegularExpression ellipse("Major axis [0-9.]+ ± [0-9.]+ km.*, minor axis [0-9.]+ ± [0-9.]+ km");
     QVERIFY2(summary->text().contains(ellipse), qPrintable(summary->text()));
     QVERIFY2(summary->text().contains(QRegularExpression("PA [0-9.]+ ± [0-9.]+°")),
              qPrintable(summary->text()));
-    panel->fit(true);
-    QTRY_VERIFY(!panel->busy());
+    model.fit(true);
+    QTRY_VERIFY(!model.busy());
     QVERIFY2(summary->text().contains(
                  QRegularExpression("PA not applicable$", QRegularExpression::MultilineOption)),
              qPrintable(summary->text()));
