@@ -39,3 +39,18 @@ QString DetailProblemsMessage(const std::vector<obsfile::FileDetailProblem>& pro
         text += crlf + QStringLiteral("... and %1 more.").arg(problems.size() - size_t(std::max(shown, 0)));
     return text;
 }
+
+QString MissingCurvesMessage(const std::vector<document::MissingCurve>& missing, int shown) {
+    if (missing.empty())
+        return {};
+    const size_t n = std::min(missing.size(), size_t(std::max(shown, 0)));
+    std::vector<document::MissingCurve> told(missing.begin(), missing.begin() + qsizetype(n));
+    for (document::MissingCurve& m : told) {
+        m.typed = MessageText(m.typed);
+        m.path = MessageText(m.path);
+    }
+    QString text = document::MissingCurveTexts(told).join(QStringLiteral("\r\n"));
+    if (missing.size() > n)
+        text += QStringLiteral("\r\n... and %1 more.").arg(missing.size() - n);
+    return text;
+}

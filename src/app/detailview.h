@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/recordcurve.h"
 #include "obsfile/details.h"
 #include "plot/plot.h"
 
@@ -23,3 +24,7 @@ QList<QAction*> DetailViewActions(QObject* parent, plot::ViewState& view, std::f
 /// The one message Open shows for the detail problems of a file, each on its own line; after the
 /// first `shown` lines the rest are counted. Empty when there is none.
 QString DetailProblemsMessage(const std::vector<obsfile::FileDetailProblem>& problems, int shown = 20);
+
+/// The message Open shows for the records whose light curve cannot be read, one line each, the
+/// rest counted after `shown`. Empty when there is none.
+QString MissingCurvesMessage(const std::vector<document::MissingCurve>& missing, int shown = 20);

@@ -165,6 +165,9 @@ void RecordWindow::openPath(const QString& path) {
     if (const QString problems = DetailProblemsMessage(document_.data().detailProblems());
         !problems.isEmpty())
         ask(Dialogs::Icon::Exclamation, problems, Dialogs::Ok, Dialogs::Ok);
+    if (const QString missing = MissingCurvesMessage(document::MissingCurves(document_.lines(), path));
+        !missing.isEmpty())
+        ask(Dialogs::Icon::Exclamation, missing, Dialogs::Ok, Dialogs::Ok);
 }
 
 // With no file named yet there is nowhere to write: Save then asks for a name.

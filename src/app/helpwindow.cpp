@@ -84,6 +84,14 @@ with only an observing interval a miss), the 1-sigma accuracy <b>&plusmn;D</b> a
 H:M:S), the <b>Exposure</b>, the <b>Datum</b> of the position, a <b>Clock correction</b> in seconds
 added to every time before the reduction, and <b>Use in fit</b>. A control left at its default
 writes nothing. Add and Replace refuse a value that does not read and name its box.</p>
+<p>A record may also name its light curve after column 60: <tt>lightcurve=PATH</tt> (from the
+folder of the observation file, <tt>/</tt> between folders, a blank as <tt>%20</tt>), with
+<tt>lccolumn=</tt> (the signal column), <tt>lctime=start|mid|end</tt> (what the time stamps mark),
+<tt>lcdelay=</tt> (a camera delay in seconds) and <tt>lcraw=yes</tt> (a raw signal over its
+background). <tt>detectable=</tt> is the shortest event in seconds the record could have missed; a
+miss with it counts its track inside the ellipse beyond detectable &times; speed in place of the
+exposure. Save As into another folder rewrites relative light-curve paths so that they name the
+same files; Open warns of a light curve it cannot read and keeps the record as it is.</p>
 
 <h3>The file</h3>
 <p><b>File, New</b> (Ctrl+N) starts an empty event; <b>Open</b> (Ctrl+O) reads an observation

@@ -62,6 +62,23 @@ void RecordKeyMember(JsonWriter& w, obsfile::RecordKey key, const obsfile::Recor
         else if (d.clock)
             Number(w, key, d.clock->sigma);
         return;
+    case RecordKey::LightCurve:
+    case RecordKey::LcColumn:
+        if (const QString& t = key == RecordKey::LightCurve ? d.lightCurve : d.lcColumn; !t.isEmpty())
+            Text(w, key, t);
+        return;
+    case RecordKey::LcTime:
+        if (d.lcTime)
+            Text(w, key, obsfile::CurveStampText(*d.lcTime));
+        return;
+    case RecordKey::LcDelay:
+        return Number(w, key, d.lcDelay);
+    case RecordKey::LcRaw:
+        if (d.lcRaw)
+            Text(w, key, QStringLiteral("yes"));
+        return;
+    case RecordKey::Detectable:
+        return Number(w, key, d.detectable);
     }
 }
 

@@ -83,7 +83,8 @@ std::vector<Option> ImportOptions(ImportSettings& s) {
         {"--import-table", "FILE.csv",
          "Add the records of a CSV table (header row: no, name, longitude,\n"
          "latitude, altitude, D, R, sigmaD, sigmaR, result, start, end, exposure,\n"
-         "datum, offset, fit, clock, other) as --import adds reports. May be repeated.",
+         "datum, offset, fit, clock, lightcurve, lccolumn, lctime, lcdelay, lcraw,\n"
+         "detectable, other) as --import adds reports. May be repeated.",
          [&s](const QString& v) {
              s.tables << v;
              return std::optional<QString>();

@@ -4,6 +4,7 @@
 
 #include "astro/astro.h"
 #include "document/eventdata.h"
+#include "document/recordcurve.h"
 #include "obsfile/details.h"
 #include "reduce/problemtexts.h"
 
@@ -30,6 +31,7 @@ QStringList Warnings(const ReducedEvent& e) {
                                          QString::fromStdString(astro::DataRoot), fit::Implausible);
     for (const obsfile::FileDetailProblem& problem : obsfile::DetailProblems(e.file))
         w << obsfile::DetailProblemText(problem);
+    w << document::MissingCurveTexts(document::MissingCurves(e.file.lines, e.path));
     return w;
 }
 

@@ -2,6 +2,7 @@
 
 #include "document/documentcommands.h"
 #include "document/linelistmodel.h"
+#include "document/recordcurve.h"
 
 #include "obsfile/fields.h"
 
@@ -79,9 +80,26 @@ bool EventDocument::saveAs(const QString& path, QString* error) {
 
 common::SaveResult EventDocument::saveChecked(const QString& path, bool overwriteChanged) {
     const QString before = data_.filePath();
+    // Relative light-curve paths are rewritten for the new folder first, as an edit of its own:
+    // the file written and the lines kept then agree, and a save that fails takes it back.
+    const QStringList unmoved = lines(), rebased = obsfile::RebasedCurveLines(unmoved, before, path);
+    QUndoCommand* rebasing = nullptr;
+    if (rebased != unmoved) {
+        rebasing = DocumentEdits::setLines(this, unmoved, rebased,
+                                           QStringLiteral("Light-curve paths for the new folder"));
+        undo_->push(rebasing);
+    }
     const common::SaveResult result = data_.saveChecked(path, overwriteChanged);
-    if (!result.saved())
+    if (!result.saved()) {
+        if (rebasing) {
+            // Undo drops an obsolete command from the stack without undoing it: the lines go
+            // back by hand.
+            rebasing->setObsolete(true);
+            undo_->undo();
+            applyLines(unmoved);
+        }
         return result;
+    }
     undo_->setClean();
     if (path != before) {
         emit fileChanged();

@@ -55,7 +55,9 @@ public:
     bool saveAs(const QString& path, QString* error);
     /// saveAs with the whole result (EventData::saveChecked): another program's save of the
     /// document's own file since it was opened or saved holds the save back unless
-    /// `overwriteChanged`.
+    /// `overwriteChanged`. Into another folder, relative lightcurve= paths are first rewritten
+    /// to name the same files from there (obsfile::RebasedCurveLines), one undoable command;
+    /// a save that fails takes it back.
     common::SaveResult saveChecked(const QString& path, bool overwriteChanged = false);
 
     // Edits, each one undoable command. A text edit that changes nothing pushes nothing.

@@ -38,7 +38,8 @@ void AddEnds(const reduce::Reduction& r, qsizetype k, const obsfile::RecordDetai
 void AddMiss(const reduce::Track& t, qsizetype k, const obsfile::RecordDetails& d, Input& in) {
     Miss m;
     m.row = int(k);
-    m.exposure = d.exposure;
+    // The shortest event the record's light curve could have missed stands for its exposure.
+    m.exposure = d.detectable ? d.detectable : d.exposure;
     double length = 0.0;
     for (size_t i = 0; i < t.X.size() && i < t.Y.size(); ++i) {
         m.track.push_back({t.X[i], t.Y[i]});

@@ -28,7 +28,8 @@ struct Selection {
 ///   with the velocity of its star path (EndVelocity: the minute from column 2 to 0, or 1 to 3)
 ///   as the direction and speed of its track, and its sigmaD or sigmaR;
 /// - the track of every negative record with an observing interval, not marked fit=no, with its
-///   exposure and its mean speed along the track;
+///   detectable= (the shortest event its light curve could have missed), else its exposure, and
+///   its mean speed along the track;
 /// - the clock= of every record whose ends are used;
 /// - `selection.sigmaLimb` and `options` as given.
 /// Unsure records and records with neither ends nor a track take no part, nor does a record

@@ -43,7 +43,7 @@ struct Point {
 struct Miss {
     int row = 0;
     std::vector<Point> track;       ///< in time order; at least one point
-    std::optional<double> exposure; ///< s
+    std::optional<double> exposure; ///< s: the record's detectable=, else its exposure=
     double speed = 0.0;             ///< km/s along the track
 };
 

@@ -8,8 +8,9 @@
 
 // Tables of records as comma-separated values: a header row naming the columns, then one row per
 // record. Columns: no, name, longitude, latitude, altitude, D, R (the record's columns), sigmaD,
-// sigmaR, result, start, end, exposure, datum, offset, fit, clock (the details of those keys)
-// and other (the remaining detail items, verbatim, separated by blanks).
+// sigmaR, result, start, end, exposure, datum, offset, fit, clock, lightcurve, lccolumn,
+// lctime, lcdelay, lcraw, detectable (the details of those keys, as written) and other (the remaining detail
+// items, verbatim, separated by blanks).
 namespace import {
 
 /// The column names, in the order a table is written.

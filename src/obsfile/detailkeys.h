@@ -11,7 +11,24 @@
 namespace obsfile {
 
 /// The record keys, in the order in which keys new to a line are appended.
-enum class RecordKey { Result, SigmaD, SigmaR, Start, End, Exposure, Datum, Offset, Fit, Clock };
+enum class RecordKey {
+    Result,
+    SigmaD,
+    SigmaR,
+    Start,
+    End,
+    Exposure,
+    Datum,
+    Offset,
+    Fit,
+    Clock,
+    LightCurve,
+    LcColumn,
+    LcTime,
+    LcDelay,
+    LcRaw,
+    Detectable
+};
 /// The header keys, likewise.
 enum class HeaderKey { Ellipse, Limb, Catalogue, StarSigma, StarEpoch, Predicted };
 
@@ -36,6 +53,14 @@ inline constexpr std::array RecordKeys{
     RecordKeyEntry{RecordKey::Offset, QLatin1StringView("offset"), 7, QLatin1StringView("-1.5")},
     RecordKeyEntry{RecordKey::Fit, QLatin1StringView("fit"), 8, QLatin1StringView("no")},
     RecordKeyEntry{RecordKey::Clock, QLatin1StringView("clock"), 9, QLatin1StringView("free")},
+    RecordKeyEntry{RecordKey::LightCurve, QLatin1StringView("lightcurve"), 10,
+                   QLatin1StringView("curves/Jane%20Doe.csv")},
+    RecordKeyEntry{RecordKey::LcColumn, QLatin1StringView("lccolumn"), 11,
+                   QLatin1StringView("signal-Target")},
+    RecordKeyEntry{RecordKey::LcTime, QLatin1StringView("lctime"), 12, QLatin1StringView("start")},
+    RecordKeyEntry{RecordKey::LcDelay, QLatin1StringView("lcdelay"), 13, QLatin1StringView("0.02")},
+    RecordKeyEntry{RecordKey::LcRaw, QLatin1StringView("lcraw"), 14, QLatin1StringView("yes")},
+    RecordKeyEntry{RecordKey::Detectable, QLatin1StringView("detectable"), 15, QLatin1StringView("0.12")},
 };
 inline constexpr int RecordKeyCount = int(RecordKeys.size());
 

@@ -106,6 +106,16 @@ std::optional<std::array<double, 5>> ellipseNumbers(QStringView text) {
     return numbers;
 }
 
+std::optional<CurveStamp> curveStamp(QStringView text) {
+    if (text == u"start")
+        return CurveStamp::Start;
+    if (text == u"mid")
+        return CurveStamp::Mid;
+    if (text == u"end")
+        return CurveStamp::End;
+    return std::nullopt;
+}
+
 // Reads the value of a record key into `d`; false when it does not read.
 bool applyRecordKey(int key, QStringView value, RecordDetails& d) {
     switch (RecordKey(key)) {
@@ -130,6 +140,21 @@ bool applyRecordKey(int key, QStringView value, RecordDetails& d) {
         return !d.useInFit;
     case RecordKey::Clock:
         return bool(d.clock = clockPrior(value));
+    case RecordKey::LightCurve:
+        d.lightCurve = DetailText(value);
+        return !d.lightCurve.isEmpty();
+    case RecordKey::LcColumn:
+        d.lcColumn = DetailText(value);
+        return !d.lcColumn.isEmpty();
+    case RecordKey::LcTime:
+        return bool(d.lcTime = curveStamp(value));
+    case RecordKey::LcDelay:
+        return bool(d.lcDelay = StrictNumber(value));
+    case RecordKey::LcRaw:
+        d.lcRaw = value == u"yes";
+        return d.lcRaw;
+    case RecordKey::Detectable:
+        return bool(d.detectable = positiveNumber(value));
     }
     return false;
 }
@@ -322,6 +347,35 @@ std::optional<double> StrictNumber(QStringView text) {
     if (r.ec != std::errc() || r.ptr != ascii.constData() + ascii.size() || !std::isfinite(value))
         return std::nullopt;
     return value;
+}
+
+QString DetailValueOf(QStringView text) {
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == u'%')
+            out += QStringLiteral("%25");
+        else if (c == u' ')
+            out += QStringLiteral("%20");
+        else
+            out += c;
+    }
+    return out;
+}
+
+QString DetailText(QStringView value) {
+    QString out;
+    out.reserve(value.size());
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const QStringView next = value.sliced(i, std::min<qsizetype>(3, value.size() - i));
+        if (next.compare(u"%20") == 0 || next.compare(u"%25") == 0) {
+            out += next[2] == u'0' ? u' ' : u'%';
+            i += 2;
+        } else {
+            out += value[i];
+        }
+    }
+    return out;
 }
 
 QString LastValue(const std::vector<DetailItem>& items, QStringView key) {

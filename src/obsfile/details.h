@@ -84,20 +84,31 @@ struct ClockPrior {
     bool operator==(const ClockPrior&) const = default;
 };
 
+/// What moment of its exposure a light curve's time stamps mark (lctime=).
+enum class CurveStamp { Start, Mid, End };
+
 /// The details of one record line. Keys whose value does not read are absent here (and listed in
 /// `problems`); for a key given twice the last occurrence holds.
 struct RecordDetails {
     TailKind tail = TailKind::None;
-    std::optional<Result> result;                     ///< result=positive|negative|unsure
-    std::optional<double> sigmaD;                     ///< 1-sigma of the disappearance, s, above 0
-    std::optional<double> sigmaR;                     ///< 1-sigma of the reappearance, s, above 0
-    std::optional<TimeOfDay> start;                   ///< start of observing, UT of the event date
-    std::optional<TimeOfDay> end;                     ///< end of observing; earlier than start: the next day
-    std::optional<double> exposure;                   ///< exposure (integration) time, s, above 0
-    std::optional<int> datum;                         ///< geodetic datum 0-20 (0: WGS84)
-    std::optional<double> offset;                     ///< clock correction added to every time, s
-    bool useInFit = true;                             ///< false for fit=no
-    std::optional<ClockPrior> clock;                  ///< clock=free or clock=S (S above 0)
+    std::optional<Result> result;    ///< result=positive|negative|unsure
+    std::optional<double> sigmaD;    ///< 1-sigma of the disappearance, s, above 0
+    std::optional<double> sigmaR;    ///< 1-sigma of the reappearance, s, above 0
+    std::optional<TimeOfDay> start;  ///< start of observing, UT of the event date
+    std::optional<TimeOfDay> end;    ///< end of observing; earlier than start: the next day
+    std::optional<double> exposure;  ///< exposure (integration) time, s, above 0
+    std::optional<int> datum;        ///< geodetic datum 0-20 (0: WGS84)
+    std::optional<double> offset;    ///< clock correction added to every time, s
+    bool useInFit = true;            ///< false for fit=no
+    std::optional<ClockPrior> clock; ///< clock=free or clock=S (S above 0)
+    /// lightcurve=PATH: the record's light curve, relative to the observation file's folder (or
+    /// absolute), '/' between folders; DetailText decoded. Empty when absent.
+    QString lightCurve;
+    QString lcColumn;                 ///< lccolumn=NAME: its signal column, decoded; empty: the default
+    std::optional<CurveStamp> lcTime; ///< lctime=start|mid|end
+    std::optional<double> lcDelay;    ///< lcdelay=S: camera delay taken off its times, s
+    bool lcRaw = false;               ///< lcraw=yes: its signal is a raw sum over the background
+    std::optional<double> detectable; ///< detectable=S: the shortest event it could have missed, s, above 0
     std::vector<std::pair<QString, QString>> unknown; ///< other keys and their last values, in
                                                       ///< the order of their first occurrence
     std::vector<DetailProblem> problems;
@@ -145,7 +156,8 @@ HeaderDetails ParseHeaderDetails(QStringView headerLine);
 /// Whether `value` reads as a value of the record key (or header key) named `key` by the strict
 /// rule: the whole value, an optional sign, digits with an optional period and decimals, no
 /// exponent and no blank; sigmaD, sigmaR, exposure and a clock prior above 0; datum a whole
-/// number 0-20; H:M:S with H 0-23, M and S below 60; the words exactly as listed, in lower case.
+/// number 0-20; H:M:S with H 0-23, M and S below 60; the words exactly as listed, in lower case;
+/// detectable above 0; lightcurve and lccolumn any text.
 /// A key that is not known reads with any value.
 bool DetailValueReads(QStringView key, QStringView value);
 
@@ -157,6 +169,13 @@ QString LastValue(const std::vector<DetailItem>& items, QStringView key);
 /// not read included), by RecordKey: what the controls show. Empty where the key is absent. Only
 /// these values are copied out of the line, however long its tail.
 std::array<QString, RecordKeyCount> LastRecordValues(QStringView line);
+
+/// A text value (a path, a column name) as a detail holds it: every '%' written "%25" and every
+/// blank "%20", so that the value is one item; DetailText reads it back. Empty stays empty.
+QString DetailValueOf(QStringView text);
+/// The text of a value written by DetailValueOf: "%20" a blank, "%25" a '%', any other '%'
+/// kept as it stands.
+QString DetailText(QStringView value);
 
 /// H:M:S by the strict rule above (H 0-23, M and S below 60); nothing when it does not read.
 std::optional<TimeOfDay> StrictTimeOfDay(QStringView text);
@@ -223,6 +242,9 @@ QString TimeText(int hours, int minutes, double seconds);
 
 /// "positive", "negative" or "unsure".
 QString ResultText(Result result);
+
+/// "start", "mid" or "end".
+QString CurveStampText(CurveStamp stamp);
 
 // ---- The header's ellipse ---------------------------------------------------------------------
 

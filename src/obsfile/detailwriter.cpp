@@ -152,6 +152,18 @@ QString ResultText(Result result) {
     return {};
 }
 
+QString CurveStampText(CurveStamp stamp) {
+    switch (stamp) {
+    case CurveStamp::Start:
+        return QStringLiteral("start");
+    case CurveStamp::Mid:
+        return QStringLiteral("mid");
+    case CurveStamp::End:
+        return QStringLiteral("end");
+    }
+    return {};
+}
+
 EllipseBoxTexts EllipseBoxesOf(const HeaderDetails& header) {
     if (!header.ellipse)
         return {QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("150"), QStringLiteral("120"),

@@ -34,6 +34,10 @@ void TestDocumentDetails::openAndSaveGiveTheSameBytes_data() {
     QTest::newRow("every key") << header + "\r\n" + record +
                                       "|result=negative sigmaD=0.2 sigmaR=0.25 start=21:14:00 end=21:16:30.5 "
                                       "exposure=0.04 datum=3 offset=-14 fit=no clock=free\r\n";
+    QTest::newRow("light-curve keys")
+        << header + "\r\n" + record +
+               "|lightcurve=curves/Anna%20Berg.csv lccolumn=signal-T1 lctime=start "
+               "lcdelay=0.02 lcraw=yes detectable=0.12 result=negative\r\n";
     QTest::newRow("unknown keys, bad values, a duplicate")
         << header + "\r\n" + record + "|  note x=1 sigmaD=abc  result=maybe sigmaD=0.1 sigmaD=0.3 \r\n";
     QTest::newRow("header ellipse") << header + "|ellipse=10,-5,150.0,120,30 limb=0.5\r\n" + record + "\r\n";

@@ -17,6 +17,7 @@ private slots:
     void throughAnObsFile();
     void accuraciesReachTheirEnds_data();
     void accuraciesReachTheirEnds();
+    void detectableInPlaceOfTheExposure();
 };
 
 void TestChords::initTestCase() {
@@ -119,6 +120,39 @@ void TestChords::accuraciesReachTheirEnds() {
     QVERIFY2(std::fabs(m.threshold / threshold - 1) < 0.02, qPrintable(QString::number(m.threshold)));
     QVERIFY2(std::fabs(m.sigma - std::hypot(std::max(0.1, m.threshold / 2), limb)) < 1e-12,
              qPrintable(QString::number(m.sigma)));
+}
+
+// The northernmost chord made a miss: with detectable= its track binds the fit exactly as the
+// same miss with that exposure does, whatever exposure= the record also gives; an exposure long
+// enough to cover the whole chord lets the ellipse be.
+void TestChords::detectableInPlaceOfTheExposure() {
+    const obsevent::Synthetic event = obsevent::MakeEvent();
+    const int k = event.crossing - 1;
+    obsfile::ObservationRecord miss = obsfile::DecodeObservation(event.file.lines[k]);
+    miss.TdH = miss.TdM = miss.TdS = miss.TrH = miss.TrM = miss.TrS = QString();
+    const QString fixed = event.file.lines[k].left(3) + obsfile::EncodeObservation(miss);
+    auto fitWith = [&](const QString& tail) {
+        QStringList lines = event.file.lines;
+        lines[k] = fixed + "|start=11:58:00 end=12:03:00 " + tail;
+        return fit::Fit(fit::InputFrom(obsevent::ReduceLines(lines), {}, {}));
+    };
+    const fit::Result byExposure = fitWith("exposure=0.05");
+    const fit::Result byDetectable = fitWith("exposure=20 detectable=0.05");
+    const fit::Result unbound = fitWith("exposure=20");
+    QVERIFY2(byExposure.ok && byDetectable.ok && unbound.ok, qPrintable(byExposure.message));
+    const auto missOf = [k](const fit::Result& f) {
+        return *std::find_if(f.misses.begin(), f.misses.end(),
+                             [k](const fit::MissResult& m) { return m.row == k; });
+    };
+    const fit::Ellipse &a = byExposure.ellipse, &b = byDetectable.ellipse, &u = unbound.ellipse;
+    QVERIFY(a.x0 == b.x0 && a.y0 == b.y0 && a.a == b.a && a.b == b.b && a.P == b.P);
+    QVERIFY(missOf(byExposure).threshold == missOf(byDetectable).threshold);
+    QVERIFY(missOf(byExposure).violation == missOf(byDetectable).violation);
+    QVERIFY(missOf(byExposure).threshold < 1.0 && missOf(unbound).threshold > 100.0);
+    // The miss binds: the ellipse it allows is not the one a 20 s exposure lets stand.
+    QVERIFY2(
+        std::fabs(a.y0 - u.y0) + std::fabs(a.b - u.b) + std::fabs(a.a - u.a) > 0.05,
+        qPrintable(QString("%1 %2 %3 / %4 %5 %6").arg(a.y0).arg(a.a).arg(a.b).arg(u.y0).arg(u.a).arg(u.b)));
 }
 
 QTEST_GUILESS_MAIN(TestChords)

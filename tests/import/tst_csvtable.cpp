@@ -74,12 +74,12 @@ void TestCsvTable::exportedCells() {
     const QByteArray table = WriteTable({line(
         "  1", {"Rossi, Carla", "-0", "5", "12.3", "45", "30", "1.25", "", "20", "2", "30.05", "", "", ""},
         "|datum=3 sigmaD=0.1 sigmaD=0.2 x=1")});
-    QCOMPARE(
-        table,
-        QByteArray("\xEF\xBB\xBF"
-                   "no,name,longitude,latitude,altitude,D,R,sigmaD,sigmaR,result,start,end,exposure,"
-                   "datum,offset,fit,clock,other\r\n"
-                   "1,\"Rossi, Carla\",-0 5 12.3,45 30 1.25,,20:02:30.05,,0.2,,,,,,3,,,,sigmaD=0.1 x=1\r\n"));
+    QCOMPARE(table,
+             QByteArray("\xEF\xBB\xBF"
+                        "no,name,longitude,latitude,altitude,D,R,sigmaD,sigmaR,result,start,end,exposure,"
+                        "datum,offset,fit,clock,lightcurve,lccolumn,lctime,lcdelay,lcraw,detectable,other\r\n"
+                        "1,\"Rossi, Carla\",-0 5 12.3,45 30 1.25,,20:02:30.05,,0.2,,,,,,3,,,,,,,,,,"
+                        "sigmaD=0.1 x=1\r\n"));
 }
 
 // "sep=;" first: semicolons separate, decimal commas read; decimal degrees become d m s. A time
@@ -116,7 +116,8 @@ void TestCsvTable::problems_data() {
                                << QStringList{
                                       "1: the first row names none of the columns no, name, longitude, "
                                       "latitude, altitude, D, R, sigmaD, sigmaR, result, start, end, "
-                                      "exposure, datum, offset, fit, clock, other"};
+                                      "exposure, datum, offset, fit, clock, lightcurve, lccolumn, lctime, "
+                                      "lcdelay, lcraw, detectable, other"};
     // The row's line is the one it starts on, also after a quoted field across two lines.
     QTest::newRow("bad values by row")
         << QByteArray("name,latitude,D,sigmaD,datum,other\n"

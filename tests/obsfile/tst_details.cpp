@@ -49,6 +49,16 @@ QString describe(const RecordDetails& d) {
         out << "fit=no";
     if (d.clock)
         out << "clock=" + (d.clock->free ? QStringLiteral("free") : num(d.clock->sigma));
+    if (!d.lightCurve.isEmpty())
+        out << "lightcurve=[" + d.lightCurve + ']';
+    if (!d.lcColumn.isEmpty())
+        out << "lccolumn=[" + d.lcColumn + ']';
+    if (d.lcTime)
+        out << "lctime=" + CurveStampText(*d.lcTime);
+    number("lcdelay", d.lcDelay);
+    if (d.lcRaw)
+        out << "lcraw=yes";
+    number("detectable", d.detectable);
     for (const auto& [key, value] : d.unknown)
         out << "?" + key + '=' + value;
     for (const DetailProblem& p : d.problems) {
@@ -145,6 +155,18 @@ void TestDetails::recordTail_data() {
     QTest::newRow("duplicate: a last that does not read")
         << "|sigmaD=0.1 sigmaD=abc" << details << "twice:sigmaD bad:sigmaD=abc";
     QTest::newRow("duplicate fit: the last holds") << "|fit=no fit=yes" << details << "twice:fit bad:fit=yes";
+    // A path or column name holds its blanks as %20 and its percent signs as %25; any other '%'
+    // is the character itself.
+    QTest::newRow("light curve")
+        << "|lightcurve=../curves/Jane%20Doe%25%2x%.csv lccolumn=signal%20Target lctime=end lcdelay=-0.02 "
+           "lcraw=yes detectable=0.12"
+        << details
+        << "lightcurve=[../curves/Jane Doe%%2x%.csv] lccolumn=[signal Target] lctime=end lcdelay=-0.02 "
+           "lcraw=yes detectable=0.12";
+    QTest::newRow("light curve: bad values")
+        << "|lctime=middle lctime=Mid lcdelay=1e-2 lcraw=no detectable=0 detectable=-1 lightcurve=" << details
+        << "bad:lctime=middle twice:lctime bad:lctime=Mid bad:lcdelay=1e-2 bad:lcraw=no bad:detectable=0 "
+           "twice:detectable bad:detectable=-1 bad:lightcurve=";
 }
 
 void TestDetails::recordTail() {
@@ -408,6 +430,11 @@ void TestDetails::roundTrip_data() {
         << head +
                "|result=negative sigmaD=0.2 sigmaR=0.25 start=21:14:00 end=21:16:30.5 exposure=0.04 datum=3 "
                "offset=-14 fit=no clock=free";
+    QTest::newRow("light-curve keys")
+        << header76
+        << head +
+               "|result=negative lightcurve=../Jane%20Doe.csv lccolumn=signal-T1 lctime=start lcdelay=0.020 "
+               "lcraw=yes detectable=0.12";
     QTest::newRow("unknown keys and items") << header76 << head + "|observer=Berg note =x";
     QTest::newRow("bad values") << header76 << head + "|sigmaD=abc result=maybe datum=99";
     QTest::newRow("duplicated key") << header76 << head + "|sigmaD=0.1 sigmaD=0.3";

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "lightcurve/lightcurve.h"
+#include "obsfile/curvepaths.h"
+#include "obsfile/details.h"
+
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <optional>
+#include <vector>
+
+// A record's light curve as the file names it (lightcurve=, lccolumn=, lctime=, lcdelay=,
+// lcraw=) and as the light-curve reader takes it; the paths themselves: obsfile/curvepaths.h.
+namespace document {
+
+/// What the light-curve reader needs for one record.
+struct RecordCurve {
+    QString typed; ///< lightcurve= as written, blanks decoded ("curves/Jane Doe.csv")
+    QString path;  ///< the file it names: absolute and clean, '/' separators
+    /// lccolumn=, lcraw=, lctime= (mid when absent), lcdelay= (0) and the record's exposure=
+    /// (0, the frame spacing, when absent); no fps, start.
+    lightcurve::ReadOptions read;
+};
+
+/// The record's light curve, a relative path taken from the folder of `obsFile` (empty: the
+/// working folder); nothing when its details have no lightcurve= that reads.
+std::optional<RecordCurve> RecordCurveOf(const obsfile::RecordDetails& details, const QString& obsFile);
+/// The same for a list line.
+std::optional<RecordCurve> RecordCurveOf(QStringView line, const QString& obsFile);
+
+/// A record whose light curve is not a readable file.
+struct MissingCurve {
+    int line = 0;  ///< in the file: the header is line 1
+    QString typed; ///< lightcurve= as written, decoded
+    QString path;  ///< the file looked for
+    QString why;   ///< "no such file", "a folder", "not readable", ...
+};
+
+/// The records of `lines` whose light curve is not a regular file that can be read. Only the
+/// file system is asked: the curves are not parsed here.
+std::vector<MissingCurve> MissingCurves(const QStringList& lines, const QString& obsFile);
+
+/// One sentence for each: "Line 3: the light curve curves/a.csv (/data/ev/curves/a.csv) cannot
+/// be read (no such file); the record is kept as it is." Empty for none.
+QStringList MissingCurveTexts(const std::vector<MissingCurve>& missing);
+
+} // namespace document
