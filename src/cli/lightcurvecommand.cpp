@@ -57,6 +57,15 @@ std::vector<Option> LightCurveOptions(LightCurveSettings& s) {
              s.file = v;
              return std::nullopt;
          }},
+        {"--lightcurves", "",
+         "Fit the light curve of every record of FILE.OBS (its lightcurve=, lccolumn=,\n"
+         "lctime=, lcdelay=, lcraw=) and print, per record, the typed and the fitted\n"
+         "D and R and their difference in sigma of the fit. A curve that cannot be read\n"
+         "is told for its record; the others are fitted all the same (exit status 1).",
+         [&s](const QString&) {
+             s.records = true;
+             return std::optional<QString>();
+         }},
         {"--column", "NAME", "The light curve's signal column (default: the first named signal...).",
          [&r](const QString& v) {
              r.column = v;

@@ -19,6 +19,7 @@ namespace cli {
 struct LightCurveSettings {
     QString file; ///< --lightcurve; empty: not asked for
     lightcurve::ReadOptions read;
+    bool records = false; ///< --lightcurves: the light curve of every record of FILE.OBS
     bool wanted() const { return !file.isEmpty(); }
 };
 

@@ -4,6 +4,7 @@
 #include "cli/lightcurvecommand.h"
 #include "cli/options.h"
 #include "cli/plotoptions.h"
+#include "cli/recordcurves.h"
 #include "cli/reducedevent.h"
 #include "cli/report.h"
 #include "cli/safeoutput.h"
@@ -64,6 +65,12 @@ int Run(int argc, char* argv[]) {
         return Print(cli::HelpText(table).toUtf8());
     if (settings.version)
         return Print(QByteArray("tessarc-reduce ") + common::Version + '\n' + common::VersionNotice);
+    if (curves.records) {
+        if (const auto error = cli::CheckRecordCurves(settings, plots, curves))
+            return Fail(*error, Usage);
+        QCoreApplication app(argc, argv);
+        return cli::RunRecordCurves(settings);
+    }
     if (curves.wanted()) {
         if (const auto error = cli::CheckLightCurveSettings(settings, plots, curves))
             return Fail(*error, Usage);

@@ -1,10 +1,13 @@
 #include "document/recordcurve.h"
 
+#include "common/number.h"
 #include "common/platformfile.h"
+#include "obsfile/records.h"
 
 #include <QFileInfo>
 
 #include <cerrno>
+#include <cmath>
 
 namespace document {
 
@@ -53,6 +56,24 @@ std::optional<RecordCurve> RecordCurveOf(const obsfile::RecordDetails& d, const 
 
 std::optional<RecordCurve> RecordCurveOf(QStringView line, const QString& obsFile) {
     return RecordCurveOf(obsfile::ParseRecordDetails(line), obsFile);
+}
+
+TypedTimes TypedTimesOf(QStringView line) {
+    const obsfile::ObservationRecord r = obsfile::DecodeObservation(line);
+    const auto time = [](const QString& h, const QString& m, const QString& s) -> std::optional<double> {
+        if (h.trimmed().isEmpty() || m.trimmed().isEmpty() || s.trimmed().isEmpty())
+            return std::nullopt;
+        return common::LeadingNumber(h) * 3600 + common::LeadingNumber(m) * 60 + common::LeadingNumber(s);
+    };
+    return {time(r.TdH, r.TdM, r.TdS), time(r.TrH, r.TrM, r.TrS)};
+}
+
+std::optional<double> DifferenceInSigma(const std::optional<double>& typed, const lightcurve::Edge& fitted) {
+    if (!typed || !(fitted.sigma > 0.0))
+        return std::nullopt;
+    constexpr double Day = 86400.0;
+    const double d = *typed - fitted.time;
+    return (d - Day * std::round(d / Day)) / fitted.sigma;
 }
 
 std::vector<MissingCurve> MissingCurves(const QStringList& lines, const QString& obsFile) {

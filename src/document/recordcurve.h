@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lightcurve/eventfit.h"
 #include "lightcurve/lightcurve.h"
 #include "obsfile/curvepaths.h"
 #include "obsfile/details.h"
@@ -29,6 +30,19 @@ struct RecordCurve {
 std::optional<RecordCurve> RecordCurveOf(const obsfile::RecordDetails& details, const QString& obsFile);
 /// The same for a list line.
 std::optional<RecordCurve> RecordCurveOf(QStringView line, const QString& obsFile);
+
+/// The record's typed times as its fixed columns hold them, s after 0h UT (the clock correction
+/// offset= not added: a light curve's times are the observer's too). Nothing for a time whose
+/// three fields are not all filled.
+struct TypedTimes {
+    std::optional<double> D, R;
+};
+TypedTimes TypedTimesOf(QStringView line);
+
+/// (typed − fitted) / σ of the fitted edge, the difference taken to the nearest day's worth (a
+/// curve's times go past 24 h after midnight, a typed time starts again at 0). Nothing without
+/// a typed time or for a σ that is not above 0.
+std::optional<double> DifferenceInSigma(const std::optional<double>& typed, const lightcurve::Edge& fitted);
 
 /// A record whose light curve is not a readable file.
 struct MissingCurve {
