@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -61,8 +62,13 @@ QLabel* label(const QString& text, QWidget* buddy) {
 } // namespace
 
 DetailControls::DetailControls(QWidget* parent) : QWidget(parent) {
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
+    // Three rows (the accuracies; the interval and exposure; the datum, clock and fit): one row
+    // would make the window too wide to leave the plot window room beside it.
+    auto* rows = new QVBoxLayout(this);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(3);
+    auto* row = new QHBoxLayout;
+    rows->addLayout(row);
 
     result_ = new QComboBox;
     result_->setObjectName(QStringLiteral("cboResult"));
@@ -79,8 +85,14 @@ DetailControls::DetailControls(QWidget* parent) : QWidget(parent) {
         auto* b = new QLineEdit;
         b->setObjectName(QString::fromLatin1(s.name));
         b->setToolTip(QString::fromUtf8(s.toolTip));
-        b->setMinimumWidth(digit * (s.key == RecordKey::Start || s.key == RecordKey::End ? 10 : 6) + 12);
+        // Of a fixed width, so the rows ask for no more room than they use; a longer value scrolls.
+        b->setFixedWidth(digit * (s.key == RecordKey::Start || s.key == RecordKey::End ? 10 : 6) + 12);
         boxes_[i] = b;
+        if (s.key == RecordKey::Start || s.key == RecordKey::Offset) {
+            row->addStretch(1);
+            row = new QHBoxLayout;
+            rows->addLayout(row);
+        }
         if (s.key == RecordKey::Offset) {
             datum_ = new QComboBox;
             datum_->setObjectName(QStringLiteral("cboDatum"));
@@ -91,13 +103,14 @@ DetailControls::DetailControls(QWidget* parent) : QWidget(parent) {
             row->addWidget(datum_);
         }
         row->addWidget(label(QString::fromUtf8(s.label), b));
-        row->addWidget(b, 1);
+        row->addWidget(b);
     }
     useInFit_ = new QCheckBox(QStringLiteral("Use in fit"));
     useInFit_->setObjectName(QStringLiteral("chkUseInFit"));
     useInFit_->setToolTip(QStringLiteral("Unchecked: the record's ends are left out of the ellipse fit"));
     useInFit_->setChecked(true);
     row->addWidget(useInFit_);
+    row->addStretch(1);
     showLine(QString());
 }
 

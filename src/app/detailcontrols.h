@@ -13,7 +13,7 @@ class QCheckBox;
 class QComboBox;
 class QLineEdit;
 
-// The compact row of the recording window for a record's details: Result, the 1-sigma accuracies
+// The compact rows (three) of the recording window for a record's details: Result, the 1-sigma accuracies
 // of both times, the observing interval, the exposure, the datum, a clock correction (written as
 // offset=) and "Use in fit". A control at its default writes nothing, so a plain record stays 60
 // columns. A control that still holds what it showed when the line was selected writes that back

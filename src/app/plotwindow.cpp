@@ -49,20 +49,24 @@ const QString GeometryKey = QStringLiteral("plotWindow/geometry");
 
 // Outer frame allowance before the window manager has told the frame's size.
 constexpr int FrameAllowance = 40;
+// Room the layouts leave around the plot and the controls (an allowance for the style's).
+constexpr int LayoutMargins = 12;
 
 } // namespace
 
-QRect PlotWindow::PlaceBeside(const QRect& other, const QRect& screen, const QSize& minimum) {
+QRect PlotWindow::PlaceBeside(const QRect& other, const QRect& screen, const QSize& minimum, int preferred) {
     const int useful = std::min(std::max(minimum.width(), 600), screen.width());
     QRect r = screen;
     const int right = other.isValid() ? screen.right() - other.right() : 0;
     const int left = other.isValid() ? other.left() - screen.left() : 0;
-    if (right >= useful)
+    if (right >= useful) {
         r.setLeft(other.right() + 1);
-    else if (left >= useful)
+    } else if (left >= useful) {
         r.setRight(other.left() - 1);
-    else // no room beside it: the right part of the screen, the other window's left part in view
-        r.setLeft(std::min(screen.left() + screen.width() * 2 / 5, screen.right() + 1 - useful));
+    } else { // no room beside it: the right part of the screen, the other window's left part in view
+        const int width = std::min(std::max({useful, screen.width() * 3 / 5, preferred}), screen.width());
+        r.setLeft(screen.right() + 1 - width);
+    }
     return r;
 }
 
@@ -363,7 +367,7 @@ void PlotWindow::open(const QRect& beside) {
         if (!(settings_ && restoreGeometry(settings_->value(GeometryKey).toByteArray())))
             if (const QScreen* s = screen()) {
                 // move() places the outer frame, the title bar included; resize() the inside.
-                const QRect outer = PlaceBeside(beside, s->availableGeometry(), minimumSizeHint());
+                const QRect outer = firstPlace(s->availableGeometry(), beside);
                 resize(outer.size() - QSize(0, FrameAllowance));
                 move(outer.topLeft());
             }
@@ -372,6 +376,14 @@ void PlotWindow::open(const QRect& beside) {
     shown_ = true;
     raise();
     activateWindow();
+}
+
+// Where the other window leaves no room, as wide as a square plot of the whole height needs.
+QRect PlotWindow::firstPlace(const QRect& available, const QRect& beside) const {
+    const int chrome = menuBar()->sizeHint().height() + statusBar()->sizeHint().height() + FrameAllowance +
+                       2 * LayoutMargins;
+    const int square = Frame1->sizeHint().width() + available.height() - chrome + 3 * LayoutMargins;
+    return PlaceBeside(beside, available, minimumSizeHint(), square);
 }
 
 const QImage& PlotWindow::plotImage() {

@@ -56,8 +56,15 @@ public:
     void setSettings(QSettings* settings) { settings_ = settings; }
     /// The window's outer rectangle on `screen` (available area) beside `other`: the whole height,
     /// and the room right of it (else left of it) when that is at least a useful width, else
-    /// the right three fifths of the screen; never narrower than `minimum` nor than 600 px.
-    static QRect PlaceBeside(const QRect& other, const QRect& screen, const QSize& minimum);
+    /// the right part of the screen, three fifths of it or `preferred` px when wider; never
+    /// narrower than `minimum` nor than 600 px, nor wider than the screen.
+    static QRect PlaceBeside(const QRect& other, const QRect& screen, const QSize& minimum,
+                             int preferred = 0);
+
+    /// The outer rectangle the window first takes on a screen of `available` area beside
+    /// `beside`: PlaceBeside's, where there is no room beside it as wide as a square plot of the
+    /// whole height needs.
+    QRect firstPlace(const QRect& available, const QRect& beside) const;
 
     /// The recording window's New, Open, Save and Save As, put at the top of the File menu so
     /// that their shortcuts work here too.

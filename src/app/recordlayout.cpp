@@ -8,6 +8,7 @@
 
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +21,10 @@
 #include <limits>
 
 namespace {
+
+// The rows of the observer's part stand closer than the style's spacing: its column is the
+// window's tallest, and a 1920 x 1080 screen at 200 % leaves 540 px of height.
+constexpr int CloseRows = 3;
 
 // Degrees, minutes and seconds (or h, m, s) side by side in three columns of one row.
 void AddInRow(QGridLayout* g, int row, int firstColumn, std::initializer_list<QWidget*> boxes) {
@@ -127,27 +132,32 @@ QGroupBox* RecordWindow::createEventDetails() {
     row(2, QStringLiteral("Asteroid"), QStringLiteral("Identifier"));
     g->addWidget(box(E::Asteroid), 2, 2, 1, 4);
 
+    // Both motions on one row: the window has little height at 200 %.
     row(3, QStringLiteral("Hourly motion"), QStringLiteral("RA (sec)"));
-    g->addWidget(box(E::DRA), 3, 2, 1, 2);
-    row(4, QString(), QStringLiteral("Dec (\")"));
-    g->addWidget(box(E::DDec), 4, 2, 1, 2);
+    auto* motions = new QHBoxLayout;
+    motions->addWidget(box(E::DRA));
+    motions->addSpacing(8);
+    motions->addWidget(Label(QStringLiteral("Dec (\")")));
+    motions->addWidget(box(E::DDec));
+    motions->addStretch(1);
+    g->addLayout(motions, 3, 2, 1, 4);
 
-    row(5, QStringLiteral("Parallax"), QString());
-    g->addWidget(box(E::Parallax), 5, 2, 1, 2);
-    g->addWidget(Label(QStringLiteral("\"")), 5, 4);
+    row(4, QStringLiteral("Parallax"), QString());
+    g->addWidget(box(E::Parallax), 4, 2, 1, 2);
+    g->addWidget(Label(QStringLiteral("\"")), 4, 4);
 
-    row(6, QStringLiteral("Star"), QStringLiteral("Identifier"));
-    g->addWidget(box(E::Star), 6, 2, 1, 3);
+    row(5, QStringLiteral("Star"), QStringLiteral("Identifier"));
+    g->addWidget(box(E::Star), 5, 2, 1, 3);
 
-    AddHeads(g, 7, 2, {box(E::RAH), box(E::RAM), box(E::RAS)}, {"h", "m", "s"});
-    row(8, QStringLiteral("RA(2000)"), QString());
-    AddInRow(g, 8, 2, {box(E::RAH), box(E::RAM), box(E::RAS)});
+    AddHeads(g, 6, 2, {box(E::RAH), box(E::RAM), box(E::RAS)}, {"h", "m", "s"});
+    row(7, QStringLiteral("RA(2000)"), QString());
+    AddInRow(g, 7, 2, {box(E::RAH), box(E::RAM), box(E::RAS)});
 
-    AddHeads(g, 9, 2, {box(E::DD), box(E::DM), box(E::DS)}, {"\u00b0", "'", "\""});
-    row(10, QStringLiteral("Dec (2000)"), QString());
-    AddInRow(g, 10, 2, {box(E::DD), box(E::DM), box(E::DS)});
+    AddHeads(g, 8, 2, {box(E::DD), box(E::DM), box(E::DS)}, {"\u00b0", "'", "\""});
+    row(9, QStringLiteral("Dec (2000)"), QString());
+    AddInRow(g, 9, 2, {box(E::DD), box(E::DM), box(E::DS)});
 
-    g->setRowStretch(11, 1);
+    g->setRowStretch(10, 1);
     g->setColumnStretch(5, 1);
     return group;
 }
@@ -178,7 +188,8 @@ QWidget* RecordWindow::createObservationList() {
     const int digit = QFontMetrics(lstObs->font()).horizontalAdvance(QLatin1Char('0'));
     const int frame = 2 * lstObs->frameWidth() + lstObs->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     lstObs->setMinimumWidth(digit * 62 + frame + 8);
-    lstObs->setMinimumHeight(QFontMetrics(lstObs->font()).height() * 12);
+    // Three lines at the least (a 200 % screen has little height), more where there is room.
+    lstObs->setMinimumHeight(QFontMetrics(lstObs->font()).height() * 3 + frame);
     v->addWidget(createListHeader());
     // The selection handler runs when the user (or a command of this window) selects a line;
     // a sort moves the current line with its record and runs nothing.
@@ -232,6 +243,7 @@ QWidget* RecordWindow::createListHeader() {
 QGroupBox* RecordWindow::createObserverLocation() {
     auto* group = new QGroupBox(QStringLiteral("Observer location"));
     auto* g = new QGridLayout(group);
+    g->setVerticalSpacing(CloseRows);
     g->addWidget(Label(QStringLiteral("Observer Name")), 0, 0);
     g->addWidget(box(R::Name), 0, 1, 1, 3);
 
@@ -250,6 +262,7 @@ QGroupBox* RecordWindow::createObserverLocation() {
 QGroupBox* RecordWindow::createEventTimes() {
     auto* group = new QGroupBox(QStringLiteral("Event Times"));
     auto* g = new QGridLayout(group);
+    g->setVerticalSpacing(CloseRows);
     AddHeads(g, 0, 1, {box(R::TdH), box(R::TdM), box(R::TdS)}, {"h", "m", "s"});
 
     g->addWidget(Label(QStringLiteral("Disappear (UT)"), TipOf(R::TdS)), 1, 0);
@@ -265,11 +278,14 @@ QGroupBox* RecordWindow::createEventTimes() {
 QGroupBox* RecordWindow::createAddEdit() {
     auto* group = new QGroupBox(QStringLiteral("Add / Edit   Observations"));
     auto* g = new QGridLayout(group);
+    g->setVerticalSpacing(CloseRows);
+    // The location over the times, the buttons beside them and the details under all: narrow
+    // enough that the plot window has room beside this one on a 1920 screen, and low enough for
+    // a 960 x 540 screen (1920 x 1080 at 200 %).
     g->addWidget(createObserverLocation(), 0, 0);
-    g->addWidget(createEventTimes(), 0, 1);
-    // The record's details: one compact row under the location and the times.
+    g->addWidget(createEventTimes(), 1, 0);
     details_ = new DetailControls;
-    g->addWidget(details_, 1, 0, 1, 4);
+    g->addWidget(details_, 2, 0, 1, 3);
 
     const auto button = [this](const char* name, const QString& caption, void (RecordWindow::*command)()) {
         auto* b = new QPushButton(caption);
@@ -291,10 +307,11 @@ QGroupBox* RecordWindow::createAddEdit() {
     auto* buttons = new QVBoxLayout;
     for (QPushButton* b : {cmdAdd, cmdEdit, cmdDelete, cmdReNumber})
         buttons->addWidget(b);
+    buttons->addWidget(createSortButtons());
     buttons->addStretch(1);
-    g->addLayout(buttons, 0, 2);
-    g->addWidget(createSortButtons(), 0, 3);
-    g->setColumnStretch(4, 1);
+    g->addLayout(buttons, 0, 1, 2, 1);
+    g->setColumnStretch(2, 1);
+    g->setRowStretch(3, 1);
     return group;
 }
 

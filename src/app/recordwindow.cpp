@@ -40,6 +40,9 @@ public:
     QSize minimumSizeHint() const override { return QSize(200, 150); }
 };
 
+// The width the plot window needs beside this one to show a useful plot.
+constexpr int RoomForThePlot = 800;
+
 } // namespace
 
 RecordWindow::RecordWindow(EventDocument& document, Dialogs& dialogs, FileChooser& chooser, QWidget* parent)
@@ -52,11 +55,12 @@ RecordWindow::RecordWindow(EventDocument& document, Dialogs& dialogs, FileChoose
     createBoxes();
     auto* central = new QWidget;
     auto* grid = new QGridLayout(central);
+    grid->setContentsMargins(6, 4, 6, 4); // closer than the style's: a 200 % screen is low
     grid->addWidget(createEventDetails(), 0, 0);
-    grid->addWidget(createObservationList(), 0, 1);
-    grid->addWidget(createAddEdit(), 1, 0, 1, 2);
+    grid->addWidget(createAddEdit(), 0, 1);
+    grid->addWidget(createObservationList(), 1, 0, 1, 2);
     grid->setColumnStretch(1, 1);
-    grid->setRowStretch(0, 1);
+    grid->setRowStretch(1, 1);
     // On a small screen (or at a large scale) the window may be smaller than its controls; it
     // scrolls them then. Where the screen is large enough it opens at the size of its controls.
     auto* scroll = new FittingScrollArea;
@@ -363,8 +367,11 @@ void RecordWindow::showEvent(QShowEvent* event) {
         const QSize fitting = first.boundedTo(available.size() - border);
         if (fitting != size())
             resize(fitting);
+        // At the left where that leaves the plot window a useful width beside it, else centred.
         QRect frame = frameGeometry();
         frame.moveCenter(available.center());
+        if (available.width() - frame.width() >= RoomForThePlot)
+            frame.moveLeft(available.left());
         move(frame.topLeft());
     }
 }

@@ -1,0 +1,92 @@
+// The two windows on a 1920 x 1080 screen, at the scale the test runs with (ctest runs it at 100 %
+// and, as tst_windowsizes_200, at 200 %, where the screen has 960 x 540 device-independent px):
+// the recording window's controls fit without scrolling; the plot window opens beside it where
+// there is room (at 100 % there is), and its plot is never narrower than the plot's title.
+#include "recordwindowfixture.h"
+
+#include "plot/plot.h"
+#include "support/testsupport.h"
+
+#include <QApplication>
+#include <QMenuBar>
+#include <QScrollArea>
+#include <QTest>
+
+class TestWindowSizes : public QObject {
+    Q_OBJECT
+
+private slots:
+    void recordingWindowNeedsNoScrolling();
+    void plotWindowOpensBesideIt();
+};
+
+namespace {
+
+// Room a window manager's frame takes, at most (title bar and borders), in device-independent px.
+constexpr int FrameWidth = 8;
+constexpr int FrameHeight = 40;
+
+double Ratio() {
+    return qApp->devicePixelRatio();
+}
+
+// A 1920 x 1080 screen in device-independent pixels.
+QRect Screen() {
+    return QRect(0, 0, qRound(1920 / Ratio()), qRound(1080 / Ratio()));
+}
+
+// The size the recording window needs to show all its controls unscrolled.
+QSize Needed(const RecordWindow& window) {
+    const auto* scroll = window.findChild<QScrollArea*>(QStringLiteral("recordScrollArea"));
+    return scroll->widget()->minimumSizeHint() + QSize(0, window.menuBar()->sizeHint().height());
+}
+
+} // namespace
+
+void TestWindowSizes::recordingWindowNeedsNoScrolling() {
+    RecordWindowFixture f;
+    const QSize needed = Needed(*f.window);
+    const QSize room = Screen().size() - QSize(FrameWidth, FrameHeight);
+    QVERIFY2(needed.width() <= room.width() && needed.height() <= room.height(),
+             qPrintable(QStringLiteral("%1 x %2 for %3 x %4")
+                            .arg(needed.width())
+                            .arg(needed.height())
+                            .arg(room.width())
+                            .arg(room.height())));
+    // At 100 % the size it opens with leaves the plot window a useful width beside it.
+    if (Ratio() == 1.0)
+        QVERIFY2(f.window->sizeHint().width() + FrameWidth <= 1920 - 900,
+                 qPrintable(QString::number(f.window->sizeHint().width())));
+}
+
+void TestWindowSizes::plotWindowOpensBesideIt() {
+    RecordWindowFixture f;
+    QString error;
+    QVERIFY2(f.document.open(testsupport::TestData("reduce/event4.OBS"), &error), qPrintable(error));
+    const QSize recordSize = Ratio() == 1.0 ? f.window->sizeHint() : Needed(*f.window);
+    const QRect record(Screen().topLeft(), recordSize + QSize(FrameWidth, FrameHeight));
+    PlotWindow& plot = f.plotWindow();
+    const QRect outer = plot.firstPlace(Screen(), record);
+    QVERIFY(Screen().contains(outer));
+    if (Ratio() == 1.0)
+        QVERIFY(!outer.intersects(record));
+    plot.resize(outer.size() - QSize(FrameWidth, FrameHeight));
+    plot.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&plot));
+    f.activatePlot();
+    auto* area = plot.findChild<QWidget*>(QStringLiteral("picPlot"));
+    QTRY_VERIFY(area->width() > 1);
+    // The title, in the plot's title font, fits across the plot.
+    QFont font = area->font();
+    font.setPointSizeF(10.0);
+    font.setBold(true);
+    const QString title =
+        plot::TitleText(plot.reduction().EventTitle, plot::ReadEllipse(plot.ellipseTexts()));
+    const int needed = QFontMetrics(font, area).horizontalAdvance(title) + 20;
+    QVERIFY2(area->width() >= needed, qPrintable(QStringLiteral("%1 < %2").arg(area->width()).arg(needed)));
+    if (Ratio() == 1.0)
+        QVERIFY2(area->width() >= 600, qPrintable(QString::number(area->width())));
+}
+
+QTEST_MAIN(TestWindowSizes)
+#include "tst_windowsizes.moc"
