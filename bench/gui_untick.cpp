@@ -12,13 +12,13 @@
 #include "app/plotwindow.h"
 #include "document/eventdocument.h"
 #include "document/fitmodel.h"
+#include "document/observerlistmodel.h"
 #include "obsfile/details.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QListWidget>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -111,15 +111,16 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "gui_untick: no fit: %s\n", qUtf8Printable(fit.result().message));
         return 1;
     }
-    auto* list = window.findChild<QListWidget*>(QStringLiteral("lstObservers"));
+    ObserverListModel& list = window.observerList();
     Figures untick, activate;
     for (int round = 0; round < rounds; ++round) {
-        QListWidgetItem* item = list->item(1 + round % 2);
+        const QModelIndex item = list.index(1 + round % 2, 0);
         const int plots = window.screenPlots();
         QElapsedTimer wall;
         wall.start();
         const double cpu = ThreadCpuMs();
-        item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+        const bool used = item.data(ObserverListModel::UsedInFitRole).toBool();
+        list.setData(item, used ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
         Settle(fit);
         untick.cpu.push_back(ThreadCpuMs() - cpu);
         untick.wall.push_back(double(wall.nsecsElapsed()) / 1e6);

@@ -2,11 +2,11 @@
 #include "results/astrometryreport.h"
 
 #include "app/dialogs.h"
-#include "app/plotwindow.h"
 #include "common/number.h"
 #include "document/documentcommands.h"
 #include "document/eventdocument.h"
 #include "document/fitmodel.h"
+#include "document/observerlistmodel.h"
 #include "fit/chords.h"
 #include "fit/report.h"
 #include "obsfile/details.h"
@@ -21,7 +21,6 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPushButton>
@@ -107,9 +106,11 @@ std::optional<QString> ValueOrClear(const QString& text) {
 
 } // namespace
 
-FitPanel::FitPanel(FitModel& model, EventDocument& document, QMainWindow& window, Dialogs& dialogs)
+FitPanel::FitPanel(FitModel& model, EventDocument& document, QMainWindow& window, Dialogs& dialogs,
+                   QItemSelectionModel& observers)
     : QDockWidget(QStringLiteral("Ellipse fit"), &window), model_(model), document_(document),
-      dialogs_(dialogs) {
+      dialogs_(dialogs), observers_(observers),
+      observerList_(*qobject_cast<ObserverListModel*>(observers.model())) {
     setObjectName(QStringLiteral("fitPanel"));
     auto* body = new QWidget(this);
     auto* layout = new QVBoxLayout(body);
@@ -158,14 +159,13 @@ FitPanel::FitPanel(FitModel& model, EventDocument& document, QMainWindow& window
     connect(&document_, &EventDocument::headerDetailsChanged, this, &FitPanel::showLimb);
     connect(&document_, &EventDocument::fileChanged, this, &FitPanel::showLimb);
     connect(&document_, &EventDocument::linesChanged, this, &FitPanel::showClock);
-    if (auto* list = window.findChild<QListWidget*>(QStringLiteral("lstObservers"))) {
-        observers_ = list;
-        connect(list, &QListWidget::currentTextChanged, this, &FitPanel::followSelection);
-        connect(list, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
-            guarded(QStringLiteral("Use in fit"), [this, item] { observerTicked(item); });
-        });
-        connect(list, &QListWidget::currentItemChanged, this, &FitPanel::showClock);
-    }
+    connect(&observers_, &QItemSelectionModel::currentChanged, this, [this] {
+        followSelection();
+        showClock();
+    });
+    connect(&observerList_, &ObserverListModel::useInFitRequested, this, [this](int row, bool used) {
+        guarded(QStringLiteral("Use in fit"), [this, row, used] { observerTicked(row, used); });
+    });
     showLimb();
     showClock();
 }
@@ -356,20 +356,16 @@ void FitPanel::showResiduals() {
 }
 
 // An observer ticked off gets fit=no on its line, ticked on loses it (one undoable change each),
-// and a fit made in this window is made again at once. The list is rebuilt by the reduction, so
-// that runs on the next turn of the loop, after the item's signal.
-void FitPanel::observerTicked(QListWidgetItem* item) {
-    const int row = item->data(ObserverRowRole).toInt();
-    const bool used = item->checkState() == Qt::Checked;
+// and a fit made of this event is made again at once. The list shows the tick once the edited
+// line is reduced, on the next turn of the loop.
+void FitPanel::observerTicked(int row, bool used) {
     QString error;
     const FitModel::UseEdit edit = model_.setUsedInFit(row, used, &error);
-    if (edit == FitModel::UseEdit::Refused) { // other text after the fixed columns: the tick goes back
-        const QSignalBlocker block(item->listWidget());
-        item->setCheckState(used ? Qt::Unchecked : Qt::Checked);
+    if (edit == FitModel::UseEdit::Refused) { // other text after the fixed columns: the tick stays
         summary_->setText(error);
         return;
     }
-    // The ticked record stays the selected one through the rebuild of the list that follows.
+    // The ticked record stays the selected one through the reduction that follows.
     if (edit == FitModel::UseEdit::Done)
         document_.lineSelection()->setCurrentIndex(document_.linesModel()->index(row, 0),
                                                    QItemSelectionModel::ClearAndSelect);
@@ -403,8 +399,7 @@ void FitPanel::limbEdited() {
 }
 
 void FitPanel::showClock() {
-    const QListWidgetItem* item = observers_ ? observers_->currentItem() : nullptr;
-    clockRow_ = item ? item->data(ObserverRowRole).toInt() : -1;
+    clockRow_ = observerList_.lineRow(observers_.currentIndex());
     const bool shown = clockRow_ >= 0 && clockRow_ < document_.lineCount();
     clockShown_.clear();
     if (shown) {
@@ -454,8 +449,8 @@ void FitPanel::clockEdited() {
     document_.undoStack()->endMacro();
 }
 
-void FitPanel::followSelection(const QString& observerLine) {
-    const QString label = observerLine.left(3).trimmed();
+void FitPanel::followSelection() {
+    const QString label = observers_.currentIndex().data().toString().left(3).trimmed();
     residuals_->clearSelection();
     for (int i = 0; i < residuals_->rowCount(); ++i)
         if (residuals_->item(i, 0)->text() == label) {

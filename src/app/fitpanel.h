@@ -9,13 +9,13 @@
 class Dialogs;
 class EventDocument;
 class FitModel;
+class ObserverListModel;
 class QAction;
 class QComboBox;
 class QLabel;
 class QLayout;
 class QLineEdit;
-class QListWidget;
-class QListWidgetItem;
+class QItemSelectionModel;
 class QMainWindow;
 class QTableWidget;
 
@@ -28,8 +28,11 @@ class FitPanel : public QDockWidget {
 
 public:
     /// Adds the "Fit" menu to `window`'s menu bar and docks itself on its right; `dialogs` tells
-    /// of a command that ran out of memory.
-    FitPanel(FitModel& model, EventDocument& document, QMainWindow& window, Dialogs& dialogs);
+    /// of a command that ran out of memory. The residuals and the clock editor follow the current
+    /// row of `observers`, the selection of the window's observer list (an ObserverListModel),
+    /// and its ticks say which records the fit uses.
+    FitPanel(FitModel& model, EventDocument& document, QMainWindow& window, Dialogs& dialogs,
+             QItemSelectionModel& observers);
 
     /// The residuals table as text: a header line, then one line per end, tab-separated.
     QString residualsText() const;
@@ -49,8 +52,8 @@ private:
     void clear();
     void showResult();
     void showResiduals();
-    void followSelection(const QString& observerLine);
-    void observerTicked(QListWidgetItem* item);
+    void followSelection();
+    void observerTicked(int row, bool used);
     QLayout* createEditors(QWidget* body);
     void showLimb();
     void limbEdited();
@@ -72,7 +75,8 @@ private:
     QLineEdit* limb_ = nullptr;
     QComboBox* clock_ = nullptr;
     QLabel* note_ = nullptr; ///< why an entry of the editors was not taken
-    QListWidget* observers_ = nullptr;
+    QItemSelectionModel& observers_;
+    ObserverListModel& observerList_;
     QString limbShown_, clockShown_; ///< what the editors were loaded with
     int clockRow_ = -1;              ///< the line whose clock the editor shows
 };

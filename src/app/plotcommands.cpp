@@ -6,6 +6,7 @@
 #include "app/plotwidgets.h"
 #include "app/plotwindow.h"
 
+#include "document/observerlistmodel.h"
 #include "plot/plotfile.h"
 
 #include <QAction>
@@ -13,7 +14,6 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QListWidget>
 #include <QPainter>
 #include <QPrinter>
 
@@ -146,8 +146,8 @@ void PlotWindow::savePlot() {
 // Every line of the observer list in its order, each ended by CR LF.
 void PlotWindow::copyObserverList() {
     QString text;
-    for (int i = 0; i < lstObservers->count(); ++i)
-        text += lstObservers->item(i)->text() + QStringLiteral("\r\n");
+    for (int i = 0; i < observers_->rowCount(); ++i)
+        text += observers_->index(i, 0).data().toString() + QStringLiteral("\r\n");
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->clear();
     clipboard->setText(text);

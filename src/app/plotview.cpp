@@ -6,13 +6,14 @@
 
 #include "document/eventdocument.h"
 #include "document/fitmodel.h"
+#include "document/observerlistmodel.h"
 #include "obsfile/records.h"
 #include "plot/hittest.h"
 
 #include <QAction>
 #include <QItemSelectionModel>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
@@ -198,22 +199,9 @@ void PlotWindow::selectAt(QPointF position) {
     document_.lineSelection()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
 }
 
-// The observer list holds the observers sorted as text: the selected row's line is the one of
-// the same text, counting rows of the same text in list order.
+// The observer list's current row is the document's selected line, when the list shows it.
 void PlotWindow::showSelection(int row) {
-    const QStringList& observers = reduction().Observers;
-    if (row < 0 || row >= observers.size()) {
-        lstObservers->setCurrentRow(-1);
-        return;
-    }
-    int same = 0;
-    for (int k = 0; k < row; ++k)
-        same += observers[k] == observers[row] ? 1 : 0;
-    for (int i = 0; i < lstObservers->count(); ++i)
-        if (lstObservers->item(i)->text() == observers[row] && same-- == 0) {
-            lstObservers->setCurrentRow(i);
-            return;
-        }
+    lstObservers->setCurrentIndex(observers_->indexOfLine(row));
 }
 
 // The centre boxes reach at least 4 half-extents either way, the axes at least 4 half-extents

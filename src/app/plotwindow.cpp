@@ -10,6 +10,7 @@
 #include "common/columns.h"
 #include "document/eventdocument.h"
 #include "document/fitmodel.h"
+#include "document/observerlistmodel.h"
 #include "fit/chords.h"
 #include "obsfile/details.h"
 #include "reduce/problemtexts.h"
@@ -22,7 +23,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QLocale>
 #include <QMenuBar>
 #include <QPainter>
@@ -94,7 +95,7 @@ PlotWindow::PlotWindow(EventDocument& document, FileChooser& chooser, Dialogs& d
         RunCommand(this, dialogs_, caption, command);
     });
     connect(fitModel_, &FitModel::reductionWanted, this, &PlotWindow::reduceSoon);
-    fitPanel_ = new FitPanel(*fitModel_, document_, *this, dialogs_);
+    fitPanel_ = new FitPanel(*fitModel_, document_, *this, dialogs_, *lstObservers->selectionModel());
     connect(fitPanel_, &FitPanel::marksChanged, this, &PlotWindow::redraw);
     statusBar()->setSizeGripEnabled(false);
     // Which way north and east lie, always in sight: P is measured from north through east.
@@ -209,9 +210,11 @@ void PlotWindow::createControls() {
     column->addWidget(lblMag);
     connect(SliderMag, &QSlider::valueChanged, this, &PlotWindow::sliderChanged);
 
-    lstObservers = new QListWidget(Frame1);
+    observers_ = new ObserverListModel(document_, this);
+    lstObservers = new QListView(Frame1);
     lstObservers->setObjectName(QStringLiteral("lstObservers"));
     lstObservers->setFont(FixedPitchFont(8.25));
+    lstObservers->setModel(observers_);
     column->addWidget(lstObservers, 1);
 }
 
@@ -452,32 +455,11 @@ void PlotWindow::reduceAndDraw() {
 // Whoever reduced the document (this window, or the distance sort), the list and the status
 // line show the new reduction.
 void PlotWindow::showReduction() {
-    stale_ = false;
-    fillObserverList();
+    stale_ = false; // the observer list has sorted the new reduction already
     showSelection(document_.lineSelection()->currentIndex().row());
     showProblems();
     if (!reducing_)
         redraw();
-}
-
-// The observers sorted as text, each ticked when its record is used in the fit (no fit=no) and
-// holding its line's row in ObserverRowRole. The states are set before the items join the list,
-// so filling it emits no itemChanged.
-void PlotWindow::fillObserverList() {
-    const QStringList& observers = reduction().Observers;
-    std::vector<int> rows(size_t(observers.size()));
-    std::iota(rows.begin(), rows.end(), 0);
-    std::stable_sort(rows.begin(), rows.end(),
-                     [&](int a, int b) { return common::CompareByCode(observers[a], observers[b]) < 0; });
-    lstObservers->clear();
-    for (const int row : rows) {
-        auto* item = new QListWidgetItem(observers[row]);
-        item->setData(ObserverRowRole, row);
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        // The reduction has read the details already; a line of megabytes is not read again.
-        item->setCheckState(reduce::DetailsOf(reduction(), row).useInFit ? Qt::Checked : Qt::Unchecked);
-        lstObservers->addItem(item);
-    }
 }
 
 // The status line says what the reduction could not do; it is empty when all went well.

@@ -16,13 +16,14 @@ class EventDocument;
 class FileChooser;
 class FitModel;
 class FitPanel;
+class ObserverListModel;
 class HelpWindow;
 class PlotArea;
 class QAction;
 class QFrame;
 class QLabel;
 class QLineEdit;
-class QListWidget;
+class QListView;
 class QMenu;
 class QPrinter;
 class QSettings;
@@ -36,9 +37,6 @@ class SpinControl;
 // come in one turn of the event loop, the next turn reduces once and plots once (the plot waits
 // for a reduction or refit already queued, which asks for it again). It keeps only its view state
 // (flags, slider). Once created it is never destroyed: Exit hides it and its view state stays.
-/// The item data role of lstObservers that holds the item's row in the document's lines (the
-/// list is sorted as text, so its rows are not the lines').
-inline constexpr int ObserverRowRole = Qt::UserRole;
 
 class PlotWindow : public QMainWindow {
     Q_OBJECT
@@ -93,6 +91,9 @@ public:
     const reduce::Reduction& reduction() const;
     /// The fit of the document's event that the window shows.
     FitModel& fitModel() const { return *fitModel_; }
+    /// The observer list's model (lstObservers): the document's lines as the last reduction
+    /// tells them, sorted as text.
+    ObserverListModel& observerList() const { return *observers_; }
     const reduce::Centre& centre() const;
     plot::EllipseTexts ellipseTexts() const;
     /// The screen plot as it stands after every change so far (a plot asked for is made first).
@@ -172,7 +173,6 @@ private:
     PrinterFactory printerFactory_;
 
     void showReduction();
-    void fillObserverList();
     void scheduleReduction();
     void queuePlot();
     void plotIfDue();
@@ -201,7 +201,8 @@ private:
     QSlider* SliderMag = nullptr;
     QLabel* lblMag = nullptr;
     QLabel* lblViewName = nullptr; ///< the view's name, at the right of the status line
-    QListWidget* lstObservers = nullptr;
+    QListView* lstObservers = nullptr;
+    ObserverListModel* observers_ = nullptr; ///< what lstObservers shows
     QAction* mnuPlotColour = nullptr;
     QAction* mnuPlotBW = nullptr;
     QAction* mnuPrintColour = nullptr;

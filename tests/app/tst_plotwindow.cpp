@@ -10,7 +10,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
@@ -82,7 +82,7 @@ void TestPlotWindow::loadState() {
     QCOMPARE(f.get<QSlider>("SliderMag")->value(), 100);
     QCOMPARE(f.get<QSlider>("SliderMag")->minimum(), 0);
     QCOMPARE(f.get<QSlider>("SliderMag")->maximum(), 200);
-    QVERIFY(QFontInfo(f.get<QListWidget>("lstObservers")->font()).fixedPitch());
+    QVERIFY(QFontInfo(f.get<QListView>("lstObservers")->font()).fixedPitch());
     // Black at design.
     QCOMPARE(f.image().pixelColor(0, 0), QColor(Qt::black));
 }
@@ -171,9 +171,9 @@ void TestPlotWindow::activationReducesAndDraws() {
     QVERIFY(!w.viewState().PlotSuspended);
     QCOMPARE(f.get<QLabel>("lblMag")->text(), QStringLiteral("x ") + QLocale::system().toString(1.0, 'f', 2));
     // lstObservers: the number field, a blank and the 16-character name, sorted as text.
-    auto* list = f.get<QListWidget>("lstObservers");
-    QCOMPARE(list->count(), 4);
-    QCOMPARE(list->item(0)->text(), QStringLiteral("  1 Anna Berg       "));
+    const QAbstractItemModel* list = f.get<QListView>("lstObservers")->model();
+    QCOMPARE(list->rowCount(), 4);
+    QCOMPARE(list->index(0, 0).data().toString(), QStringLiteral("  1 Anna Berg       "));
     QCOMPARE(w.reduction().ChordX.size(), size_t(4));
     // Something other than the black background has been drawn (chords, ellipse and title).
     int drawn = 0;
@@ -501,7 +501,7 @@ void TestPlotWindow::exitAndPlotAgainKeepState() {
     QVERIFY(!f.w().viewState().ShowEventMarkers);
     QVERIFY(!f.w().viewState().PlotInColour);
     QCOMPARE(f.box("txtMajor")->text(), QStringLiteral("80"));
-    QCOMPARE(f.get<QListWidget>("lstObservers")->count(), 3);
+    QCOMPARE(f.get<QListView>("lstObservers")->model()->rowCount(), 3);
     QCOMPARE(f.w().reduction().ChordX.size(), size_t(3));
 }
 
@@ -551,7 +551,7 @@ void TestPlotWindow::documentChangesReduceOncePerTurn() {
     QTRY_COMPARE(reduced.count(), 1);
     QTest::qWait(20);
     QCOMPARE(reduced.count(), 1);
-    QCOMPARE(f.get<QListWidget>("lstObservers")->count(), 5);
+    QCOMPARE(f.get<QListView>("lstObservers")->model()->rowCount(), 5);
     QCOMPARE(f.w().reduction().ChordX.size(), size_t(5));
 
     f.action("mnuExit")->trigger();

@@ -8,7 +8,7 @@
 #include "plot/hittest.h"
 
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QStatusBar>
@@ -234,12 +234,11 @@ void TestPlotWindowView::clickSelectsTheRecordInBothWindows() {
     QVERIFY(f.isSelected(2));
     QCOMPARE(f.box("txtName")->text().trimmed(), QStringLiteral("Eva Falk"));
     QCOMPARE(f.button("cmdEdit")->text(), QStringLiteral("Replace Record #3"));
-    auto* observers = f.plotWindow().findChild<QListWidget*>(QStringLiteral("lstObservers"));
-    QVERIFY(observers->currentItem());
-    QCOMPARE(observers->currentItem()->text(), f.plotWindow().reduction().Observers[2]);
+    auto* observers = f.plotWindow().findChild<QListView*>(QStringLiteral("lstObservers"));
+    QCOMPARE(observers->currentIndex().data().toString(), f.plotWindow().reduction().Observers[2]);
     // A line selected in the recording window shows in the plot's list too.
     f.selectRow(0);
-    QCOMPARE(observers->currentItem()->text(), f.plotWindow().reduction().Observers[0]);
+    QCOMPARE(observers->currentIndex().data().toString(), f.plotWindow().reduction().Observers[0]);
 }
 
 // Forty chords 2 km apart: at the designed view many numbers find no room, and the status line

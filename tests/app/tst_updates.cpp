@@ -7,12 +7,12 @@
 #include "astro/astro.h"
 #include "document/eventdocument.h"
 #include "document/fitmodel.h"
+#include "document/observerlistmodel.h"
 #include "support/testsupport.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -73,12 +73,10 @@ struct Shown {
         for (int i = 0; i < 5; ++i)
             QCoreApplication::processEvents();
     }
-    QListWidgetItem* item(int row) {
-        auto* list = window->findChild<QListWidget*>("lstObservers");
-        for (int i = 0; i < list->count(); ++i)
-            if (list->item(i)->data(ObserverRowRole).toInt() == row)
-                return list->item(i);
-        return nullptr;
+    // A click on the tick of line `row` in the observer list.
+    void tick(int row, Qt::CheckState state) {
+        ObserverListModel& list = window->observerList();
+        list.setData(list.indexOfLine(row), state, Qt::CheckStateRole);
     }
 };
 
@@ -99,12 +97,11 @@ void TestUpdates::oneChangeOnePlot_data() {
     QTest::addColumn<bool>("refit");
     QTest::addColumn<int>("plots");
     // A record left out of the fit: its line changes, the event is reduced and fitted again.
-    QTest::newRow("untick") << Change([](Shown& s) { s.item(1)->setCheckState(Qt::Unchecked); }) << 1 << true
-                            << 1;
+    QTest::newRow("untick") << Change([](Shown& s) { s.tick(1, Qt::Unchecked); }) << 1 << true << 1;
     QTest::newRow("tick again") << Change([](Shown& s) {
-        s.item(1)->setCheckState(Qt::Unchecked);
+        s.tick(1, Qt::Unchecked);
         s.settle();
-        s.item(1)->setCheckState(Qt::Checked);
+        s.tick(1, Qt::Checked);
     }) << 2 << true << 2;
     // Typing into a box redraws; the observations stay as they were.
     QTest::newRow("box edit") << Change([](Shown& s) {
@@ -170,7 +167,7 @@ void TestUpdates::fitInTheBackground() {
         fitted << s.model->result().points;
     });
     s.model->fit(false);
-    s.item(1)->setCheckState(Qt::Unchecked);
+    s.tick(1, Qt::Unchecked);
     s.settle();
     QCOMPARE(fitted, QList<int>{points - 2});
     QVERIFY2(shown[0].contains("intervals…"), qPrintable(shown[0]));

@@ -6,6 +6,7 @@
 #include "document/documentcommands.h"
 #include "document/eventdocument.h"
 #include "document/fitmodel.h"
+#include "document/observerlistmodel.h"
 #include "fit/chords.h"
 #include "fit/envelope.h"
 #include "fit/geometry.h"
@@ -21,7 +22,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QRegularExpression>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -180,16 +181,17 @@ void TestFitPanel::clockCorrectionsApplied() {
     QVERIFY2(again.offset && std::fabs(*again.offset + 3) < 0.05, qPrintable(document.lines()[last]));
 }
 
-static QListWidgetItem* ObserverItem(QListWidget* list, int row) {
-    for (int i = 0; i < list->count(); ++i)
-        if (list->item(i)->data(ObserverRowRole).toInt() == row)
-            return list->item(i);
-    return nullptr;
+// The observer list's tick of line `row`, and a click on it.
+static Qt::CheckState Tick(const ObserverListModel& list, int row) {
+    return list.indexOfLine(row).data(Qt::CheckStateRole).value<Qt::CheckState>();
+}
+static void SetTick(ObserverListModel& list, int row, Qt::CheckState state) {
+    list.setData(list.indexOfLine(row), state, Qt::CheckStateRole);
 }
 
-// The list is sorted as text and its rows are not the lines': the item of a line is found by
-// the row it holds. Ticking it off writes fit=no on that line only and refits without its two
-// ends; ticking it on again gives back the line as it was and the fit with every end.
+// The list is sorted as text and its rows are not the lines': the model maps a line to its row. Ticking it
+// off writes fit=no on that line only and refits without its two ends; ticking it on again gives back the
+// line as it was and the fit with every end.
 void TestFitPanel::tickingAnObserverOffLeavesItOutOfTheFit() {
     ScriptedDialogs dialogs;
     FileChooser chooser{dialogs};
@@ -202,21 +204,22 @@ void TestFitPanel::tickingAnObserverOffLeavesItOutOfTheFit() {
     document.addLine(first);
     PlotWindow window(document, chooser, dialogs);
     document.reduce();
-    auto* list = window.findChild<QListWidget*>("lstObservers");
+    auto* view = window.findChild<QListView*>("lstObservers");
+    ObserverListModel& list = window.observerList();
     FitModel& model = window.fitModel();
     model.fit(false);
     QTRY_VERIFY(!model.busy());
     const int points = model.result().points;
     const int row = document.lineCount() - 1;
-    QListWidgetItem* item = ObserverItem(list, row);
-    QVERIFY(item);
-    QVERIFY(list->row(item) != row);
-    QCOMPARE(item->text(), document.reduction().Observers[row]);
-    QCOMPARE(item->checkState(), Qt::Checked);
+    const QModelIndex item = list.indexOfLine(row);
+    QVERIFY(item.isValid());
+    QVERIFY(item.row() != row);
+    QCOMPARE(item.data().toString(), document.reduction().Observers[row]);
+    QCOMPARE(Tick(list, row), Qt::Checked);
     const QStringList before = document.lines();
     const int commands = document.undoStack()->count();
 
-    item->setCheckState(Qt::Unchecked);
+    SetTick(list, row, Qt::Unchecked);
     QCOMPARE(document.undoStack()->count(), commands + 1);
     QVERIFY(!obsfile::ParseRecordDetails(document.lines()[row]).useInFit);
     QVERIFY2(document.lines()[row].endsWith("fit=no"), qPrintable(document.lines()[row]));
@@ -225,15 +228,14 @@ void TestFitPanel::tickingAnObserverOffLeavesItOutOfTheFit() {
         QCOMPARE(document.lines()[k], before[k]);
     QTRY_VERIFY(!model.busy());
     QCOMPARE(model.result().points, points - 2);
-    QCOMPARE(ObserverItem(list, row)->checkState(), Qt::Unchecked); // the rebuilt list
-    QVERIFY(list->currentItem());
-    QCOMPARE(list->currentItem()->data(ObserverRowRole).toInt(), row); // still the ticked record
+    QCOMPARE(Tick(list, row), Qt::Unchecked);          // the line reduced again
+    QCOMPARE(list.lineRow(view->currentIndex()), row); // still the ticked record
 
-    ObserverItem(list, row)->setCheckState(Qt::Checked);
+    SetTick(list, row, Qt::Checked);
     QCOMPARE(document.lines(), before);
     QTRY_VERIFY(!model.busy());
     QCOMPARE(model.result().points, points);
-    QCOMPARE(ObserverItem(list, row)->checkState(), Qt::Checked);
+    QCOMPARE(Tick(list, row), Qt::Checked);
 }
 
 // A line with other text after its fixed columns takes no fit=no: the tick goes back and the
@@ -248,11 +250,10 @@ void TestFitPanel::tickRefusedOnALineWithOtherText() {
     document.replaceLine(0, other);
     PlotWindow window(document, chooser, dialogs);
     document.reduce();
-    auto* list = window.findChild<QListWidget*>("lstObservers");
+    ObserverListModel& list = window.observerList();
     const int commands = document.undoStack()->count();
-    QListWidgetItem* item = ObserverItem(list, 0);
-    item->setCheckState(Qt::Unchecked);
-    QCOMPARE(item->checkState(), Qt::Checked);
+    SetTick(list, 0, Qt::Unchecked);
+    QCOMPARE(Tick(list, 0), Qt::Checked);
     QCOMPARE(document.lines()[0], other);
     QCOMPARE(document.undoStack()->count(), commands);
 }
@@ -347,8 +348,8 @@ void TestFitPanel::clockFreedFromThePanel() {
     auto* clock = window.findChild<QComboBox*>("cboClock");
     auto* note = window.findChild<QLabel*>("lblFitNote");
     QVERIFY(!clock->isEnabled()); // no record selected
-    auto* list = window.findChild<QListWidget*>("lstObservers");
-    list->setCurrentItem(ObserverItem(list, late));
+    auto* view = window.findChild<QListView*>("lstObservers");
+    view->setCurrentIndex(window.observerList().indexOfLine(late));
     QVERIFY(clock->isEnabled());
     QCOMPARE(clock->currentText(), "fixed");
     const int commands = document.undoStack()->count();
@@ -359,9 +360,8 @@ void TestFitPanel::clockFreedFromThePanel() {
     QCOMPARE(document.undoStack()->undoText(), "Free the clock of record " + RecordNumberOf(fixedLine));
     document.reduce();
     QTRY_VERIFY(!model.busy());
-    // The rebuilt list keeps the record selected, so the editor still shows its clock.
-    QVERIFY(list->currentItem());
-    QCOMPARE(list->currentItem()->data(ObserverRowRole).toInt(), late);
+    // The list sorted again keeps the record selected, so the editor still shows its clock.
+    QCOMPARE(window.observerList().lineRow(view->currentIndex()), late);
     QCOMPARE(clock->currentText(), "free");
     QCOMPARE(model.result().clocks.size(), size_t(1));
     QCOMPARE(model.result().clocks[0].row, late);
