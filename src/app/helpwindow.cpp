@@ -108,7 +108,9 @@ every report of a folder with <b>Import report folder&hellip;</b>), and <b>Impor
 a CSV table of records; <b>Export table&hellip;</b> writes the list as such a table. An import
 first reads everything and lists what it will add and every problem by file and line; you then
 add all, add those without problems, or cancel. An empty date, star or asteroid of the event is
-taken from the reports.</p>
+taken from the reports. A report's light curve (a <tt>.csv</tt> file of the report's name beside
+it, or the file a <tt>#LightCurve:</tt> line of the report names) becomes the record's
+<tt>lightcurve=</tt>.</p>
 <p>Tessarc asks before unsaved changes would be lost: when you open another file and when you
 leave with <b>Exit</b>.</p>
 

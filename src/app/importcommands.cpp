@@ -56,7 +56,8 @@ bool ApplyImport(EventDocument& doc, const import::Plan& plan, import::Choice ch
 }
 
 bool ReviewAndApply(QWidget* parent, Dialogs& dialogs, EventDocument& doc, import::ImportBatch batch) {
-    const import::Plan plan = import::PlanImport(std::move(batch), doc.eventTexts(), doc.lines());
+    const import::Plan plan =
+        import::PlanImport(std::move(batch), doc.eventTexts(), doc.lines(), doc.filePath());
     if (plan.batch.records.empty()) {
         QString text = "Nothing can be imported.\r\n";
         appendList(text, "Problems", plan.batch.problems);

@@ -2,6 +2,8 @@
 
 #include "cli/safeoutput.h"
 
+#include "obsfile/curvepaths.h"
+
 #include "import/csvtable.h"
 #include "import/plan.h"
 #include "import/reportform.h"
@@ -133,8 +135,8 @@ int RunImport(const Settings& settings, const ImportSettings& imports) {
     std::optional<obsfile::ObservationFile> file = Target(imports.into);
     if (!file)
         return 1;
-    const import::Plan plan =
-        import::PlanImport(ReadAll(settings, imports), obsfile::DecodeHeader(file->headerLine), file->lines);
+    const import::Plan plan = import::PlanImport(
+        ReadAll(settings, imports), obsfile::DecodeHeader(file->headerLine), file->lines, settings.output);
     for (const import::Problem& w : plan.batch.warnings)
         Say("warning: " + import::ProblemText(w));
     if (!ReportProblems(plan.batch.problems, imports, plan.batch.AnyUnreadable()))
@@ -142,7 +144,8 @@ int RunImport(const Settings& settings, const ImportSettings& imports) {
     const import::ImportResult result = import::ApplyPlan(plan, import::Choice::WithoutProblems);
     if (result.eventChanged)
         file->headerLine = import::HeaderWithEvent(file->headerLine, result.event);
-    file->lines += result.lines;
+    // The event's own light curves are named from the folder of the file written.
+    file->lines = obsfile::RebasedCurveLines(file->lines, imports.into, settings.output) + result.lines;
     if (file->encoding == obsfile::TextEncoding::Windows1252 &&
         obsfile::EncodingForSave(*file) == obsfile::TextEncoding::Utf8)
         Say(QString("warning: %1 holds a character that Windows-1252 cannot hold, so it is written as UTF-8")

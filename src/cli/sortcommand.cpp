@@ -3,6 +3,7 @@
 #include "cli/safeoutput.h"
 
 #include "document/precondition.h"
+#include "obsfile/curvepaths.h"
 
 namespace cli {
 
@@ -41,7 +42,10 @@ std::optional<QString> SortEvent(ReducedEvent& e, const QString& key) {
 std::optional<QString> WriteSorted(const ReducedEvent& e, const QString& output) {
     QString error;
     if (!output.isEmpty()) {
-        if (!obsfile::WriteObservationFile(output, e.file, &error))
+        // Into another folder, as Save As: relative light-curve paths still name their files.
+        obsfile::ObservationFile file = e.file;
+        file.lines = obsfile::RebasedCurveLines(file.lines, e.path, output);
+        if (!obsfile::WriteObservationFile(output, file, &error))
             return QString("cannot write %1: %2").arg(common::FilePath(output).shown(), error);
         return std::nullopt;
     }

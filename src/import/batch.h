@@ -43,6 +43,9 @@ struct ImportedRecord {
     QStringList details;               ///< `key=value` items, in the order they are written
     EventFields event;
     bool hasProblem = false; ///< some problem names this record
+    /// The file a relative lightcurve= among `details` starts from (a report's own); empty: the
+    /// item names its file from the event's folder already (a table's cell).
+    QString curveBase;
 };
 
 struct ImportBatch {

@@ -4,6 +4,7 @@
 
 #include "common/columns.h"
 #include "common/number.h"
+#include "obsfile/curvepaths.h"
 
 #include <QHash>
 
@@ -106,12 +107,13 @@ obsfile::EventHeader filledEvent(const ImportBatch& batch, obsfile::EventHeader 
 
 } // namespace
 
-Plan PlanImport(ImportBatch batch, const obsfile::EventHeader& event, const QStringList& lines) {
+Plan PlanImport(ImportBatch batch, const obsfile::EventHeader& event, const QStringList& lines,
+                const QString& obsFile) {
     checkDuplicates(lines, batch);
     const obsfile::EventHeader filled = filledEvent(batch, event, Choice::WithoutProblems);
     for (int i = 0; i < int(batch.records.size()); ++i)
         checkEvent(filled, batch.records[size_t(i)], i, batch);
-    return {std::move(batch), event, lines.size()};
+    return {std::move(batch), event, lines.size(), obsFile};
 }
 
 ImportResult ApplyPlan(const Plan& plan, Choice choice) {
@@ -127,7 +129,10 @@ ImportResult ApplyPlan(const Plan& plan, Choice choice) {
         }
         ++count;
         const QString number = r.number.isEmpty() ? QString::number(count) : r.number;
-        result.lines << ListLine(number, r.record, r.details);
+        const QString line = ListLine(number, r.record, r.details);
+        result.lines << (r.curveBase.isEmpty()
+                             ? line
+                             : obsfile::RebasedCurveLines({line}, r.curveBase, plan.obsFile)[0]);
     }
     return result;
 }

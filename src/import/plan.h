@@ -21,13 +21,16 @@ struct Plan {
     ImportBatch batch;          ///< what was read, with the checks below added
     obsfile::EventHeader event; ///< the event as it was before the import
     qsizetype existingLines = 0;
+    QString obsFile; ///< the file the lines go into: a report's light curve is named from its folder
 };
 
 /// Adds to the batch a problem for each record whose observer (the name without regard to case
 /// and runs of blanks) is already a record of `lines` or an earlier record of the batch, and a
 /// warning for each report whose date, star or asteroid disagrees with the event's (the event as
 /// the import fills it from the records without problems). Nothing is changed.
-Plan PlanImport(ImportBatch batch, const obsfile::EventHeader& event, const QStringList& lines);
+/// `obsFile` is the file the lines will be saved in (empty: none yet, the working folder).
+Plan PlanImport(ImportBatch batch, const obsfile::EventHeader& event, const QStringList& lines,
+                const QString& obsFile = {});
 
 struct ImportResult {
     obsfile::EventHeader event; ///< empty date, star and asteroid filled from the first chosen report
@@ -38,7 +41,8 @@ struct ImportResult {
 };
 
 /// The lines and the event for a choice. A record keeps its table number; a record without one
-/// is numbered one more than the lines before it, as Add numbers a record.
+/// is numbered one more than the lines before it, as Add numbers a record. A report's relative
+/// lightcurve= is rewritten to name its file from the folder of the plan's obsFile.
 ImportResult ApplyPlan(const Plan& plan, Choice choice);
 
 /// A header line with the fields of `event`, keeping whatever follows its 76 columns.

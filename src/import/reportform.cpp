@@ -5,6 +5,8 @@
 #include "import/readfile.h"
 #include "obsfile/obsfile.h"
 
+#include <QFileInfo>
+
 namespace import {
 
 namespace {
@@ -65,6 +67,21 @@ void readPath(const QString& path, bool fromFolder, ImportBatch& batch) {
     batch.Append(ReadReportForm(*bytes, path));
 }
 
+// A CSV file of the same base name as another file of the folder: the light curve beside a
+// report, read with the report and not told as a file that is no report form.
+bool isCurveOfAReport(const QString& file, const std::vector<QString>& folderFiles) {
+    const QFileInfo info(file);
+    if (info.suffix().compare(u"csv", Qt::CaseInsensitive) != 0)
+        return false;
+    for (const QString& other : folderFiles) {
+        const QFileInfo o(other);
+        if (other != file && o.completeBaseName() == info.completeBaseName() &&
+            o.suffix().compare(u"csv", Qt::CaseInsensitive) != 0)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 const QStringList& ReportKeys() {
@@ -104,7 +121,8 @@ const QStringList& ReportKeys() {
                                   "Temperature",
                                   "Transparency",
                                   "Stability",
-                                  "Comments"};
+                                  "Comments",
+                                  "LightCurve"};
     return keys;
 }
 
@@ -132,8 +150,10 @@ ImportBatch ReadReportFiles(const QStringList& paths) {
             readPath(path, false, batch);
             continue;
         }
-        for (const QString& file : FolderFiles(path, batch))
-            readPath(file, true, batch);
+        const std::vector<QString> files = FolderFiles(path, batch);
+        for (const QString& file : files)
+            if (!isCurveOfAReport(file, files))
+                readPath(file, true, batch);
     }
     return batch;
 }

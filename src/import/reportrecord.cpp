@@ -2,8 +2,12 @@
 #include "import/formfields.h"
 
 #include "common/columns.h"
+#include "common/platformfile.h"
+#include "obsfile/curvepaths.h"
 
 #include <QDate>
+#include <QDir>
+#include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
 
@@ -12,7 +16,8 @@
 // How the fields of a report form become one record. Fields without a place in the record or its
 // details (PREDICTTIME, Nr, moreObs, E-mail, Address, NearestCity, Countrycode, Telescope,
 // Aperture, FocalLength, ObservingMethod, Duration, Timesource, Camera, Signal/Noise, Wind,
-// Temperature, Transparency, Stability, Comments) are read and not stored.
+// Temperature, Transparency, Stability, Comments) are read and not stored. LightCurve, not a
+// field of the printed form, names the report's light curve (else one beside the report).
 namespace import {
 
 namespace {
@@ -30,8 +35,8 @@ const DatumLetter datumLetters[] = {
     {"N", "NAD1927", 3}, {"E", "ED1950", 2}, {"T", "Tokyo", 6}, {"G", "GB1936", 14}};
 
 // The order in which the detail items of a report are written.
-const char* const itemOrder[] = {"result",   "sigmaD", "sigmaR",  "start",  "end",
-                                 "exposure", "datum",  "secondD", "secondR"};
+const char* const itemOrder[] = {"result",   "sigmaD", "sigmaR",  "start",   "end",
+                                 "exposure", "datum",  "secondD", "secondR", "lightcurve"};
 
 class Mapper {
 public:
@@ -55,6 +60,7 @@ public:
         interval("StartObs", "start");
         interval("EndObs", "end");
         seconds("Exp_Time", "exposure");
+        lightCurve();
         eventFields();
         for (const char* key : itemOrder)
             if (items_.contains(key))
@@ -98,6 +104,7 @@ private:
     void seconds(const char* key, const char* item);
     void interval(const char* key, const char* item);
     void eventFields();
+    void lightCurve();
 
     const Form& form_;
     ImportBatch& batch_;
@@ -292,6 +299,35 @@ QDate readDate(const QString& text) {
             return d;
     }
     return {};
+}
+
+bool isRegularFile(const QString& path) {
+    return common::platform::Stat(common::FilePath(path)).kind == common::FileKind::Regular;
+}
+
+// The light curve the form names (LightCurve:, from the form's folder), else a CSV file of the
+// form's own base name beside it ("Anna Berg.txt": "Anna Berg.csv"). It is named from the
+// form's folder here; the plan names it from the event's.
+void Mapper::lightCurve() {
+    record_.curveBase = form_.file;
+    if (const FormField* f = field("LightCurve")) {
+        const QString path = obsfile::CurvePath(f->value, form_.file);
+        if (!isRegularFile(path))
+            warning("LightCurve",
+                    QString("LightCurve \"%1\" is not a file that can be read (%2); lightcurve= "
+                            "names it all the same")
+                        .arg(f->value, path));
+        items_["lightcurve"] = obsfile::CurveValue(path, form_.file);
+        return;
+    }
+    const QFileInfo report(form_.file);
+    for (const char* suffix : {".csv", ".CSV"}) {
+        const QString beside = report.dir().filePath(report.completeBaseName() + QLatin1StringView(suffix));
+        if (beside != form_.file && isRegularFile(beside)) {
+            items_["lightcurve"] = obsfile::CurveValue(beside, form_.file);
+            return;
+        }
+    }
 }
 
 void Mapper::eventFields() {

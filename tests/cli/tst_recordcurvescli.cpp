@@ -5,6 +5,7 @@
 #include "obsfile/records.h"
 #include "support/testsupport.h"
 
+#include <QDir>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -18,6 +19,7 @@ private slots:
     void fittedAgainstTheTruth_data();
     void fittedAgainstTheTruth();
     void asRun();
+    void writtenElsewhere();
 
 private:
     QTemporaryDir dir_;
@@ -133,6 +135,23 @@ void TestRecordCurvesCli::asRun() {
     QCOMPARE(testsupport::RunProgram(testsupport::ReduceProgram(), {"--lightcurves", obs_, "--column", "x"})
                  .status,
              2);
+}
+
+// A sort or an import written into another folder names the same curves from there.
+void TestRecordCurvesCli::writtenElsewhere() {
+    QVERIFY(QDir().mkpath(dir_.filePath("out")));
+    const QString sorted = dir_.filePath("out/sorted.OBS"), imported = dir_.filePath("out/imported.OBS");
+    const QString form = testsupport::TestData("import/positive.txt");
+    for (const QStringList& args : {QStringList{"--sort", "name", "--output", sorted, obs_},
+                                    QStringList{"--import", form, "--into", obs_, "--output", imported}}) {
+        const testsupport::Run run = testsupport::RunProgram(testsupport::ReduceProgram(), args);
+        QVERIFY2(run.status == 0, run.err.constData());
+    }
+    for (const QString& written : {sorted, imported}) {
+        const QByteArray bytes = testsupport::ReadAll(written);
+        QVERIFY2(bytes.contains("|lightcurve=../ev/curves/Anna%20Berg.csv\r\n"), bytes.constData());
+        QVERIFY(bytes.contains("|lightcurve=../raw.csv lcraw=yes"));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestRecordCurvesCli)

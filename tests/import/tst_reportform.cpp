@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -43,6 +44,7 @@ private slots:
     void nameAndSecondObserver();
     void notAReportForm();
     void folderAndMissingFile();
+    void lightCurves();
 };
 
 void TestReportForm::reports_data() {
@@ -201,6 +203,41 @@ void TestReportForm::folderAndMissingFile() {
     QCOMPARE(batch.problems.size(), size_t(1));
     QCOMPARE(batch.problems[0].file, dir.filePath("missing.txt"));
     QCOMPARE(batch.problems[0].record, -1);
+}
+
+// A report's light curve: one of its base name beside it (read with its report, not told as a
+// file of the folder that is no report form), or one its LightCurve: line names from its folder
+// (a warning when that is no file); the event then names it from its own folder.
+void TestReportForm::lightCurves() {
+    QTemporaryDir dir;
+    const QByteArray form = readBytes(fixture("positive.txt"));
+    const auto write = [&dir](const QString& name, const QByteArray& bytes) {
+        QFile f(dir.filePath(name));
+        return QDir().mkpath(QFileInfo(f).path()) && f.open(QIODevice::WriteOnly) &&
+               f.write(bytes) == bytes.size();
+    };
+    QVERIFY(write("reports/Ivo Brandt.txt", form) && write("reports/Ivo Brandt.csv", "time,signal\n"));
+    QVERIFY(write("reports/named.txt", form + "#LightCurve: ../curves/ivo 2.csv\n"));
+    QVERIFY(write("curves/ivo 2.csv", "time,signal\n"));
+    QVERIFY(write("reports/lost.txt", form + "#LightCurve: lost.csv\n"));
+    QVERIFY(write("reports/without.txt", form));
+    const ImportBatch batch = ReadReportFiles({dir.filePath("reports")});
+    QCOMPARE(texts(batch.problems), QStringList());
+    QCOMPARE(texts(batch.warnings),
+             QStringList{"50: LightCurve \"lost.csv\" is not a file that can be read (" +
+                         dir.filePath("reports/lost.csv") + "); lightcurve= names it all the same"});
+    QCOMPARE(batch.records.size(), size_t(4));
+    QStringList curves;
+    for (const ImportedRecord& r : batch.records)
+        curves << r.details.filter("lightcurve=").join(' ');
+    QCOMPARE(curves, QStringList({"lightcurve=Ivo%20Brandt.csv", "lightcurve=lost.csv",
+                                  "lightcurve=../curves/ivo%202.csv", ""}));
+
+    Plan plan = PlanImport(batch, obsfile::EventHeader{}, {}, dir.filePath("events/e.OBS"));
+    const ImportResult into = ApplyPlan(plan, Choice::All);
+    QCOMPARE(into.lines.size(), 4);
+    QVERIFY2(into.lines[0].endsWith("lightcurve=../reports/Ivo%20Brandt.csv"), qPrintable(into.lines[0]));
+    QVERIFY2(into.lines[2].endsWith("lightcurve=../curves/ivo%202.csv"), qPrintable(into.lines[2]));
 }
 
 QTEST_GUILESS_MAIN(TestReportForm)
