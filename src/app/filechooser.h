@@ -30,7 +30,7 @@ public:
     QString workFolder() const;
 
     /// The exports, each of which remembers the folder it last wrote to.
-    enum class Export { Plot, Results, Table, Page };
+    enum class Export { Plot, Results, Table, Page, Path };
     /// Where the chooser of `kind` starts: the folder it last wrote to, else workFolder().
     QString exportFolder(Export kind) const;
     /// `path` was written by `kind`: its folder is where that export starts next time.

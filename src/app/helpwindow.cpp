@@ -211,6 +211,15 @@ recording window sets the star's catalogue (as ADES names it, for example Gaia3)
 and epoch, and the prediction. <b>File, Export astrometry (ADES)&hellip;</b> in the plot window
 writes the ADES record (XML or PSV); the first time it asks who submits the record, who measured
 it and with what telescope, and remembers that.</p>
+<p><b>View, Path map&hellip;</b> shows the observers on a map of longitude and latitude, each dot
+coloured by its result and labelled with its record number, and, once a fit stands, the shadow's
+path from the fitted profile: the centre line (red), the two limits (blue) and their 1&sigma;
+limits (dashed). A ground point is inside the limits when its track relative to the shadow crosses
+the fitted profile; a 1&sigma; limit is its limit moved out or in by the 1&sigma; of its distance
+across the motion, from the fit's covariance. The wheel zooms, a drag pans, Home fits the map
+again, and resting the pointer on an observer shows its record as in the plot.
+<b>File, Export path&hellip;</b> writes the path and the observers as GeoJSON or KML, by the
+extension you type.</p>
 
 <p>A record with an observing interval is drawn with its track: a miss dashed with its number at
 the start, an unsure record dotted, a positive record thin and dotted outside its chord. An end

@@ -20,6 +20,7 @@ void PlotWindow::createFileMenu() {
     item(file, "mnuExportResults", QStringLiteral("Export results\u2026"), {}, &PlotWindow::exportResults);
     item(file, "mnuExportAstrometry", QStringLiteral("Export astrometry (ADES)\u2026"), {},
          &PlotWindow::exportAstrometry);
+    item(file, "mnuExportPath", tr("Export path\u2026"), {}, &PlotWindow::exportPath);
 }
 
 void PlotWindow::addEventFileActions(const QList<QAction*>& actions) {

@@ -76,6 +76,8 @@ void PlotWindow::createViewMenu() {
         toggle("mnuSkyView", QStringLiteral("As seen on the sky (east left)"), &plot::ViewState::SkyView);
     mnuSkyView->setStatusTip(ViewName(true));
     connect(mnuSkyView, &QAction::toggled, this, [this](bool sky) { lblViewName->setText(ViewName(sky)); });
+    view->addSeparator();
+    item(view, "mnuPathMap", tr("Path map\u2026"), {}, &PlotWindow::showPathMap);
 }
 
 QString PlotWindow::ViewName(bool skyView) {
@@ -148,7 +150,12 @@ QString PlotWindow::toolTipAt(QPointF position) const {
         plot::HitAt(frame, reduction(), centre(), rowCount(), position, tolerance);
     if (!hit || hit->row >= document_.lineCount())
         return {};
-    const qsizetype k = hit->row;
+    return recordToolTip(hit->row);
+}
+
+QString PlotWindow::recordToolTip(qsizetype k) const {
+    if (k < 0 || k >= document_.lineCount() || size_t(k) >= reduction().ChordX.size())
+        return {};
     const obsfile::ObservationRecord record = obsfile::DecodeObservation(document_.lines()[int(k)]);
     const obsfile::RecordDetails& details = reduce::DetailsOf(reduction(), k);
     const plot::EllipseValues ellipse = plot::ReadEllipse(ellipseTexts());

@@ -529,6 +529,7 @@ void PlotWindow::plotNow() {
         numbersLeftOut_ = leftOut;
         showProblems();
     }
+    refreshPathMap();
 }
 
 void PlotWindow::sliderChanged() {

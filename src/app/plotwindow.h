@@ -18,6 +18,7 @@ class FitModel;
 class FitPanel;
 class ObserverListModel;
 class HelpWindow;
+class PathWindow;
 class PlotArea;
 class QAction;
 class QFrame;
@@ -84,6 +85,9 @@ public:
     plot::Frame viewFrame() const;
     /// The tool tip of the end or chord at `position` of the plot area; empty over nothing.
     QString toolTipAt(QPointF position) const;
+    /// The tool tip of the record in row `row` of the document's lines, as over its chord; empty
+    /// for a row the last reduction does not have.
+    QString recordToolTip(qsizetype row) const;
     /// Record numbers the screen plot has no room for (a plot asked for is made first).
     int numbersLeftOut();
     /// How many screen plots the window has made so far: a probe for tests and benchmarks.
@@ -158,6 +162,11 @@ private:
     std::optional<fit::Report> shownFit() const;
     // File: Export astrometry (ADES)... (plotastrometry.cpp).
     void exportAstrometry();
+    // File: Export path...; View: Path map... (plotpath.cpp).
+    void exportPath();
+    void showPathMap();
+    /// Hands the path window the observers and the fit's path, while it is shown.
+    void refreshPathMap();
     // View: zoom, pan, Fit view, tool tip, selection, box ranges (plotview.cpp).
     void resetView();
     void fitView();
@@ -219,5 +228,6 @@ private:
     QAction* mnuSkyView = nullptr;
     HelpWindow* helpWindow_ = nullptr;
     FitModel* fitModel_ = nullptr; ///< the fit the panel, the plot and the exports show
+    PathWindow* pathWindow_ = nullptr;
     FitPanel* fitPanel_ = nullptr;
 };
