@@ -50,8 +50,9 @@ QRectF letterCell(const QFontMetricsF& metrics, const QString& letter, QPointF t
     return QRectF(tip + direction * away - QPointF(size.width() / 2.0, size.height() / 2.0), size);
 }
 
-QPen markPen(const QColor& colour, double width, Qt::PenStyle style = Qt::SolidLine) {
-    QPen pen(colour, width, style);
+QPen markPen(const QPainter& painter, const QColor& colour, double width,
+             Qt::PenStyle style = Qt::SolidLine) {
+    QPen pen(colour, LineWidth(painter, width), style);
     pen.setCosmetic(true);
     return pen;
 }
@@ -68,9 +69,9 @@ QPolygonF units(const std::vector<QPointF>& points, QPointF centre) {
 void drawApproach(QPainter& painter, const Frame& frame, const QRectF& box, QPointF centre,
                   const FitMarks::Approach& a, const QColor& colour, double width, double lineWidth) {
     const QPointF track = a.track - centre, limb = a.limb - centre;
-    painter.setPen(markPen(colour, lineWidth));
+    painter.setPen(markPen(painter, colour, lineWidth));
     DrawPolyline(painter, frame, box, QPolygonF{track, limb});
-    painter.setPen(markPen(colour, width));
+    painter.setPen(markPen(painter, colour, width));
     const double radius = MarkRadius * ScreenPixel(painter);
     for (const QPointF& p : {track, limb}) {
         const QPointF at = frame.map(p.x(), p.y());
@@ -87,6 +88,12 @@ void drawApproach(QPainter& painter, const Frame& frame, const QRectF& box, QPoi
 double ScreenPixel(const QPainter& painter) {
     const QPaintDevice* device = painter.device();
     return device ? std::max(1.0, device->logicalDpiX() / 96.0) : 1.0;
+}
+
+double LineWidth(const QPainter& painter, double width) {
+    const QPaintDevice* device = painter.device();
+    const double ratio = device ? device->devicePixelRatioF() : 1.0;
+    return ratio > 1.0 && std::isfinite(ratio) ? width * ratio : width;
 }
 
 std::optional<ScaleBar> ScaleBarFor(double pixelsPerKm, double maxPixels) {
@@ -188,7 +195,7 @@ void DrawFitMarks(QPainter& painter, const Frame& frame, const QRectF& box, QPoi
                   const FitMarks& marks, const QColor& colour, const QColor& warning, double width) {
     if (marks.envelope.empty() && marks.misses.empty())
         return;
-    painter.setPen(markPen(colour, 1.0, Qt::DashLine));
+    painter.setPen(markPen(painter, colour, 1.0, Qt::DashLine));
     for (const std::vector<QPointF>& curve : marks.envelope)
         DrawPolyline(painter, frame, box, units(curve, centre));
     // Black and white has no colour to spare: a conflict is drawn as the warning.

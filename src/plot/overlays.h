@@ -26,6 +26,11 @@ class Frame;
 /// 600-dpi page), so that bars, arrows and markers have the same size on paper as on the screen.
 double ScreenPixel(const QPainter& painter);
 
+/// The width of a cosmetic pen (device pixels) for a line `width` screen pixels wide: `width`
+/// times the device's pixel ratio, so that lines and marker outlines on a 200 % screen are as
+/// thick to the eye as on a plain one. On images, pages and files of ratio 1 it is `width`.
+double LineWidth(const QPainter& painter, double width);
+
 /// A scale bar: a round length and its length on the drawing.
 struct ScaleBar {
     double km = 0.0;     ///< 1, 2 or 5 times a power of ten

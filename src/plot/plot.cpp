@@ -50,8 +50,8 @@ void drawPath(PathWriter& paths, QPointF a, QPointF b, const QRectF& box) {
         paths.draw(a, b);
 }
 
-QPen linePen(const QColor& colour, bool toPrinter) {
-    QPen pen(colour, toPrinter ? 2.0 : 1.0);
+QPen linePen(const QPainter& painter, const QColor& colour, bool toPrinter) {
+    QPen pen(colour, LineWidth(painter, toPrinter ? 2.0 : 1.0));
     pen.setCosmetic(true);
     return pen;
 }
@@ -78,17 +78,18 @@ void drawRows(QPainter& painter, const Frame& frame, const QRectF& box, const Vi
     label.setBold(false);
     painter.setFont(label);
     LabelWriter labels(painter, label);
-    const QPen disappearance = linePen(colours.disappearance, view.ToPrinter);
-    const QPen reappearance = linePen(colours.reappearance, view.ToPrinter);
-    const QPen foreground = linePen(colours.foreground, view.ToPrinter);
+    const QPen disappearance = linePen(painter, colours.disappearance, view.ToPrinter);
+    const QPen reappearance = linePen(painter, colours.reappearance, view.ToPrinter);
+    const QPen foreground = linePen(painter, colours.foreground, view.ToPrinter);
     const double radius = markerRadius(painter, frame, view);
     PathWriter paths(painter, foreground);
     // A record left out of the fit (fit=no) is drawn dimmed.
     const bool someDimmed = std::any_of(reduction.details.begin(), reduction.details.end(),
                                         [](const obsfile::RecordDetails& d) { return !d.useInFit; });
-    const QPen dimmed[3] = {linePen(Dimmed(colours.disappearance, colours.background), view.ToPrinter),
-                            linePen(Dimmed(colours.reappearance, colours.background), view.ToPrinter),
-                            linePen(Dimmed(colours.foreground, colours.background), view.ToPrinter)};
+    const QPen dimmed[3] = {
+        linePen(painter, Dimmed(colours.disappearance, colours.background), view.ToPrinter),
+        linePen(painter, Dimmed(colours.reappearance, colours.background), view.ToPrinter),
+        linePen(painter, Dimmed(colours.foreground, colours.background), view.ToPrinter)};
     std::optional<PathWriter> dimmedPaths;
     if (someDimmed)
         dimmedPaths.emplace(painter, dimmed[2]);
@@ -357,7 +358,7 @@ PlotResult Plot(QPainter& painter, const QRectF& target, const ViewState& view,
     drawRows(painter, frame, box, view, colours, reduction, centre, rowCount, placing ? &anchors : nullptr);
     DrawDetails(painter, frame, box, view, colours, reduction, centre, rowCount);
     if (view.ShowEllipse) {
-        drawEllipse(painter, frame, box, e, linePen(colours.ellipse, view.ToPrinter));
+        drawEllipse(painter, frame, box, e, linePen(painter, colours.ellipse, view.ToPrinter));
         DrawFitMarks(painter, frame, box, QPointF(centre.CentreX, centre.CentreY), view.Fit, colours.ellipse,
                      colours.warning, view.ToPrinter ? 2.0 : 1.0);
     }
@@ -366,7 +367,7 @@ PlotResult Plot(QPainter& painter, const QRectF& target, const ViewState& view,
     QFont small = painter.font();
     small.setPointSizeF(8.0);
     small.setBold(false);
-    const QPen foreground = linePen(colours.foreground, view.ToPrinter);
+    const QPen foreground = linePen(painter, colours.foreground, view.ToPrinter);
     if (view.ShowScaleBar)
         blocked.push_back(DrawScaleBar(painter, target, frame, foreground, small, colours.background));
     if (view.ShowArrows)

@@ -1,5 +1,7 @@
 #include "plot/tracks.h"
 
+#include "plot/overlays.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 
@@ -57,8 +59,8 @@ QPolygonF piece(const QPolygonF& line, double a, double b) {
     return out;
 }
 
-QPen pen(const QColor& colour, double width, Qt::PenStyle style) {
-    QPen p(colour, width, style);
+QPen pen(const QPainter& painter, const QColor& colour, double width, Qt::PenStyle style) {
+    QPen p(colour, LineWidth(painter, width), style);
     p.setCosmetic(true);
     return p;
 }
@@ -82,7 +84,7 @@ void drawTrack(QPainter& painter, const Frame& frame, const QRectF& box, const V
     const double width = view.ToPrinter ? 2.0 : 1.0;
     switch (reduce::OutcomeOf(reduction, k)) {
     case reduce::Outcome::Negative: {
-        painter.setPen(pen(colour, width, Qt::DashLine));
+        painter.setPen(pen(painter, colour, width, Qt::DashLine));
         const QPolygonF units = trackUnits(track, centre);
         DrawPolyline(painter, frame, box, units);
         if (view.ShowObserverNumbers && k < reduction.ChordLabel.size()) {
@@ -93,11 +95,11 @@ void drawTrack(QPainter& painter, const Frame& frame, const QRectF& box, const V
         break;
     }
     case reduce::Outcome::Unsure:
-        painter.setPen(pen(colour, width, Qt::DotLine));
+        painter.setPen(pen(painter, colour, width, Qt::DotLine));
         DrawPolyline(painter, frame, box, trackUnits(track, centre));
         break;
     case reduce::Outcome::Positive:
-        painter.setPen(pen(colour, width / 2, Qt::DotLine));
+        painter.setPen(pen(painter, colour, width / 2, Qt::DotLine));
         for (const QPolygonF& part : TrackOutsideChord(reduction, centre, k))
             DrawPolyline(painter, frame, box, part);
         break;
@@ -114,7 +116,7 @@ void drawErrorBars(QPainter& painter, const Frame& frame, const QRectF& box, con
         const std::optional<QLineF> bar = ErrorBar(reduction, centre, k, end);
         if (!bar)
             continue;
-        painter.setPen(pen(colours[end], width, Qt::SolidLine));
+        painter.setPen(pen(painter, colours[end], width, Qt::SolidLine));
         QPointF a = frame.map(bar->x1(), bar->y1()), b = frame.map(bar->x2(), bar->y2());
         // Short caps across the bar, three line widths to either side.
         const QLineF device(a, b);

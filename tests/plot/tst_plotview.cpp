@@ -283,8 +283,8 @@ void TestPlotView::numbersNeverOverlap() {
 }
 
 // At ratio 2 the image has twice the pixels each way and everything lands at twice the device
-// position and size: the plot is drawn at that resolution, not drawn small and doubled, so the
-// star path is one sharp pixel row, not a doubled pair.
+// position and size: the plot is drawn at that resolution, not drawn small and doubled, and its
+// lines are two sharp pixel rows, as thick to the eye as the one row at ratio 1.
 void TestPlotView::twiceThePixelsAtRatio2() {
     ViewState v = only(true, false);
     v.ShowStarPaths = true;
@@ -304,11 +304,23 @@ void TestPlotView::twiceThePixelsAtRatio2() {
     const QRectF titleOne = inkOf(one, Qt::white, QRect(0, 0, 200, 20));
     const QRectF titleTwo = inkOf(two, Qt::white, QRect(0, 0, 400, 40));
     QVERIFY(std::abs(titleTwo.height() - 2 * titleOne.height()) <= 2.0);
-    // The path between the markers covers the rows of one line, not two lines' worth.
-    double cover = 0.0;
-    for (int y = 150; y < 250; ++y)
-        cover += std::max(0.0, blendOf(two.pixelColor(200, y), Qt::white, Qt::black));
-    QVERIFY2(cover > 0.8 && cover < 1.3, qPrintable(QString::number(cover)));
+    // The path between the markers is as thick to the eye as at ratio 1: two pixel rows where
+    // one has one (its cover summed across it), and sharp: each row full, not a blurred spread.
+    const auto across = [](const QImage& image, int x, int from, int to, double* peak) {
+        double cover = 0.0;
+        for (int y = from; y < to; ++y) {
+            const double c = std::max(0.0, blendOf(image.pixelColor(x, y), Qt::white, Qt::black));
+            cover += c;
+            *peak = std::max(*peak, c);
+        }
+        return cover;
+    };
+    double peakOne = 0.0, peakTwo = 0.0;
+    const double coverOne = across(one, 100, 75, 125, &peakOne);
+    const double coverTwo = across(two, 200, 150, 250, &peakTwo);
+    QVERIFY2(coverOne > 0.8 && coverOne < 1.3, qPrintable(QString::number(coverOne)));
+    QVERIFY2(coverTwo > 1.7 && coverTwo < 2.4, qPrintable(QString::number(coverTwo)));
+    QVERIFY2(peakTwo > 0.9, qPrintable(QString::number(peakTwo)));
 }
 
 // Distances worked by hand: the ellipse's centre is (-X0, -Y0) in plot units, its major axis
