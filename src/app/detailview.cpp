@@ -2,24 +2,6 @@
 
 #include "app/dialogs.h"
 
-#include <QAction>
-
-QList<QAction*> DetailViewActions(QObject* parent, plot::ViewState& view, std::function<void()> redraw) {
-    const auto toggle = [&](const char* name, const QString& caption, bool plot::ViewState::*flag) {
-        auto* a = new QAction(caption, parent);
-        a->setObjectName(QString::fromLatin1(name));
-        a->setCheckable(true);
-        a->setChecked(view.*flag);
-        QObject::connect(a, &QAction::toggled, parent, [&view, flag, redraw](bool on) {
-            view.*flag = on;
-            redraw();
-        });
-        return a;
-    };
-    return {toggle("mnuShowTracks", QStringLiteral("Show tracks"), &plot::ViewState::ShowTracks),
-            toggle("mnuShowErrorBars", QStringLiteral("Show error bars"), &plot::ViewState::ShowErrorBars)};
-}
-
 QString DetailProblemsMessage(const std::vector<obsfile::FileDetailProblem>& problems, int shown) {
     if (problems.empty())
         return {};

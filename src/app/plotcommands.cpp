@@ -1,4 +1,4 @@
-// The plot window's menu commands: colours, the view toggles, Copy, Print, Save, Copy Observer
+// The plot window's menu commands: colours, Copy, Print, Save, Copy Observer
 // List, Help and Exit.
 #include "app/dialogs.h"
 #include "app/filechooser.h"
@@ -31,37 +31,6 @@ void PlotWindow::printColourClicked() {
     mnuPrintBW->setChecked(view_.PrintInColour);
     view_.PrintInColour = !view_.PrintInColour;
     mnuPrintColour->setChecked(view_.PrintInColour);
-}
-
-void PlotWindow::toggleMarkers() {
-    view_.ShowEventMarkers = !view_.ShowEventMarkers;
-    mnuPlotMarkers->setChecked(view_.ShowEventMarkers);
-    redraw();
-}
-
-void PlotWindow::toggleObserverNumbers() {
-    view_.ShowObserverNumbers = !view_.ShowObserverNumbers;
-    mnuShowObserver->setChecked(view_.ShowObserverNumbers);
-    redraw();
-}
-
-void PlotWindow::toggleStarPaths() {
-    view_.ShowStarPaths = !view_.ShowStarPaths;
-    mnuStarPath->setChecked(view_.ShowStarPaths);
-    mnuDrawInverse->setEnabled(view_.ShowStarPaths);
-    redraw();
-}
-
-void PlotWindow::toggleInverse() {
-    view_.DrawInverse = !view_.DrawInverse;
-    mnuDrawInverse->setChecked(view_.DrawInverse);
-    redraw();
-}
-
-void PlotWindow::toggleEllipse() {
-    view_.ShowEllipse = !view_.ShowEllipse;
-    mnuShowEllipse->setChecked(view_.ShowEllipse);
-    redraw();
 }
 
 // The screen plot as last drawn, at the plot area's size.

@@ -3,6 +3,7 @@
 // the ranges of the ellipse boxes that grow with the event.
 #include "app/plotwidgets.h"
 #include "app/plotwindow.h"
+#include "app/viewtoggleactions.h"
 
 #include "document/eventdocument.h"
 #include "document/fitmodel.h"
@@ -54,28 +55,10 @@ void PlotWindow::createViewMenu() {
          &PlotWindow::resetView);
     item(view, "mnuFitView", QStringLiteral("Fit view to the used chords"), {}, &PlotWindow::fitView);
     view->addSeparator();
-    const auto toggle = [&](const char* name, const QString& caption, bool plot::ViewState::*flag) {
-        QAction* a = view->addAction(caption);
-        a->setObjectName(QString::fromLatin1(name));
-        a->setCheckable(true);
-        connect(a, &QAction::toggled, this, [this, flag](bool on) {
-            view_.*flag = on;
-            redraw();
-        });
-        return a;
-    };
-    mnuScaleBar = toggle("mnuScaleBar", QStringLiteral("Show scale bar"), &plot::ViewState::ShowScaleBar);
-    mnuArrows =
-        toggle("mnuArrows", QStringLiteral("Show north and east arrows"), &plot::ViewState::ShowArrows);
-    mnuVisibleMarkers =
-        toggle("mnuVisibleMarkers", QStringLiteral("Visible end markers"), &plot::ViewState::VisibleMarkers);
-    mnuPlaceNumbers =
-        toggle("mnuPlaceNumbers", QStringLiteral("Place numbers apart"), &plot::ViewState::PlaceNumbers);
-    view->addSeparator();
-    mnuSkyView =
-        toggle("mnuSkyView", QStringLiteral("As seen on the sky (east left)"), &plot::ViewState::SkyView);
-    mnuSkyView->setStatusTip(ViewName(true));
-    connect(mnuSkyView, &QAction::toggled, this, [this](bool sky) { lblViewName->setText(ViewName(sky)); });
+    toggles_ += AddViewToggles(*view, view_, plot::ToggleMenu::View, [this] { redraw(); });
+    QAction* sky = toggleAction(&plot::ViewState::SkyView);
+    sky->setStatusTip(ViewName(true));
+    connect(sky, &QAction::toggled, this, [this](bool on) { lblViewName->setText(ViewName(on)); });
     view->addSeparator();
     item(view, "mnuPathMap", tr("Path map\u2026"), {}, &PlotWindow::showPathMap);
 }

@@ -1,12 +1,12 @@
 #include "app/plotwindow.h"
 
-#include "app/detailview.h"
 #include "app/dialogs.h"
 
 #include "app/filechooser.h"
 #include "app/fitpanel.h"
 #include "app/fixedfont.h"
 #include "app/plotwidgets.h"
+#include "app/viewtoggleactions.h"
 #include "common/columns.h"
 #include "document/eventdocument.h"
 #include "document/fitmodel.h"
@@ -229,6 +229,14 @@ void PlotWindow::placePlot() {
     redraw();
 }
 
+QAction* PlotWindow::toggleAction(bool plot::ViewState::*flag) const {
+    const QLatin1StringView name(plot::ViewToggleOf(flag)->objectName);
+    for (QAction* a : toggles_)
+        if (a->objectName() == name)
+            return a;
+    return nullptr;
+}
+
 QAction* PlotWindow::item(QMenu* menu, const char* name, const QString& caption, const QKeySequence& shortcut,
                           void (PlotWindow::*handler)()) {
     QAction* action = menu ? menu->addAction(caption) : menuBar()->addAction(caption);
@@ -256,18 +264,7 @@ void PlotWindow::createMenus() {
 
     QMenu* with = menuBar()->addMenu(QStringLiteral("&With plot...     "));
     with->setObjectName(QStringLiteral("mnuWith"));
-    mnuPlotMarkers =
-        item(with, "mnuPlotMarkers", QStringLiteral("Show Event markers"), {}, &PlotWindow::toggleMarkers);
-    mnuShowObserver = item(with, "mnuShowObserver", QStringLiteral("Show Observer no."), {},
-                           &PlotWindow::toggleObserverNumbers);
-    mnuStarPath =
-        item(with, "mnuStarPath", QStringLiteral("Show star paths"), {}, &PlotWindow::toggleStarPaths);
-    mnuDrawInverse =
-        item(with, "mnuDrawInverse", QStringLiteral("Show paths as Inverse"), {}, &PlotWindow::toggleInverse);
-    mnuShowEllipse =
-        item(with, "mnuShowEllipse", QStringLiteral("Show best-fit ellipse"), {}, &PlotWindow::toggleEllipse);
-    // What the record details add: the tracks and the error bars.
-    with->addActions(DetailViewActions(this, view_, [this] { redraw(); }));
+    toggles_ = AddViewToggles(*with, view_, plot::ToggleMenu::WithPlot, [this] { redraw(); });
     item(with, "mnuCopy", QStringLiteral("&Copy"), QKeySequence(Qt::CTRL | Qt::Key_C), &PlotWindow::copyPlot);
     item(with, "mnuPrint", QStringLiteral("&Print\u2026"), QKeySequence(Qt::CTRL | Qt::Key_P),
          &PlotWindow::printWithDialog);
@@ -282,9 +279,11 @@ void PlotWindow::createMenus() {
     item(nullptr, "mnuHelp", QStringLiteral("&Help    "), {}, &PlotWindow::help);
     item(nullptr, "mnuExit", QStringLiteral("E&xit"), {}, &PlotWindow::exitWindow);
 
-    for (QAction* a : {mnuPlotColour, mnuPlotBW, mnuPrintColour, mnuPrintBW, mnuPlotMarkers, mnuShowObserver,
-                       mnuStarPath, mnuDrawInverse, mnuShowEllipse})
+    for (QAction* a : {mnuPlotColour, mnuPlotBW, mnuPrintColour, mnuPrintBW})
         a->setCheckable(true);
+    // The inverse paths are drawn only with the paths.
+    connect(toggleAction(&plot::ViewState::ShowStarPaths), &QAction::toggled,
+            toggleAction(&plot::ViewState::DrawInverse), &QAction::setEnabled);
 }
 
 // Load: the view state and the check marks of a new window.
@@ -294,16 +293,12 @@ void PlotWindow::loadDefaults() {
     mnuPlotBW->setChecked(!view_.PlotInColour);
     mnuPrintColour->setChecked(view_.PrintInColour);
     mnuPrintBW->setChecked(!view_.PrintInColour); // the one in force shows its mark
-    mnuPlotMarkers->setChecked(view_.ShowEventMarkers);
-    mnuShowObserver->setChecked(view_.ShowObserverNumbers);
-    mnuStarPath->setChecked(view_.ShowStarPaths);
-    mnuDrawInverse->setChecked(view_.DrawInverse);
-    mnuShowEllipse->setChecked(view_.ShowEllipse);
     // The window's reading aids are on from the start (the drawing's defaults are the designed
     // plot, which the plot files keep).
-    for (QAction* aid : {mnuScaleBar, mnuArrows, mnuVisibleMarkers, mnuPlaceNumbers})
-        aid->setChecked(true);
-    mnuSkyView->setChecked(false);
+    for (const plot::ViewToggle& t : plot::ViewToggles) {
+        view_.*t.flag = t.windowStart;
+        toggleAction(t.flag)->setChecked(t.windowStart);
+    }
     lblViewName->setText(ViewName(false));
     QSignalBlocker quiet(SliderMag); // no redraw before the first reduction
     SliderMag->setValue(100);

@@ -129,6 +129,8 @@ private:
     QAction* item(QMenu* menu, const char* name, const QString& caption, const QKeySequence& shortcut,
                   void (PlotWindow::*handler)());
     void loadDefaults();
+    /// The menu item of a view toggle.
+    QAction* toggleAction(bool plot::ViewState::*flag) const;
     void connectDocument();
     void activate();
     void placePlot();
@@ -140,11 +142,6 @@ private:
     void sliderChanged();
     void plotColourClicked();
     void printColourClicked();
-    void toggleMarkers();
-    void toggleObserverNumbers();
-    void toggleStarPaths();
-    void toggleInverse();
-    void toggleEllipse();
     void copyPlot();
     void printPlot();
     void printWithDialog();
@@ -216,16 +213,8 @@ private:
     QAction* mnuPlotBW = nullptr;
     QAction* mnuPrintColour = nullptr;
     QAction* mnuPrintBW = nullptr;
-    QAction* mnuPlotMarkers = nullptr;
-    QAction* mnuShowObserver = nullptr;
-    QAction* mnuStarPath = nullptr;
-    QAction* mnuDrawInverse = nullptr;
-    QAction* mnuShowEllipse = nullptr;
-    QAction* mnuScaleBar = nullptr;
-    QAction* mnuArrows = nullptr;
-    QAction* mnuVisibleMarkers = nullptr;
-    QAction* mnuPlaceNumbers = nullptr;
-    QAction* mnuSkyView = nullptr;
+    /// The view toggles' menu items (plot::ViewToggles) of both menus.
+    QList<QAction*> toggles_;
     HelpWindow* helpWindow_ = nullptr;
     FitModel* fitModel_ = nullptr; ///< the fit the panel, the plot and the exports show
     PathWindow* pathWindow_ = nullptr;

@@ -1,5 +1,7 @@
 #include "cli/plotoptions.h"
 
+#include "plot/viewtoggles.h"
+
 #include <QStringList>
 
 #include <cmath>
@@ -23,6 +25,13 @@ Option Flag(const char* name, const char* help, bool& flag, bool value) {
                 flag = value;
                 return std::optional<QString>();
             }};
+}
+
+// A flag of the view toggles' table: its name, help and value are the table's.
+Option Toggle(plot::ViewState& view, std::string_view name) {
+    const plot::ViewToggle* t = plot::ViewToggleOfFlag(name);
+    Q_ASSERT(t);
+    return Flag(t->cliFlag, t->cliHelp, view.*(t->flag), t->cliValue);
 }
 
 std::optional<QString> SetSize(PlotSettings& s, const QString& v) {
@@ -97,13 +106,13 @@ std::vector<Option> PlotOptions(PlotSettings& s) {
              v.PrintInColour = false;
              return std::optional<QString>();
          }},
-        Flag("--no-markers", "Leave out the circles at the chord ends.", v.ShowEventMarkers, false),
-        Flag("--no-numbers", "Leave out the record numbers at the chord ends.", v.ShowObserverNumbers, false),
-        Flag("--no-paths", "Leave out the star paths.", v.ShowStarPaths, false),
-        Flag("--inverse", "Draw the star paths for the minute outside each chord.", v.DrawInverse, true),
-        Flag("--no-ellipse", "Leave out the ellipse.", v.ShowEllipse, false),
-        Flag("--scale-bar", "Draw a scale bar of a round length in km (bottom left).", v.ShowScaleBar, true),
-        Flag("--arrows", "Draw the arrows of north and east (bottom right).", v.ShowArrows, true),
+        Toggle(v, "--no-markers"),
+        Toggle(v, "--no-numbers"),
+        Toggle(v, "--no-paths"),
+        Toggle(v, "--inverse"),
+        Toggle(v, "--no-ellipse"),
+        Toggle(v, "--scale-bar"),
+        Toggle(v, "--arrows"),
         {"--readable", "",
          "End markers at least 3 pixels in radius, and record numbers moved\n"
          "aside (with a leader) or left out so that none overlaps another.",
@@ -116,11 +125,7 @@ std::vector<Option> PlotOptions(PlotSettings& s) {
              "Centre and zoom the plot on the chords used in a fit, as the plot\n"
              "window's \"Fit view to the used chords\" does.",
              s.fitView, true),
-        Flag("--sky-view",
-             "Mirror the plot left to right, ellipse included: north up and east\n"
-             "to the left, as seen on the sky. Without it the plot is the map\n"
-             "view: north up and east to the right.",
-             v.SkyView, true),
+        Toggle(v, "--sky-view"),
         // Version 0.2.0 mirrored the plot top to bottom under this name, which showed south up: a
         // script that still asks for it is stopped rather than given a different picture.
         {"--north-up", "", "Refused: north is up in both views (see --sky-view).",
@@ -129,9 +134,8 @@ std::vector<Option> PlotOptions(PlotSettings& s) {
                  "--north-up is no longer an option: north is up in both views; "
                  "--sky-view mirrors the plot left to right (east left, as seen on the sky)");
          }},
-        Flag("--no-tracks", "Leave out the records' tracks over their observing intervals.", v.ShowTracks,
-             false),
-        Flag("--no-error-bars", "Leave out the error bars of the timing accuracy.", v.ShowErrorBars, false),
+        Toggle(v, "--no-tracks"),
+        Toggle(v, "--no-error-bars"),
     };
 }
 

@@ -1,11 +1,13 @@
 #include "app/detailcontrols.h"
 #include "app/detailview.h"
+#include "app/viewtoggleactions.h"
 
 #include <QAction>
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 
 // The row of detail controls: what a line shows in them and the line that Add or Replace
@@ -153,16 +155,19 @@ void TestDetailControls::problemsInOneMessage() {
 }
 
 void TestDetailControls::viewToggles() {
-    QObject owner;
+    QMenu menu;
     plot::ViewState view;
     int redraws = 0;
-    const QList<QAction*> actions = DetailViewActions(&owner, view, [&redraws] { ++redraws; });
-    QCOMPARE(actions.size(), 2);
-    QCOMPARE(actions[0]->objectName(), QStringLiteral("mnuShowTracks"));
-    QVERIFY(actions[0]->isChecked() && actions[1]->isChecked());
-    actions[0]->trigger();
+    const QList<QAction*> actions =
+        AddViewToggles(menu, view, plot::ToggleMenu::WithPlot, [&redraws] { ++redraws; });
+    QCOMPARE(menu.actions(), actions);
+    QCOMPARE(actions.size(), 7);
+    QCOMPARE(actions[5]->objectName(), QStringLiteral("mnuShowTracks"));
+    QCOMPARE(actions[6]->text(), QStringLiteral("Show error bars"));
+    QVERIFY(actions[5]->isChecked() && actions[6]->isChecked());
+    actions[5]->trigger();
     QVERIFY(!view.ShowTracks && view.ShowErrorBars);
-    actions[1]->trigger();
+    actions[6]->trigger();
     QVERIFY(!view.ShowErrorBars);
     QCOMPARE(redraws, 2);
 }
