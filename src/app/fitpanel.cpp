@@ -10,6 +10,7 @@
 #include "fit/chords.h"
 #include "fit/report.h"
 #include "obsfile/details.h"
+#include "obsfile/fields.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -450,7 +451,8 @@ void FitPanel::clockEdited() {
 }
 
 void FitPanel::followSelection() {
-    const QString label = observers_.currentIndex().data().toString().left(3).trimmed();
+    const QString label =
+        obsfile::RecordNumberField(observers_.currentIndex().data().toString()).trimmed().toString();
     residuals_->clearSelection();
     for (int i = 0; i < residuals_->rowCount(); ++i)
         if (residuals_->item(i, 0)->text() == label) {

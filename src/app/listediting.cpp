@@ -7,6 +7,7 @@
 #include "common/columns.h"
 #include "document/eventdocument.h"
 #include "document/precondition.h"
+#include "obsfile/fields.h"
 
 #include <QLineEdit>
 #include <QListView>
@@ -17,7 +18,7 @@ namespace {
 const QString CrLf = QStringLiteral("\r\n");
 
 QString RecordNumberField(const QString& line) {
-    return common::Columns(line, 1, 3);
+    return obsfile::RecordNumberField(line).toString();
 }
 
 // Marks a command of the window that changes the list, so that the moves of the current line

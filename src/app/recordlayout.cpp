@@ -91,11 +91,12 @@ QLabel* Label(const QString& text, const QString& toolTip = QString()) {
     return label;
 }
 
-// A box per field of the table: its object name, its tool tip, and a width for the field's
-// characters (the boxes take longer entries too).
+// A box per field of the table: its object name (the window's own: "txt" and the field's name,
+// txtRAS for RAS), its tool tip, and a width for the field's characters (the boxes take longer
+// entries too).
 template <typename Layout> QLineEdit* NewBox(const Layout& field) {
     auto* box = new QLineEdit;
-    box->setObjectName(QString::fromLatin1(field.box));
+    box->setObjectName(QStringLiteral("txt") + QLatin1StringView(field.name));
     box->setToolTip(QString::fromLatin1(field.toolTip));
     // The boxes have no length limit (QLineEdit's own stops at 32767 characters).
     box->setMaxLength(std::numeric_limits<int>::max());

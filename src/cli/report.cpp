@@ -5,6 +5,7 @@
 #include "common/columns.h"
 #include "common/jsonwriter.h"
 #include "common/terminaltext.h"
+#include "obsfile/fields.h"
 
 namespace cli {
 
@@ -54,7 +55,7 @@ QString EndKm(float value) {
 }
 
 QString ObserverName(const QString& line) {
-    return common::TrimSpaces(common::Columns(line, 4, 16)).toString();
+    return common::TrimSpaces(obsfile::NameField(line)).toString();
 }
 
 } // namespace

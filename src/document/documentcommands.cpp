@@ -167,7 +167,7 @@ private:
 } // namespace
 
 QString RecordNumberOf(const QString& line) {
-    return common::TrimSpaces(common::Columns(line, 1, 3)).toString();
+    return common::TrimSpaces(obsfile::RecordNumberField(line)).toString();
 }
 
 QUndoCommand* DocumentEdits::eventText(EventDocument* doc, int field, const QString& before,

@@ -4,6 +4,7 @@
 #include "listsort/listsort.h"
 #include "listsort/sortkeys.h"
 #include "obsfile/details.h"
+#include "obsfile/fields.h"
 
 #include <numeric>
 
@@ -111,7 +112,7 @@ void EventData::permuteLines(const std::vector<int>& order) {
 QStringList EventData::renumberedLines() const {
     QStringList lines = lines_;
     for (qsizetype i = 0; i < lines.size(); ++i)
-        lines[i] = obsfile::RecordNumberText(int(i + 1)) + common::FromColumn(lines[i], 4);
+        lines[i] = obsfile::RecordNumberText(int(i + 1)) + obsfile::RecordTextOf(lines[i]).toString();
     return lines;
 }
 

@@ -1,6 +1,7 @@
 #include "fit/report.h"
 
 #include "common/columns.h"
+#include "obsfile/fields.h"
 
 #include <array>
 #include <charconv>
@@ -357,7 +358,7 @@ Report ReportOf(Result result, const reduce::Reduction& reduction, const reduce:
     Report report;
     report.labels = reduction.ChordLabel;
     for (const QString& line : lines)
-        report.observers << common::TrimSpaces(common::Columns(line, 4, 16)).toString();
+        report.observers << common::TrimSpaces(obsfile::NameField(line)).toString();
     report.centreX = centre.CentreX;
     report.centreY = centre.CentreY;
     report.boxes = result.ok ? BoxValues(result.ellipse, centre.CentreX, centre.CentreY) : Boxes{};

@@ -1,6 +1,7 @@
 #include "import/batch.h"
 
 #include "common/columns.h"
+#include "obsfile/fields.h"
 
 #include <algorithm>
 
@@ -40,7 +41,8 @@ QString ListLine(const QString& number, const obsfile::ObservationRecord& record
     // The details written as the format writes them. A table's items go in as they stand: a key
     // given twice and an item that is not key=value keep their place, which an edit of keys
     // could not give back.
-    QString line = common::RightField(common::TrimSpaces(number), 3) + obsfile::EncodeObservation(record);
+    QString line = common::RightField(common::TrimSpaces(number), obsfile::RecordNumberWidth) +
+                   obsfile::EncodeObservation(record);
     if (!items.isEmpty())
         line += u'|' + items.join(u' ');
     return line;

@@ -5,6 +5,7 @@
 #include "common/columns.h"
 #include "common/number.h"
 #include "obsfile/curvepaths.h"
+#include "obsfile/fields.h"
 
 #include <QHash>
 
@@ -12,8 +13,8 @@ namespace import {
 
 namespace {
 
-constexpr int StarWidth = 10;
-constexpr int AsteroidWidth = 20;
+const int StarWidth = obsfile::LayoutOf(obsfile::EventField::Star).width;
+const int AsteroidWidth = obsfile::LayoutOf(obsfile::EventField::Asteroid).width;
 
 QString nameKey(const QString& name) {
     return name.simplified().toCaseFolded();

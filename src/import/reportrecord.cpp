@@ -4,6 +4,7 @@
 #include "common/columns.h"
 #include "common/platformfile.h"
 #include "obsfile/curvepaths.h"
+#include "obsfile/fields.h"
 
 #include <QDate>
 #include <QDir>
@@ -22,7 +23,7 @@ namespace import {
 
 namespace {
 
-constexpr int NameWidth = 16;
+const int NameWidth = obsfile::LayoutOf(obsfile::RecordField::Name).width;
 
 // The datums a form names by a letter, by the datum table's numbers; the table's EP1950 has the
 // ellipsoid and the shift of ED1950.

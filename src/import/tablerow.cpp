@@ -6,6 +6,7 @@
 #include "common/columns.h"
 #include "common/timetext.h"
 #include "obsfile/details.h"
+#include "obsfile/fields.h"
 
 #include <QRegularExpression>
 
@@ -170,15 +171,17 @@ void RowReader::run() {
     obsfile::ObservationRecord& r = record_.record;
     record_.hasProblem = header_.duplicated;
     record_.number = cell(No);
-    if (common::CharCount(record_.number) > 3)
-        problem(QString("no \"%1\" is longer than its 3 columns; \"%2\" would be stored")
-                    .arg(record_.number, record_.number.right(3)));
+    if (common::CharCount(record_.number) > obsfile::RecordNumberWidth)
+        problem(QString("no \"%1\" is longer than its %2 columns; \"%3\" would be stored")
+                    .arg(record_.number, QString::number(obsfile::RecordNumberWidth),
+                         record_.number.right(obsfile::RecordNumberWidth)));
     if (const QString raw = trimmed(rawCell(Name)); raw.contains(u'\n') || raw.contains(u'\r'))
         problem(QString("name \"%1\" holds a line break; it would be stored with a blank").arg(raw));
-    r.Name = FitText(cell(Name), 16);
+    const int nameWidth = obsfile::LayoutOf(obsfile::RecordField::Name).width;
+    r.Name = FitText(cell(Name), nameWidth);
     if (r.Name != cell(Name))
-        problem(QString("name \"%1\" is longer than its 16 columns; \"%2\" would be stored")
-                    .arg(cell(Name), r.Name));
+        problem(QString("name \"%1\" is longer than its %2 columns; \"%3\" would be stored")
+                    .arg(cell(Name), QString::number(nameWidth), r.Name));
     angle(Longitude, 180, 4, r.LongD, r.LongM, r.LongS);
     angle(Latitude, 90, 3, r.LatD, r.LatM, r.LatS);
     if (const QString alt = cell(Altitude); !alt.isEmpty()) {
@@ -250,10 +253,13 @@ void ReadTableRow(const TableHeader& header, const QStringList& cells, const QSt
 
 QStringList TableCells(const QString& line) {
     const obsfile::ObservationRecord r = obsfile::DecodeObservation(line);
-    QStringList cells{
-        trimmed(common::Columns(line, 1, 3)), trimmed(r.Name), angleCell(r.LongD, r.LongM, r.LongS),
-        angleCell(r.LatD, r.LatM, r.LatS),    trimmed(r.Alt),  timeCell(r.TdH, r.TdM, r.TdS),
-        timeCell(r.TrH, r.TrM, r.TrS)};
+    QStringList cells{trimmed(obsfile::RecordNumberField(line).toString()),
+                      trimmed(r.Name),
+                      angleCell(r.LongD, r.LongM, r.LongS),
+                      angleCell(r.LatD, r.LatM, r.LatS),
+                      trimmed(r.Alt),
+                      timeCell(r.TdH, r.TdM, r.TdS),
+                      timeCell(r.TrH, r.TrM, r.TrS)};
     // Each detail column holds the last occurrence of its key; everything else goes to `other`,
     // also a tail that is not details (kept, so that nothing is lost).
     const obsfile::DetailTail tail = obsfile::ReadTail(line, obsfile::RecordDetailColumn);

@@ -3,6 +3,7 @@
 #include "common/columns.h"
 #include "common/number.h"
 #include "listsort/listsort.h"
+#include "obsfile/fields.h"
 
 #include <algorithm>
 
@@ -10,22 +11,24 @@ namespace listsort {
 
 namespace {
 
-// Keys are read at every comparison, so they are read in place: when the first three UTF-16
-// units are no surrogates, they are the first three characters.
+constexpr int NumberWidth = obsfile::RecordNumberWidth;
+
+// Keys are read at every comparison, so they are read in place: when the UTF-16 units of the
+// record number field are no surrogates, they are its characters.
 bool PlainStart(QStringView line) {
-    const QStringView start = line.left(3);
+    const QStringView start = line.left(NumberWidth);
     return std::none_of(start.begin(), start.end(), [](QChar c) { return c.isSurrogate(); });
 }
 
 double NumberOf(QStringView line) {
-    return PlainStart(line) ? common::LeadingNumber(line.left(3))
-                            : common::LeadingNumber(common::Columns(line, 1, 3));
+    return PlainStart(line) ? common::LeadingNumber(line.left(NumberWidth))
+                            : common::LeadingNumber(obsfile::RecordNumberField(line));
 }
 
 int CompareNames(QStringView a, QStringView b) {
     if (PlainStart(a) && PlainStart(b))
-        return common::CompareByCode(a.mid(3), b.mid(3));
-    return common::CompareByCode(common::FromColumn(a, 4), common::FromColumn(b, 4));
+        return common::CompareByCode(a.mid(NumberWidth), b.mid(NumberWidth));
+    return common::CompareByCode(obsfile::RecordTextOf(a), obsfile::RecordTextOf(b));
 }
 
 } // namespace
@@ -35,7 +38,7 @@ double NumberKey(const QString& line) {
 }
 
 QString NameKey(const QString& line) {
-    return common::FromColumn(line, 4);
+    return obsfile::RecordTextOf(line).toString();
 }
 
 // Keys are read afresh from the lines at every comparison, as the list holds them.

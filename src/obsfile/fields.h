@@ -26,7 +26,6 @@ template <typename Fields> struct FieldLayout {
     FieldKind kind;
     const char* label;   ///< what the user reads for the field, "RA seconds"
     const char* toolTip; ///< the box's tool tip, empty when it has none
-    const char* box;     ///< the text box's objectName, "txtRAS"
 
     int lastColumn() const { return firstColumn + width - 1; }
 };
@@ -56,9 +55,21 @@ inline const RecordFieldLayout& LayoutOf(RecordField field) {
     return RecordFields()[size_t(field)];
 }
 
-/// Column of a record field in a list line (the record number field takes columns 1-3).
+/// Column of a record field in a list line (the record number field comes first).
 inline int ListLineColumn(const RecordFieldLayout& field) {
-    return field.firstColumn + 3;
+    return field.firstColumn + RecordNumberWidth;
 }
+
+/// The record number field of a list line as it stands (its first RecordNumberWidth characters,
+/// blanks included; less when the line is shorter). A view into `listLine`.
+QStringView RecordNumberField(QStringView listLine);
+
+/// The record text of a list line: everything after the record number field. A view into
+/// `listLine`.
+QStringView RecordTextOf(QStringView listLine);
+
+/// The observer's name field of a list line as it stands (blanks included). A view into
+/// `listLine`.
+QStringView NameField(QStringView listLine);
 
 } // namespace obsfile

@@ -75,13 +75,13 @@ ObservationRecord DecodeRecord(QStringView recordText) {
 }
 
 ObservationRecord DecodeObservation(QStringView listLine) {
-    return DecodeRecord(common::FromColumnView(listLine, 4));
+    return DecodeRecord(RecordTextOf(listLine));
 }
 
 QString RecordNumberText(int n) {
     // QString::number handles the whole int range (INT_MIN too); only the last three
     // characters of the right-justified digits remain.
-    return common::RightField(QString::number(n), 3);
+    return common::RightField(QString::number(n), RecordNumberWidth);
 }
 
 std::vector<FieldCut> HeaderCuts(const EventHeader& header) {

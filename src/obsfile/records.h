@@ -25,7 +25,9 @@ struct ObservationRecord {
 
 inline constexpr int HeaderLength = 76;
 inline constexpr int RecordLength = 57;
-inline constexpr int ListLineLength = 60;
+/// The record number field in front of the record text of a list line (see RecordNumberText).
+inline constexpr int RecordNumberWidth = 3;
+inline constexpr int ListLineLength = RecordNumberWidth + RecordLength;
 
 /// The 76-character header line: each field trimmed of spaces, then left-justified (asteroid,
 /// year, star) or right-justified (all others) and cut to its width.

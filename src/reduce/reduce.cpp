@@ -25,7 +25,9 @@ using plane::EventGeometry;
 using plane::ObserverPlace;
 using plane::RefState;
 
-constexpr qsizetype NameEnd = 19; // the record number and the name: columns 1 to 19
+// The last column of the record number and the name (19).
+const qsizetype NameEnd = obsfile::ListLineColumn(obsfile::LayoutOf(obsfile::RecordField::Name)) +
+                          obsfile::LayoutOf(obsfile::RecordField::Name).width - 1;
 
 double Number(QStringView text) {
     return common::LeadingNumber(text);
@@ -89,7 +91,8 @@ private:
 };
 
 // The fields of a record the reduction reads, by their columns in the list line (the record's
-// columns plus 3): the text of each and its number by the leading-number rule, read once.
+// columns behind the record number field): the text of each and its number by the leading-number rule, read
+// once.
 class RecordFields {
 public:
     using R = obsfile::RecordField;
@@ -312,7 +315,7 @@ void ListColumns(const QStringList& lines, Reduction& out) {
     const obsfile::RecordFieldLayout& nameField = obsfile::LayoutOf(obsfile::RecordField::Name);
     for (const QString& line : lines) {
         LineColumns c(line, NameEnd);
-        const QStringView number = c(1, 3);
+        const QStringView number = c(1, obsfile::RecordNumberWidth);
         *label++ = Label(number);
         const QStringView name = c(obsfile::ListLineColumn(nameField), nameField.width);
         QString text(number.size() + 1 + name.size(), Qt::Uninitialized);

@@ -4,6 +4,7 @@
 #include "common/constants.h"
 #include "common/jsonwriter.h"
 #include "common/number.h"
+#include "obsfile/fields.h"
 #include "obsfile/records.h"
 #include "results/resultsreport.h"
 
@@ -75,7 +76,7 @@ void Observer(common::JsonWriter& w, const QString& line) {
     w.key("properties");
     w.beginObject();
     w.key("label");
-    w.string(line.left(3).trimmed());
+    w.string(obsfile::RecordNumberField(line).trimmed());
     w.key("name");
     w.string(r.Name.trimmed());
     w.key("result");

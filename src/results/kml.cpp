@@ -1,6 +1,7 @@
 // The shadow's path as KML, for the globe viewers.
 #include "results/geojson.h"
 
+#include "obsfile/fields.h"
 #include "obsfile/records.h"
 #include "results/resultsreport.h"
 
@@ -52,9 +53,10 @@ QByteArray PathKml(const std::vector<astrometry::PathLine>& lines, const QString
         const QString style = result == u"positive" || result == u"negative" || result == u"unsure"
                                   ? result
                                   : QStringLiteral("other");
-        k += "<Placemark><name>" + line.left(3).trimmed().toHtmlEscaped() + "</name><description>" +
-             (r.Name.trimmed() + u' ' + result).toHtmlEscaped() + "</description><styleUrl>#" + style +
-             "</styleUrl><Point><coordinates>" + Number(place.longitude) + u',' + Number(place.latitude) +
+        k += "<Placemark><name>" + obsfile::RecordNumberField(line).trimmed().toString().toHtmlEscaped() +
+             "</name><description>" + (r.Name.trimmed() + u' ' + result).toHtmlEscaped() +
+             "</description><styleUrl>#" + style + "</styleUrl><Point><coordinates>" +
+             Number(place.longitude) + u',' + Number(place.latitude) +
              ",0</coordinates></Point></Placemark>\n";
     }
     k += "</Document>\n</kml>\n";

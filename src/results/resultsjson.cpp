@@ -5,6 +5,7 @@
 #include "common/timetext.h"
 #include "common/version.h"
 #include "obsfile/details.h"
+#include "obsfile/fields.h"
 
 namespace results {
 
@@ -38,7 +39,7 @@ void observer(JsonWriter& w, const ResultsInput& in, qsizetype k) {
     const QString& line = in.lines[k];
     const obsfile::ObservationRecord r = obsfile::DecodeObservation(line);
     w.beginObject();
-    text(w, "no", common::Columns(line, 1, 3));
+    text(w, "no", obsfile::RecordNumberField(line).toString());
     text(w, "name", r.Name);
     text(w, "longitude", QStringList{trimmed(r.LongD), trimmed(r.LongM), trimmed(r.LongS)}.join(u' '));
     text(w, "latitude", QStringList{trimmed(r.LatD), trimmed(r.LatM), trimmed(r.LatS)}.join(u' '));

@@ -4,6 +4,7 @@
 #include "common/timetext.h"
 #include "common/version.h"
 #include "obsfile/details.h"
+#include "obsfile/fields.h"
 
 #include <algorithm>
 #include <cmath>
@@ -83,9 +84,9 @@ QString observerTable(const ResultsInput& in) {
         const QString& line = in.lines[k];
         const obsfile::ObservationRecord r = obsfile::DecodeObservation(line);
         const bool reduced = in.reduction && size_t(k) < in.reduction->ChordX.size();
-        table.add({trimmed(common::Columns(line, 1, 3)), trimmed(r.Name), angle(r.LongD, r.LongM, r.LongS),
-                   angle(r.LatD, r.LatM, r.LatS), trimmed(r.Alt), time(r.TdH, r.TdM, r.TdS),
-                   time(r.TrH, r.TrM, r.TrS), RecordResult(line),
+        table.add({trimmed(obsfile::RecordNumberField(line).toString()), trimmed(r.Name),
+                   angle(r.LongD, r.LongM, r.LongS), angle(r.LatD, r.LatM, r.LatS), trimmed(r.Alt),
+                   time(r.TdH, r.TdM, r.TdS), time(r.TrH, r.TrM, r.TrS), RecordResult(line),
                    reduced ? chord(in.reduction->ChordX[size_t(k)], in.reduction->ChordY[size_t(k)]) : "-"});
     }
     return "Observers\n" + table.text();
@@ -98,7 +99,7 @@ QString endTable(const ResultsInput& in) {
     for (qsizetype k = 0; k < in.lines.size() && size_t(k) < r.ChordX.size(); ++k) {
         const reduce::ChordRow& x = r.ChordX[size_t(k)];
         const reduce::ChordRow& y = r.ChordY[size_t(k)];
-        table.add({trimmed(common::Columns(in.lines[k], 1, 3)),
+        table.add({trimmed(obsfile::RecordNumberField(in.lines[k]).toString()),
                    trimmed(obsfile::DecodeObservation(in.lines[k]).Name), km(x[0]), km(y[0]), km(x[1]),
                    km(y[1])});
     }

@@ -64,7 +64,7 @@ constexpr int Parallax = 13; // index of the parallax in the event field table
 
 void TestEventDocument::initTestCase() {
     astro::DataRoot = qEnvironmentVariable("TESSARC_BIN_DIR").toStdString() + "/no-data-root";
-    QCOMPARE(obsfile::EventFields()[Parallax].box, "txtParallax");
+    QCOMPARE(obsfile::EventFields()[Parallax].name, "Parallax");
 }
 
 void TestEventDocument::openFixture(EventDocument& doc) const {

@@ -238,58 +238,58 @@ void TestRecords::cuts_data() {
     QTest::addColumn<bool>("isHeader");
     QTest::addColumn<int>("index");
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("box"); // empty: not listed
+    QTest::addColumn<QString>("field"); // its name; empty: not listed
     QTest::addColumn<QString>("stored");
     QTest::newRow("fits") << true << 7 << "12.345"
                           << ""
                           << "";
     QTest::newRow("RA seconds moves star") << true << 7 << "52.7641"
-                                           << "txtRAS"
+                                           << "RAS"
                                            << "2.7641";
     QTest::newRow("parallax same number") << true << 13 << "0.00123"
                                           << ""
                                           << "";
     QTest::newRow("parallax other number") << true << 13 << "10.00123"
-                                           << "txtParallax"
+                                           << "Parallax"
                                            << ".00123";
     QTest::newRow("leading zeros") << true << 2 << "007"
                                    << ""
                                    << "";
     QTest::newRow("asteroid cut") << true << 0 << "(12345) Abcdefghijklmnop"
-                                  << "txtAsteroid"
+                                  << "Asteroid"
                                   << "(12345) Abcdefghijkl";
     QTest::newRow("star cut") << true << 4 << "TYC 1234-5678"
-                              << "txtStar"
+                              << "Star"
                               << "TYC 1234-5";
     QTest::newRow("year cut") << true << 1 << "20021"
-                              << "txtYear"
+                              << "Year"
                               << "2002";
     QTest::newRow("spaces trimmed first") << true << 2 << "  7  "
                                           << ""
                                           << "";
     QTest::newRow("name cut") << false << 0 << "Abcdefghijklmnopqrst"
-                              << "txtName"
+                              << "Name"
                               << "Abcdefghijklmnop";
     QTest::newRow("name of 16 fits") << false << 0 << "Abcdefghijklmnop"
                                      << ""
                                      << "";
     QTest::newRow("second cut") << false << 10 << "12.345"
-                                << "txtTdS"
+                                << "TdS"
                                 << "2.345";
     QTest::newRow("second same number") << false << 10 << "0012.5"
                                         << ""
                                         << "";
     QTest::newRow("latitude loses sign") << false << 4 << "-123"
-                                         << "txtLatD"
+                                         << "LatD"
                                          << "123";
     QTest::newRow("minus zero loses sign") << false << 4 << "-000"
-                                           << "txtLatD"
+                                           << "LatD"
                                            << "000";
     QTest::newRow("minus inside degrees lost") << false << 4 << "-a12"
-                                               << "txtLatD"
+                                               << "LatD"
                                                << "a12";
     QTest::newRow("gains a minus") << false << 1 << "12-34"
-                                   << "txtLongD"
+                                   << "LongD"
                                    << "2-34";
     QTest::newRow("text reads as 0 both") << false << 7 << "abcdef"
                                           << ""
@@ -300,18 +300,18 @@ void TestRecords::cuts() {
     QFETCH(bool, isHeader);
     QFETCH(int, index);
     QFETCH(QString, typed);
-    QFETCH(QString, box);
+    QFETCH(QString, field);
     QFETCH(QString, stored);
     const std::vector<FieldCut> list = isHeader ? HeaderCuts(makeHeader(oneField(index, typed)))
                                                 : RecordCuts(makeRecord(oneField(index, typed)));
-    if (box.isEmpty()) {
+    if (field.isEmpty()) {
         QVERIFY(list.empty());
         return;
     }
     QCOMPARE(list.size(), size_t(1));
     const char* named =
-        isHeader ? EventFields()[size_t(list[0].field)].box : RecordFields()[size_t(list[0].field)].box;
-    QCOMPARE(QString::fromLatin1(named), box);
+        isHeader ? EventFields()[size_t(list[0].field)].name : RecordFields()[size_t(list[0].field)].name;
+    QCOMPARE(QString::fromLatin1(named), field);
     QVERIFY(!list[0].label.isEmpty());
     QCOMPARE(list[0].typed, common::TrimSpaces(typed).toString());
     QCOMPARE(list[0].stored, stored);
@@ -329,14 +329,13 @@ void TestRecords::cutsInFieldOrder() {
 }
 
 // Every user iterates the field table, so a gap, an overlap or a wrong total there would move
-// columns everywhere at once; the boxes are found by the names it gives.
+// columns everywhere at once.
 template <typename Layout, size_t N> void CheckTable(const std::array<Layout, N>& table, int length) {
     int next = 1;
     for (const Layout& f : table) {
         QCOMPARE(f.firstColumn, next);
         QVERIFY(f.width > 0);
         next = f.lastColumn() + 1;
-        QCOMPARE(QString::fromLatin1(f.box), "txt" + QString::fromLatin1(f.name));
         QVERIFY(*f.label);
     }
     QCOMPARE(next - 1, length);
@@ -348,6 +347,15 @@ void TestRecords::fieldTableCoversTheLines() {
     QCOMPARE(LayoutOf(EventField::Parallax).member, &EventHeader::Parallax);
     QCOMPARE(LayoutOf(RecordField::TrS).member, &ObservationRecord::TrS);
     QCOMPARE(ListLineColumn(LayoutOf(RecordField::TdH)), 43);
+    // The list line's fields by character, a name outside the Basic Multilingual Plane included.
+    ObservationRecord r;
+    r.Name = QStringLiteral("M\u00fcller \U0001D538");
+    const QString line = QStringLiteral(" 12") + EncodeObservation(r);
+    QCOMPARE(RecordNumberField(line), QStringLiteral(" 12"));
+    QCOMPARE(NameField(line), common::LeftField(r.Name, 16));
+    QCOMPARE(DecodeObservation(line).TdH, QStringLiteral("  "));
+    QCOMPARE(RecordNumberField(u"7"), QStringLiteral("7"));
+    QVERIFY(NameField(u" 12").isEmpty());
 }
 
 QTEST_APPLESS_MAIN(TestRecords)
