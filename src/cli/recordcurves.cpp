@@ -6,6 +6,7 @@
 #include "common/terminaltext.h"
 #include "document/eventdata.h"
 #include "lightcurve/times.h"
+#include "obsfile/fields.h"
 #include "obsfile/records.h"
 
 #include <cstdio>
@@ -21,7 +22,7 @@ void Say(const QString& line) {
 RecordCurveRow RowOf(const QString& line, int fileLine, const QString& obsFile) {
     RecordCurveRow row;
     row.line = fileLine;
-    row.number = line.left(3).trimmed();
+    row.number = obsfile::RecordNumberField(line).trimmed().toString();
     row.name = obsfile::DecodeObservation(line).Name.trimmed();
     row.typed = document::TypedTimesOf(line);
     row.curve = document::RecordCurveOf(line, obsFile);
