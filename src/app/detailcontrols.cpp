@@ -13,43 +13,100 @@ namespace {
 
 using obsfile::RecordKey;
 
-// The text boxes, in the order of boxes_.
-struct BoxLayout {
-    RecordKey key;
-    const char* name;
-    const char* label;
-    const char* toolTip;
-    const char* hint; // how to write a value that reads
-};
 constexpr const char* Seconds =
     "Give a number of seconds above 0, with a period for decimals and no exponent.";
 constexpr const char* Time = "Give the time as H:M:S in UT, for example 21:14:05.5.";
-const BoxLayout boxLayouts[] = {
-    {RecordKey::SigmaD, "txtSigmaD", "\u00b1D (s)", "1-sigma accuracy of the disappearance time, seconds",
-     Seconds},
-    {RecordKey::SigmaR, "txtSigmaR", "\u00b1R (s)", "1-sigma accuracy of the reappearance time, seconds",
-     Seconds},
-    {RecordKey::Start, "txtStart", "Start (UT)", "When observing started, H:M:S UT of the event date", Time},
-    {RecordKey::End, "txtEnd", "End (UT)",
-     "When observing stopped, H:M:S UT (earlier than the start: the next day)", Time},
-    {RecordKey::Exposure, "txtExposure", "Exposure (s)", "Exposure (integration) time, seconds", Seconds},
-    {RecordKey::Offset, "txtClock", "Clock correction (s)",
-     "Seconds added to every time of the record before it is reduced",
-     "Give a number of seconds (a minus sign allowed), with a period for decimals and no exponent."},
-};
 
-const BoxLayout* layoutOf(RecordKey key) {
-    for (const BoxLayout& s : boxLayouts)
-        if (s.key == key)
-            return &s;
-    return nullptr;
+} // namespace
+
+// Every key of the table has an entry here; the switch has no default, so a new key does not
+// build until it is given a control or, like the light curve's keys, none (edited elsewhere).
+// The row lays the controls out in the order of the key table.
+DetailControls::Control DetailControls::ControlOf(RecordKey key) {
+    using K = ControlKind;
+    switch (key) {
+    case RecordKey::Result:
+        return {K::Choice, "cboResult", "Result", "Whether the star was seen to disappear"};
+    case RecordKey::SigmaD:
+        return {K::Box, "txtSigmaD", "\u00b1D (s)", "1-sigma accuracy of the disappearance time, seconds",
+                Seconds};
+    case RecordKey::SigmaR:
+        return {K::Box, "txtSigmaR", "\u00b1R (s)", "1-sigma accuracy of the reappearance time, seconds",
+                Seconds};
+    case RecordKey::Start:
+        return {K::Box, "txtStart", "Start (UT)", "When observing started, H:M:S UT of the event date",
+                Time,   10,         true};
+    case RecordKey::End:
+        return {K::Box,     "txtEnd",
+                "End (UT)", "When observing stopped, H:M:S UT (earlier than the start: the next day)",
+                Time,       10};
+    case RecordKey::Exposure:
+        return {K::Box, "txtExposure", "Exposure (s)", "Exposure (integration) time, seconds", Seconds};
+    case RecordKey::Datum:
+        return {K::Choice, "cboDatum", "Datum", "Geodetic datum of the observer's position", "", 6, true};
+    case RecordKey::Offset:
+        return {
+            K::Box, "txtClock", "Clock correction (s)",
+            "Seconds added to every time of the record before it is reduced",
+            "Give a number of seconds (a minus sign allowed), with a period for decimals and no exponent."};
+    case RecordKey::Fit:
+        return {K::Check, "chkUseInFit", "Use in fit",
+                "Unchecked: the record's ends are left out of the ellipse fit"};
+    case RecordKey::Clock:
+    case RecordKey::LightCurve:
+    case RecordKey::LcColumn:
+    case RecordKey::LcTime:
+    case RecordKey::LcDelay:
+    case RecordKey::LcRaw:
+    case RecordKey::Detectable:
+        return {};
+    }
+    return {};
 }
+
+namespace {
 
 QString datumName(int n) {
     float dX, dY, dZ, f, a;
     std::string name;
     astro::DatumParameters(int16_t(n), dX, dY, dZ, f, a, name);
     return QString::fromStdString(name);
+}
+
+// The items of a choice after its default (text, value); the default's value is empty.
+QList<std::pair<QString, QString>> ChoicesOf(RecordKey key) {
+    QList<std::pair<QString, QString>> items;
+    if (key == RecordKey::Datum)
+        for (int n = 0; n <= 20; ++n)
+            items.append({datumName(n), n == 0 ? QString() : QString::number(n)});
+    else
+        for (const char* word : {"(from the times)", "positive", "negative", "unsure"})
+            items.append(
+                {QString::fromLatin1(word), items.isEmpty() ? QString() : QString::fromLatin1(word)});
+    return items;
+}
+
+QWidget* NewControl(const DetailControls::Control& c, int digit) {
+    QWidget* w = nullptr;
+    switch (c.kind) {
+    case DetailControls::ControlKind::Choice:
+        w = new QComboBox;
+        break;
+    case DetailControls::ControlKind::Box:
+        w = new QLineEdit;
+        // Of a fixed width, so the rows ask for no more room than they use; a longer value scrolls.
+        w->setFixedWidth(digit * c.digits + 12);
+        break;
+    case DetailControls::ControlKind::Check:
+        w = new QCheckBox(QString::fromUtf8(c.label));
+        static_cast<QCheckBox*>(w)->setChecked(true);
+        break;
+    case DetailControls::ControlKind::None:
+        return nullptr;
+    }
+    w->setObjectName(QString::fromLatin1(c.name));
+    w->setToolTip(QString::fromUtf8(c.toolTip));
+    return w;
 }
 
 QLabel* label(const QString& text, QWidget* buddy) {
@@ -69,71 +126,75 @@ DetailControls::DetailControls(QWidget* parent) : QWidget(parent) {
     rows->setSpacing(3);
     auto* row = new QHBoxLayout;
     rows->addLayout(row);
-
-    result_ = new QComboBox;
-    result_->setObjectName(QStringLiteral("cboResult"));
-    result_->setToolTip(QStringLiteral("Whether the star was seen to disappear"));
-    result_->addItem(QStringLiteral("(from the times)"), QString());
-    for (const char* word : {"positive", "negative", "unsure"})
-        result_->addItem(QString::fromLatin1(word), QString::fromLatin1(word));
-    row->addWidget(label(QStringLiteral("Result"), result_));
-    row->addWidget(result_);
-
     const int digit = fontMetrics().horizontalAdvance(QLatin1Char('0'));
-    for (size_t i = 0; i < boxes_.size(); ++i) {
-        const BoxLayout& s = boxLayouts[i];
-        auto* b = new QLineEdit;
-        b->setObjectName(QString::fromLatin1(s.name));
-        b->setToolTip(QString::fromUtf8(s.toolTip));
-        // Of a fixed width, so the rows ask for no more room than they use; a longer value scrolls.
-        b->setFixedWidth(digit * (s.key == RecordKey::Start || s.key == RecordKey::End ? 10 : 6) + 12);
-        boxes_[i] = b;
-        if (s.key == RecordKey::Start || s.key == RecordKey::Offset) {
+    for (const obsfile::RecordKeyEntry& e : obsfile::RecordKeys) {
+        const Control c = ControlOf(e.key);
+        QWidget* w = NewControl(c, digit);
+        if (!w)
+            continue;
+        controls_[size_t(e.key)] = w;
+        if (auto* combo = qobject_cast<QComboBox*>(w))
+            for (const auto& [text, value] : ChoicesOf(e.key))
+                combo->addItem(text, value);
+        if (c.startsRow) {
             row->addStretch(1);
             row = new QHBoxLayout;
             rows->addLayout(row);
         }
-        if (s.key == RecordKey::Offset) {
-            datum_ = new QComboBox;
-            datum_->setObjectName(QStringLiteral("cboDatum"));
-            datum_->setToolTip(QStringLiteral("Geodetic datum of the observer's position"));
-            for (int n = 0; n <= 20; ++n)
-                datum_->addItem(datumName(n), n == 0 ? QString() : QString::number(n));
-            row->addWidget(label(QStringLiteral("Datum"), datum_));
-            row->addWidget(datum_);
-        }
-        row->addWidget(label(QString::fromUtf8(s.label), b));
-        row->addWidget(b);
+        if (c.kind != ControlKind::Check)
+            row->addWidget(label(QString::fromUtf8(c.label), w));
+        row->addWidget(w);
     }
-    useInFit_ = new QCheckBox(QStringLiteral("Use in fit"));
-    useInFit_->setObjectName(QStringLiteral("chkUseInFit"));
-    useInFit_->setToolTip(QStringLiteral("Unchecked: the record's ends are left out of the ellipse fit"));
-    useInFit_->setChecked(true);
-    row->addWidget(useInFit_);
     row->addStretch(1);
     showLine(QString());
 }
 
+QComboBox* DetailControls::result() const {
+    return qobject_cast<QComboBox*>(controls_[size_t(RecordKey::Result)]);
+}
+
+QComboBox* DetailControls::datum() const {
+    return qobject_cast<QComboBox*>(controls_[size_t(RecordKey::Datum)]);
+}
+
+QCheckBox* DetailControls::useInFit() const {
+    return qobject_cast<QCheckBox*>(controls_[size_t(RecordKey::Fit)]);
+}
+
 QLineEdit* DetailControls::box(RecordKey key) const {
-    for (size_t i = 0; i < boxes_.size(); ++i)
-        if (boxLayouts[i].key == key)
-            return boxes_[i];
-    return nullptr;
+    return qobject_cast<QLineEdit*>(controls_[size_t(key)]);
 }
 
 QList<QWidget*> DetailControls::walk() const {
-    return {result_, boxes_[0], boxes_[1], boxes_[2], boxes_[3], boxes_[4], datum_, boxes_[5], useInFit_};
+    QList<QWidget*> order;
+    for (QWidget* w : controls_)
+        if (w)
+            order.append(w);
+    return order;
+}
+
+QString DetailControls::HelpList() {
+    QString list = QStringLiteral("<ul>\n");
+    for (const obsfile::RecordKeyEntry& e : obsfile::RecordKeys)
+        if (const Control c = ControlOf(e.key); c.kind != ControlKind::None) {
+            QString what = QString::fromUtf8(c.toolTip);
+            what[0] = what[0].toLower();
+            list += QStringLiteral("<li><b>%1</b> (<tt>%2=</tt>): %3.</li>\n")
+                        .arg(QString::fromUtf8(c.label).toHtmlEscaped(), obsfile::KeyName(e.key),
+                             what.toHtmlEscaped());
+        }
+    return list + QStringLiteral("</ul>\n");
 }
 
 // A value the combo does not list (one that did not read) gets an item of its own, so that it is
 // shown and written back as it was.
-void DetailControls::loadCombo(QComboBox* combo, const QString& value, const QStringList& values) {
-    while (combo->count() > values.size() + 1)
+void DetailControls::loadCombo(QComboBox* combo, const QString& value, qsizetype choices) {
+    while (combo->count() > choices)
         combo->removeItem(combo->count() - 1);
     int index = 0;
     if (!value.isEmpty()) {
-        index = int(values.indexOf(value)) + 1;
-        if (index == 0) {
+        index = combo->findData(value);
+        if (index <= 0) {
             combo->addItem(value + QStringLiteral(" (does not read)"), value);
             index = combo->count() - 1;
         }
@@ -145,34 +206,29 @@ void DetailControls::showLine(const QString& line) {
     // Only the values the controls show are read: a click on a line of megabytes stays quick.
     const std::array<QString, obsfile::RecordKeyCount> values = obsfile::LastRecordValues(line);
     shown_.clear();
-    auto loaded = [&values](RecordKey key) { return values[size_t(key)]; };
-    loadCombo(result_, loaded(RecordKey::Result), {"positive", "negative", "unsure"});
-    QStringList datums;
-    for (int n = 1; n <= 20; ++n)
-        datums << QString::number(n);
-    // datum=0 is WGS84, the default entry, and is written back as it stands while shown.
-    const QString datum = loaded(RecordKey::Datum);
-    loadCombo(datum_, datum == u"0" ? QString() : datum, datums);
-    for (size_t i = 0; i < boxes_.size(); ++i)
-        boxes_[i]->setText(loaded(boxLayouts[i].key));
-    useInFit_->setChecked(loaded(RecordKey::Fit) != u"no");
-    for (RecordKey key :
-         {RecordKey::Result, RecordKey::SigmaD, RecordKey::SigmaR, RecordKey::Start, RecordKey::End,
-          RecordKey::Exposure, RecordKey::Datum, RecordKey::Offset, RecordKey::Fit})
-        shown_.push_back({key, loaded(key), currentText(key)});
+    for (const obsfile::RecordKeyEntry& e : obsfile::RecordKeys) {
+        QWidget* w = controls_[size_t(e.key)];
+        const QString& loaded = values[size_t(e.key)];
+        if (auto* combo = qobject_cast<QComboBox*>(w))
+            // datum=0 is WGS84, the default entry, and is written back as it stands while shown.
+            loadCombo(combo, e.key == RecordKey::Datum && loaded == u"0" ? QString() : loaded,
+                      ChoicesOf(e.key).size());
+        else if (auto* check = qobject_cast<QCheckBox*>(w))
+            check->setChecked(loaded != u"no");
+        else if (auto* b = qobject_cast<QLineEdit*>(w))
+            b->setText(loaded);
+        if (w)
+            shown_.push_back({e.key, loaded, currentText(e.key)});
+    }
 }
 
 QString DetailControls::currentText(RecordKey key) const {
-    switch (key) {
-    case RecordKey::Result:
-        return result_->currentData().toString();
-    case RecordKey::Datum:
-        return datum_->currentData().toString();
-    case RecordKey::Fit:
-        return useInFit_->isChecked() ? QString() : QStringLiteral("no");
-    default:
-        return QString(box(key)->text()).trimmed();
-    }
+    QWidget* w = controls_[size_t(key)];
+    if (auto* combo = qobject_cast<QComboBox*>(w))
+        return combo->currentData().toString();
+    if (auto* check = qobject_cast<QCheckBox*>(w))
+        return check->isChecked() ? QString() : QStringLiteral("no");
+    return QString(box(key)->text()).trimmed();
 }
 
 std::optional<std::vector<obsfile::DetailEdit>> DetailControls::edits(QString* refusal, QWidget** control,
@@ -194,13 +250,13 @@ std::optional<std::vector<obsfile::DetailEdit>> DetailControls::edits(QString* r
             continue;
         }
         if (!obsfile::DetailValueReads(obsfile::KeyName(s.key), text)) {
-            const BoxLayout* layout = layoutOf(s.key);
+            QLineEdit* typed = box(s.key);
             if (refusal)
-                *refusal =
-                    QStringLiteral("The entry \"%1\" in %2 cannot be read.\r\n\r\n%3")
-                        .arg(text, labelOf(s.key), layout ? QString::fromUtf8(layout->hint) : QString());
+                *refusal = QStringLiteral("The entry \"%1\" in %2 cannot be read.\r\n\r\n%3")
+                               .arg(text, labelOf(s.key),
+                                    typed ? QString::fromUtf8(ControlOf(s.key).hint) : QString());
             if (control)
-                *control = layout ? static_cast<QWidget*>(box(s.key)) : nullptr;
+                *control = typed;
             return std::nullopt;
         }
         out.push_back({obsfile::KeyName(s.key), text});
@@ -209,6 +265,6 @@ std::optional<std::vector<obsfile::DetailEdit>> DetailControls::edits(QString* r
 }
 
 QString DetailControls::labelOf(RecordKey key) const {
-    const BoxLayout* layout = layoutOf(key);
-    return QStringLiteral("\"%1\"").arg(layout ? QString::fromUtf8(layout->label) : obsfile::KeyName(key));
+    return QStringLiteral("\"%1\"").arg(box(key) ? QString::fromUtf8(ControlOf(key).label)
+                                                 : obsfile::KeyName(key));
 }

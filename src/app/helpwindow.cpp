@@ -1,5 +1,7 @@
 #include "app/helpwindow.h"
 
+#include "app/detailcontrols.h"
+
 #include "common/version.h"
 
 #include <QKeyEvent>
@@ -77,13 +79,12 @@ observer's distance across the asteroid's track.</li>
 </ul>
 
 <h3>Details of a record</h3>
-<p>The row under the times holds what the fixed columns have no room for: the <b>Result</b>
-(positive, a miss or unsure; left at &ldquo;(from the times)&rdquo; a record with a time is positive and one
-with only an observing interval a miss), the 1-sigma accuracy <b>&plusmn;D</b> and
-<b>&plusmn;R</b> of the times in seconds, the observing interval <b>Start</b> and <b>End</b> (UT,
-H:M:S), the <b>Exposure</b>, the <b>Datum</b> of the position, a <b>Clock correction</b> in seconds
-added to every time before the reduction, and <b>Use in fit</b>. A control left at its default
-writes nothing. Add and Replace refuse a value that does not read and name its box.</p>
+<p>The rows under the times hold what the fixed columns have no room for, each written after
+column 60 as its key:</p>
+<!--detail controls-->
+<p>Left at &ldquo;(from the times)&rdquo;, a record with a time is positive and one with only an
+observing interval a miss. A control left at its default writes nothing. Add and Replace refuse a
+value that does not read and name its box.</p>
 <p>A record may also name its light curve after column 60: <tt>lightcurve=PATH</tt> (from the
 folder of the observation file, <tt>/</tt> between folders, a blank as <tt>%20</tt>), with
 <tt>lccolumn=</tt> (the signal column), <tt>lctime=start|mid|end</tt> (what the time stamps mark),
@@ -243,5 +244,6 @@ so. The status line names the view shown. In both views north is up, and positio
 measured from north through east.</p>
 <p>Press <b>Escape</b> to close this guide.</p>
 )")
-        .arg(QLatin1String(common::Version));
+        .arg(QLatin1String(common::Version))
+        .replace(QStringLiteral("<!--detail controls-->"), DetailControls::HelpList());
 }

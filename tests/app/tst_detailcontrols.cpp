@@ -22,6 +22,8 @@ private slots:
     void refusesWhatDoesNotRead();
     void problemsInOneMessage();
     void viewToggles();
+    void everyKey_data();
+    void everyKey();
 };
 
 namespace {
@@ -170,6 +172,40 @@ void TestDetailControls::viewToggles() {
     actions[6]->trigger();
     QVERIFY(!view.ShowErrorBars);
     QCOMPARE(redraws, 2);
+}
+
+// Walks the key table: a key the window edits has its control in the walk and in the help's
+// list, shows its example and writes it back onto a new line; a key it does not edit stays on
+// the line as it was through a Replace.
+void TestDetailControls::everyKey_data() {
+    QTest::addColumn<int>("key");
+    for (const obsfile::RecordKeyEntry& e : obsfile::RecordKeys)
+        QTest::newRow(e.name.data()) << int(e.key);
+}
+
+void TestDetailControls::everyKey() {
+    QFETCH(int, key);
+    const obsfile::RecordKeyEntry& e = obsfile::RecordKeys[size_t(key)];
+    const QString item = obsfile::KeyName(e.key) + u'=' + QString(e.example);
+    const DetailControls::Control control = DetailControls::ControlOf(e.key);
+    DetailControls c;
+    c.showLine(head + u'|' + item);
+    QString refusal, error;
+    const auto replaced = c.edits(&refusal, nullptr);
+    QVERIFY2(replaced, qPrintable(refusal));
+    QCOMPARE(obsfile::EditRecordDetails(head + u'|' + item, *replaced, &error), head + u'|' + item);
+    const bool helped = DetailControls::HelpList().contains("<tt>" + obsfile::KeyName(e.key) + "=</tt>");
+    if (control.kind == DetailControls::ControlKind::None) {
+        QVERIFY(!helped);
+        return;
+    }
+    QWidget* w = c.findChild<QWidget*>(QString::fromLatin1(control.name));
+    QVERIFY(w);
+    QVERIFY(c.walk().contains(w));
+    QVERIFY(helped);
+    const auto fresh = c.edits(&refusal, nullptr, true);
+    QVERIFY2(fresh, qPrintable(refusal));
+    QCOMPARE(obsfile::EditRecordDetails(head, *fresh, &error), head + u'|' + item);
 }
 
 QTEST_MAIN(TestDetailControls)
