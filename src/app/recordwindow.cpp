@@ -5,6 +5,7 @@
 #include "app/astrometrycommands.h"
 
 #include "app/detailcontrols.h"
+#include "app/eventtyping.h"
 #include "app/filechooser.h"
 #include "app/helpwindow.h"
 #include "document/eventdocument.h"
@@ -72,8 +73,8 @@ RecordWindow::RecordWindow(EventDocument& document, Dialogs& dialogs, FileChoose
     createMenus();
     setTabOrderOfControls();
     installKeyPreview();
+    typing_ = std::make_unique<EventTyping>(document_, eventBoxes_);
     connectDocument();
-    showEventTexts();
     showTitle(QString());
     box(obsfile::EventField::Year)->setFocus();
 }
@@ -184,39 +185,15 @@ void RecordWindow::installKeyPreview() {
     }
 }
 
-// The event boxes show the document's texts; what is typed becomes a command when the box is
-// left (or a command runs), so that the box's own undo works on typing not yet handed over.
 void RecordWindow::connectDocument() {
-    connect(&document_, &EventDocument::eventTextsChanged, this, &RecordWindow::showEventTexts);
     connect(&document_, &EventDocument::linesChanged, this, &RecordWindow::showButtonCaptions);
     // The title's [*] shows while the document holds changes that were not saved.
     connect(&document_, &EventDocument::modificationChanged, this, &QWidget::setWindowModified);
-    for (QLineEdit* b : eventBoxes_)
-        connect(b, &QLineEdit::editingFinished, this, &RecordWindow::commitTyping);
 }
 
-// A box takes the document's text only where the document changed that field (Open, undo), so
-// that typing not yet handed over in another box stays.
-void RecordWindow::showEventTexts() {
-    for (size_t i = 0; i < eventBoxes_.size(); ++i) {
-        const QString text = document_.eventText(int(i));
-        if (text == shownTexts_[i])
-            continue;
-        shownTexts_[i] = text;
-        if (eventBoxes_[i]->text() != text)
-            eventBoxes_[i]->setText(text);
-    }
-}
-
+// Typing in an event box becomes a command when the box is left or a command runs.
 void RecordWindow::commitTyping() {
-    for (size_t i = 0; i < eventBoxes_.size(); ++i) {
-        QLineEdit* b = eventBoxes_[i];
-        if (b->text() == shownTexts_[i])
-            continue;
-        shownTexts_[i] = b->text();
-        // Typing in the box of this visit merges with the visit's earlier command.
-        document_.setEventText(int(i), b->text(), b == visitBox_ ? typingVisit_ : 0);
-    }
+    typing_->commit();
 }
 
 void RecordWindow::showTitle(const QString& fileTitle) {
@@ -230,10 +207,9 @@ void RecordWindow::showTitle(const QString& fileTitle) {
 // Qt's line edits do; otherwise to the document's undo stack. For an event box, typing not yet
 // handed over to the document is the box's.
 bool RecordWindow::boxTakesUndoKey(QLineEdit* box, const QKeyEvent* key) const {
-    const auto event = std::find(eventBoxes_.begin(), eventBoxes_.end(), box);
     if (key->matches(QKeySequence::Undo)) {
-        if (event != eventBoxes_.end())
-            return box->text() != shownTexts_[size_t(event - eventBoxes_.begin())] && box->isUndoAvailable();
+        if (std::find(eventBoxes_.begin(), eventBoxes_.end(), box) != eventBoxes_.end())
+            return typing_->holdsTyping(box) && box->isUndoAvailable();
         return box->isUndoAvailable();
     }
     return box->isRedoAvailable();
@@ -292,10 +268,6 @@ bool RecordWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void RecordWindow::boxEntered(QLineEdit* b) {
-    if (std::find(eventBoxes_.begin(), eventBoxes_.end(), b) != eventBoxes_.end()) {
-        ++typingVisit_;
-        visitBox_ = b;
-    }
     // Queued, so that a mouse click into the box, which places the cursor after the focus has
     // arrived, still ends with the whole text selected.
     QTimer::singleShot(0, b, &QLineEdit::selectAll);

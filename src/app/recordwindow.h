@@ -9,10 +9,12 @@
 #include <QPersistentModelIndex>
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <vector>
 
 class DetailControls;
+class EventTyping;
 class EventDocument;
 class FileChooser;
 class HelpWindow;
@@ -116,7 +118,6 @@ private:
     void setTabOrderOfControls();
     void installKeyPreview();
     void connectDocument();
-    void showEventTexts();
     void showTitle(const QString& fileTitle);
     bool boxTakesUndoKey(QLineEdit* box, const QKeyEvent* key) const;
     void boxEntered(QLineEdit* box);
@@ -155,17 +156,15 @@ private:
     bool exiting_ = false;
     bool centred_ = false;
     bool editingList_ = false;             ///< a command of this window is changing the list
-    int typingVisit_ = 0;                  ///< counts the visits of the event boxes
-    QLineEdit* visitBox_ = nullptr;        ///< the event box of the current visit
     QLineEdit* selectOnRelease_ = nullptr; ///< the box the focus entered, until a key or a click
     QPersistentModelIndex loaded_;         ///< the line the observer boxes were loaded from
 
     std::array<QLineEdit*, obsfile::EventFieldCount> eventBoxes_{};
     std::array<QLineEdit*, obsfile::RecordFieldCount> recordBoxes_{};
     DetailControls* details_ = nullptr;
-    /// Per event box, the text it last took from or gave to the document: a box whose text
-    /// differs holds typing not yet handed over.
-    std::array<QString, obsfile::EventFieldCount> shownTexts_{};
+    /// The event boxes' typing to the undo stack; destroyed before the boxes, which may still
+    /// signal on their way out.
+    std::unique_ptr<EventTyping> typing_;
     QListView* lstObs = nullptr;
     QPushButton *cmdAdd = nullptr, *cmdEdit = nullptr, *cmdDelete = nullptr, *cmdReNumber = nullptr;
     QPushButton *cmdSortNumber = nullptr, *cmdSortName = nullptr, *cmdSortDistance = nullptr;
