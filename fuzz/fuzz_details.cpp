@@ -1,7 +1,7 @@
 // The details after the fixed columns of a record line and of the header line: any text reads
 // without harm, and writing the items back with every key set to the text it holds (what Replace
 // does when no control changed) gives a line that reads as the same details, and is written the
-// same way again.
+// same way again; a text value (a light curve's path) encoded as a detail reads back as it was.
 #include "obsfile/details.h"
 
 #include <QString>
@@ -38,6 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const RecordDetails d = ParseRecordDetails(text);
     const std::vector<DetailItem> items = ReadTail(text, RecordDetailColumn).items;
     ParseHeaderDetails(text);
+    // A path or a column name written as a detail reads back as it was.
+    check(DetailText(DetailValueOf(text)) == text && !DetailValueOf(text).contains(u' '));
     for (const DetailItem& item : items) {
         check(!item.text.isEmpty() && !item.text.contains(u' '));
         if (const std::optional<double> v = StrictNumber(item.value)) {

@@ -49,7 +49,7 @@ struct MissingCurve {
     int line = 0;  ///< in the file: the header is line 1
     QString typed; ///< lightcurve= as written, decoded
     QString path;  ///< the file looked for
-    QString why;   ///< "no such file", "a folder", "not readable", ...
+    QString why;   ///< "no such file", "it is a folder", "not readable", ...
 };
 
 /// The records of `lines` whose light curve is not a regular file that can be read. Only the

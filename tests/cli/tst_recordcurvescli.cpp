@@ -146,11 +146,16 @@ void TestRecordCurvesCli::writtenElsewhere() {
                                     QStringList{"--import", form, "--into", obs_, "--output", imported}}) {
         const testsupport::Run run = testsupport::RunProgram(testsupport::ReduceProgram(), args);
         QVERIFY2(run.status == 0, run.err.constData());
+        // Opened for the sort, the lost curve is a warning, and its record is written all the same.
+        if (args.first() == "--sort")
+            QVERIFY2(run.err.contains("warning: Line 6: the light curve curves/lost.csv ("),
+                     run.err.constData());
     }
     for (const QString& written : {sorted, imported}) {
         const QByteArray bytes = testsupport::ReadAll(written);
         QVERIFY2(bytes.contains("|lightcurve=../ev/curves/Anna%20Berg.csv\r\n"), bytes.constData());
         QVERIFY(bytes.contains("|lightcurve=../raw.csv lcraw=yes"));
+        QVERIFY(bytes.contains("|result=negative lightcurve=../ev/curves/lost.csv\r\n"));
     }
 }
 

@@ -1,11 +1,14 @@
 #include "document/eventdocument.h"
 #include "document/recordcurve.h"
 
+#include "obsfile/records.h"
 #include "support/testsupport.h"
 
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUndoStack>
+
+#include <cmath>
 
 // A record's light curve: the reader's options from its details, its path from the folder of the
 // observation file, the paths Save As rewrites for another folder, and the curves Open cannot
@@ -17,6 +20,8 @@ private slots:
     void optionsOfARecord();
     void rebasedForAnotherFolder_data();
     void rebasedForAnotherFolder();
+    void typedAgainstFitted_data();
+    void typedAgainstFitted();
     void missingCurves();
     void saveAsKeepsTheCurvesFound();
 
@@ -123,6 +128,53 @@ void TestRecordCurve::rebasedForAnotherFolder() {
     QCOMPARE(after.has_value(), before.has_value());
     if (before)
         QCOMPARE(after->path, before->path);
+}
+
+// Each row: the typed D (fields h, m, s), the fitted time and σ, and the difference in σ (none:
+// -1). A curve's times run on past 24 h; a typed time after midnight starts at 0 again.
+void TestRecordCurve::typedAgainstFitted_data() {
+    QTest::addColumn<QString>("h");
+    QTest::addColumn<QString>("m");
+    QTest::addColumn<QString>("s");
+    QTest::addColumn<double>("fitted");
+    QTest::addColumn<double>("sigma");
+    QTest::addColumn<double>("expected");
+    QTest::newRow("late") << "21"
+                          << "0"
+                          << "5.3" << 75605.0 << 0.1 << 3.0;
+    QTest::newRow("early") << "21"
+                           << "0"
+                           << "4.8" << 75605.0 << 0.1 << -2.0;
+    QTest::newRow("after midnight, the curve on past 24 h") << "0"
+                                                            << "0"
+                                                            << "5.0" << 86404.9 << 0.1 << 1.0;
+    QTest::newRow("before midnight, the curve after") << "23"
+                                                      << "59"
+                                                      << "59.9" << 86400.1 << 0.1 << -2.0;
+    QTest::newRow("no typed time") << ""
+                                   << ""
+                                   << "" << 75605.0 << 0.1 << -1.0;
+    QTest::newRow("no sigma") << "21"
+                              << "0"
+                              << "5.3" << 75605.0 << 0.0 << -1.0;
+}
+
+void TestRecordCurve::typedAgainstFitted() {
+    QFETCH(QString, h);
+    QFETCH(QString, m);
+    QFETCH(QString, s);
+    QFETCH(double, fitted);
+    QFETCH(double, sigma);
+    QFETCH(double, expected);
+    obsfile::ObservationRecord r = obsfile::DecodeObservation(record);
+    r.TdH = h, r.TdM = m, r.TdS = s;
+    const QString line = record.left(3) + obsfile::EncodeObservation(r);
+    const document::TypedTimes typed = document::TypedTimesOf(line);
+    QVERIFY(typed.R.has_value());
+    const std::optional<double> d = document::DifferenceInSigma(typed.D, {fitted, sigma});
+    QCOMPARE(d.has_value(), expected != -1.0);
+    if (d)
+        QVERIFY2(std::fabs(*d - expected) < 1e-6, qPrintable(QString::number(*d)));
 }
 
 void TestRecordCurve::missingCurves() {
