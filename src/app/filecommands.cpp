@@ -158,7 +158,7 @@ void RecordWindow::openPath(const QString& path) {
     loaded_ = QPersistentModelIndex();
     if (document_.lineCount() > 0)
         selectRow(0);
-    lstObs->setFocus();
+    list_->setFocus();
     showTitle(QFileInfo(path).fileName());
     remember(path);
 

@@ -223,17 +223,17 @@ void FitPanel::createMenu(QMainWindow& window) {
     connect(add("mnuFitCircle", QStringLiteral("Fit a circle"), false), &QAction::triggered, this,
             [this] { guarded(QStringLiteral("Fit a circle"), [this] { model_.fit(true); }); });
     menu->addSeparator();
-    mnuHoldOrientation = add("mnuHoldOrientation", QStringLiteral("Hold orientation"), true);
-    mnuHoldRatio = add("mnuHoldRatio", QStringLiteral("Hold axis ratio"), true);
+    holdOrientation_ = add("mnuHoldOrientation", QStringLiteral("Hold orientation"), true);
+    holdRatio_ = add("mnuHoldRatio", QStringLiteral("Hold axis ratio"), true);
     menu->addSeparator();
     auto* modes = new QActionGroup(this);
-    mnuResidualsRadial = add("mnuResidualsRadial", QStringLiteral("Radial residuals"), true);
+    radialResiduals_ = add("mnuResidualsRadial", QStringLiteral("Radial residuals"), true);
     QAction* track = add("mnuResidualsTrack", QStringLiteral("Residuals along the track"), true);
-    mnuResidualsRadial->setToolTip(
+    radialResiduals_->setToolTip(
         QStringLiteral("Radial residuals, as most published fits: their σ are conservative, since a timing "
                        "error moves an end along its track and not along the radius."));
     menu->setToolTipsVisible(true);
-    modes->addAction(mnuResidualsRadial);
+    modes->addAction(radialResiduals_);
     modes->addAction(track);
     track->setChecked(true);
     menu->addSeparator();
@@ -242,17 +242,17 @@ void FitPanel::createMenu(QMainWindow& window) {
                 guarded(QStringLiteral("Apply clock corrections"),
                         [this] { model_.applyClockCorrections(); });
             });
-    mnuRefit = add("mnuRefit", QStringLiteral("Refit when the observations change"), true);
-    connect(mnuRefit, &QAction::toggled, &model_, &FitModel::setRefitOnChange);
-    connect(&model_, &FitModel::refitOnChangeChanged, mnuRefit, &QAction::setChecked);
+    refitOnChange_ = add("mnuRefit", QStringLiteral("Refit when the observations change"), true);
+    connect(refitOnChange_, &QAction::toggled, &model_, &FitModel::setRefitOnChange);
+    connect(&model_, &FitModel::refitOnChangeChanged, refitOnChange_, &QAction::setChecked);
     menu->addSeparator();
-    mnuEnvelope = add("mnuShowEnvelope", QStringLiteral("Show ±1σ envelope"), true);
-    connect(mnuEnvelope, &QAction::toggled, this, &FitPanel::marksChanged);
+    showEnvelope_ = add("mnuShowEnvelope", QStringLiteral("Show ±1σ envelope"), true);
+    connect(showEnvelope_, &QAction::toggled, this, &FitPanel::marksChanged);
     QAction* panel = toggleViewAction();
     panel->setObjectName(QStringLiteral("mnuShowFitPanel"));
     panel->setText(QStringLiteral("Show fit panel"));
     menu->addAction(panel);
-    for (QAction* choice : {mnuHoldOrientation, mnuHoldRatio, mnuResidualsRadial})
+    for (QAction* choice : {holdOrientation_, holdRatio_, radialResiduals_})
         connect(choice, &QAction::toggled, this, &FitPanel::takeChoices);
     takeChoices();
 }
@@ -260,10 +260,9 @@ void FitPanel::createMenu(QMainWindow& window) {
 // The model fits, and refits, with the menu's choices as they stand.
 void FitPanel::takeChoices() {
     FitModel::Choices choices;
-    choices.holdOrientation = mnuHoldOrientation->isChecked();
-    choices.holdRatio = mnuHoldRatio->isChecked();
-    choices.residuals =
-        mnuResidualsRadial->isChecked() ? fit::ResidualMode::Radial : fit::ResidualMode::Track;
+    choices.holdOrientation = holdOrientation_->isChecked();
+    choices.holdRatio = holdRatio_->isChecked();
+    choices.residuals = radialResiduals_->isChecked() ? fit::ResidualMode::Radial : fit::ResidualMode::Track;
     model_.setChoices(choices);
 }
 
@@ -272,14 +271,14 @@ void FitPanel::takeChoices() {
 void FitPanel::resultCame(bool intervals) {
     showResult();
     show();
-    if (!intervals || mnuEnvelope->isChecked())
+    if (!intervals || showEnvelope_->isChecked())
         emit marksChanged();
 }
 
 plot::FitMarks FitPanel::marks() const {
     if (!model_.stands())
         return {};
-    return plot::FitMarksOf(model_.result(), mnuEnvelope->isChecked());
+    return plot::FitMarksOf(model_.result(), showEnvelope_->isChecked());
 }
 
 void FitPanel::showResult() {

@@ -65,11 +65,11 @@ private:
     FitModel& model_;
     EventDocument& document_;
     Dialogs& dialogs_;
-    QAction* mnuHoldOrientation = nullptr;
-    QAction* mnuHoldRatio = nullptr;
-    QAction* mnuResidualsRadial = nullptr;
-    QAction* mnuRefit = nullptr;
-    QAction* mnuEnvelope = nullptr;
+    QAction* holdOrientation_ = nullptr;
+    QAction* holdRatio_ = nullptr;
+    QAction* radialResiduals_ = nullptr;
+    QAction* refitOnChange_ = nullptr;
+    QAction* showEnvelope_ = nullptr;
     QLabel* summary_ = nullptr;
     QTableWidget* residuals_ = nullptr;
     QLineEdit* limb_ = nullptr;

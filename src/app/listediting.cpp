@@ -45,7 +45,7 @@ void RecordWindow::refuse(const QString& text) {
 }
 
 int RecordWindow::currentRow() const {
-    const QModelIndex current = lstObs->currentIndex();
+    const QModelIndex current = list_->currentIndex();
     return current.isValid() ? current.row() : -1;
 }
 
@@ -55,7 +55,7 @@ void RecordWindow::selectionChanged() {
     if (row < 0)
         return;
     const QString line = document_.lines()[row];
-    loaded_ = QPersistentModelIndex(lstObs->currentIndex());
+    loaded_ = QPersistentModelIndex(list_->currentIndex());
     setObserverTexts(obsfile::DecodeObservation(line));
     details_->showLine(line);
     showButtonCaptions();
@@ -67,22 +67,22 @@ void RecordWindow::selectionChanged() {
 void RecordWindow::showButtonCaptions() {
     const int row = currentRow();
     if (row < 0) {
-        cmdAdd->setText(QStringLiteral("Add as new record"));
-        cmdEdit->setText(QStringLiteral("Replace selected record"));
-        cmdDelete->setText(QStringLiteral("Delete selected record"));
+        addButton_->setText(QStringLiteral("Add as new record"));
+        replaceButton_->setText(QStringLiteral("Replace selected record"));
+        deleteButton_->setText(QStringLiteral("Delete selected record"));
         return;
     }
     const QString number = common::TrimSpaces(RecordNumberField(document_.lines()[row])).toString();
-    cmdEdit->setText(QStringLiteral("Replace Record #") + number);
-    cmdDelete->setText(QStringLiteral("Delete Record #") + number);
-    cmdAdd->setText(QStringLiteral("Add as Record #") + QString::number(document_.lineCount() + 1));
+    replaceButton_->setText(QStringLiteral("Replace Record #") + number);
+    deleteButton_->setText(QStringLiteral("Delete Record #") + number);
+    addButton_->setText(QStringLiteral("Add as Record #") + QString::number(document_.lineCount() + 1));
 }
 
 // Selects a line from the program's side; the selection handler runs once, after the change.
 void RecordWindow::selectRow(int row) {
     {
         const ListEdit edit(editingList_);
-        lstObs->setCurrentIndex(document_.linesModel()->index(row, 0));
+        list_->setCurrentIndex(document_.linesModel()->index(row, 0));
     }
     selectionChanged();
 }
@@ -175,7 +175,7 @@ void RecordWindow::replaceRecord() {
     if (!replacement || !loaded_.isValid())
         return;
     document_.replaceLine(loaded_.row(), *replacement);
-    lstObs->setFocus();
+    list_->setFocus();
 }
 
 // With an empty list there is nothing to delete and nothing changes.
@@ -196,7 +196,7 @@ void RecordWindow::deleteRecord() {
         if (document_.lineCount() > 0)
             selectRow(p > 0 ? p - 1 : 0);
     }
-    lstObs->setFocus();
+    list_->setFocus();
 }
 
 void RecordWindow::renumberRecords() {

@@ -20,17 +20,17 @@
 // Either colour item switches the screen plot between colour and black and white: the B&W mark
 // takes the colour mark's state and the colour mark is reversed.
 void PlotWindow::plotColourClicked() {
-    mnuPlotBW->setChecked(view_.PlotInColour);
+    plotInBlackWhite_->setChecked(view_.PlotInColour);
     view_.PlotInColour = !view_.PlotInColour;
-    mnuPlotColour->setChecked(view_.PlotInColour);
+    plotInColour_->setChecked(view_.PlotInColour);
     redraw();
 }
 
 // The same for the printed plot; the screen is not redrawn.
 void PlotWindow::printColourClicked() {
-    mnuPrintBW->setChecked(view_.PrintInColour);
+    printInBlackWhite_->setChecked(view_.PrintInColour);
     view_.PrintInColour = !view_.PrintInColour;
-    mnuPrintColour->setChecked(view_.PrintInColour);
+    printInColour_->setChecked(view_.PrintInColour);
 }
 
 // The screen plot as last drawn, at the plot area's size.

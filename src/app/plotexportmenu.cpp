@@ -39,7 +39,7 @@ void PlotWindow::exportPlot() {
     view.reduction = &reduction();
     view.centre = &centre();
     view.rowCount = rowCount();
-    view.side = picPlot->width();
+    view.side = plotArea_->width();
     if (const auto written =
             plotexport::ExportPlot(this, dialogs_, chooser_.exportFolder(FileChooser::Export::Plot), view))
         chooser_.rememberExport(FileChooser::Export::Plot, *written);

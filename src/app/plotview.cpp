@@ -58,7 +58,7 @@ void PlotWindow::createViewMenu() {
     toggles_ += AddViewToggles(*view, view_, plot::ToggleMenu::View, [this] { redraw(); });
     QAction* sky = toggleAction(&plot::ViewState::SkyView);
     sky->setStatusTip(ViewName(true));
-    connect(sky, &QAction::toggled, this, [this](bool on) { lblViewName->setText(ViewName(on)); });
+    connect(sky, &QAction::toggled, this, [this](bool on) { viewName_->setText(ViewName(on)); });
     view->addSeparator();
     item(view, "mnuPathMap", tr("Path map\u2026"), {}, &PlotWindow::showPathMap);
 }
@@ -69,23 +69,23 @@ QString PlotWindow::ViewName(bool skyView) {
 }
 
 void PlotWindow::connectPlotArea() {
-    connect(picPlot, &PlotArea::wheelTurned, this, &PlotWindow::zoomAt);
-    connect(picPlot, &PlotArea::dragged, this, &PlotWindow::panBy);
-    connect(picPlot, &PlotArea::clicked, this, &PlotWindow::selectAt);
-    connect(picPlot, &PlotArea::hovered, this, [this](QPointF at, QPoint global) {
+    connect(plotArea_, &PlotArea::wheelTurned, this, &PlotWindow::zoomAt);
+    connect(plotArea_, &PlotArea::dragged, this, &PlotWindow::panBy);
+    connect(plotArea_, &PlotArea::clicked, this, &PlotWindow::selectAt);
+    connect(plotArea_, &PlotArea::hovered, this, [this](QPointF at, QPoint global) {
         const QString tip = toolTipAt(at);
         if (tip.isEmpty())
             QToolTip::hideText();
         else
-            QToolTip::showText(global, tip, picPlot);
+            QToolTip::showText(global, tip, plotArea_);
     });
-    connect(picPlot, &PlotArea::pixelRatioChanged, this, &PlotWindow::redraw);
+    connect(plotArea_, &PlotArea::pixelRatioChanged, this, &PlotWindow::redraw);
     connect(document_.lineSelection(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) { showSelection(current.row()); });
 }
 
 plot::Frame PlotWindow::viewFrame() const {
-    return plot::Frame(QRectF(QPointF(0, 0), QSizeF(picPlot->size())), centre().HalfExtent, view_.PlotScale,
+    return plot::Frame(QRectF(QPointF(0, 0), QSizeF(plotArea_->size())), centre().HalfExtent, view_.PlotScale,
                        plot::ReadEllipse(ellipseTexts()), view_.Transform, view_.SkyView);
 }
 
@@ -191,7 +191,7 @@ void PlotWindow::selectAt(QPointF position) {
 
 // The observer list's current row is the document's selected line, when the list shows it.
 void PlotWindow::showSelection(int row) {
-    lstObservers->setCurrentIndex(observers_->indexOfLine(row));
+    observerView_->setCurrentIndex(observers_->indexOfLine(row));
 }
 
 // The centre boxes reach at least 4 half-extents either way, the axes at least 4 half-extents
@@ -199,8 +199,8 @@ void PlotWindow::showSelection(int row) {
 void PlotWindow::updateBoxRanges() {
     const double h = centre().HalfExtent;
     const int reach = std::isfinite(h) && h > 0.0 ? int(std::min(std::ceil(4.0 * h), 1.0e6)) : 0;
-    UpDown[0]->setRange(-std::max(900, reach), std::max(900, reach));
-    UpDown[1]->setRange(-std::max(900, reach), std::max(900, reach));
-    UpDown[2]->setRange(0, std::max(999, reach));
-    UpDown[3]->setRange(0, std::max(999, reach));
+    boxSteppers_[0]->setRange(-std::max(900, reach), std::max(900, reach));
+    boxSteppers_[1]->setRange(-std::max(900, reach), std::max(900, reach));
+    boxSteppers_[2]->setRange(0, std::max(999, reach));
+    boxSteppers_[3]->setRange(0, std::max(999, reach));
 }

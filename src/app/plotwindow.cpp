@@ -95,14 +95,14 @@ PlotWindow::PlotWindow(EventDocument& document, FileChooser& chooser, Dialogs& d
         RunCommand(this, dialogs_, caption, command);
     });
     connect(fitModel_, &FitModel::reductionWanted, this, &PlotWindow::reduceSoon);
-    fitPanel_ = new FitPanel(*fitModel_, document_, *this, dialogs_, *lstObservers->selectionModel());
+    fitPanel_ = new FitPanel(*fitModel_, document_, *this, dialogs_, *observerView_->selectionModel());
     connect(fitPanel_, &FitPanel::marksChanged, this, &PlotWindow::redraw);
     statusBar()->setSizeGripEnabled(false);
     // Which way north and east lie, always in sight: P is measured from north through east.
-    lblViewName = new QLabel(this);
-    lblViewName->setObjectName(QStringLiteral("lblViewName"));
-    lblViewName->setToolTip(QStringLiteral("P is measured from north through east."));
-    statusBar()->addPermanentWidget(lblViewName);
+    viewName_ = new QLabel(this);
+    viewName_->setObjectName(QStringLiteral("lblViewName"));
+    viewName_->setToolTip(QStringLiteral("P is measured from north through east."));
+    statusBar()->addPermanentWidget(viewName_);
     loadDefaults();
     connectDocument();
     connectPlotArea();
@@ -146,15 +146,15 @@ void PlotWindow::createControls() {
     plotHolder_->setMinimumSize(200, 200);
     plotHolder_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     plotHolder_->installEventFilter(this);
-    picPlot = new PlotArea(plotHolder_);
-    picPlot->setObjectName(QStringLiteral("picPlot"));
+    plotArea_ = new PlotArea(plotHolder_);
+    plotArea_->setObjectName(QStringLiteral("picPlot"));
     row->addWidget(plotHolder_, 1);
 
-    Frame1 = new QFrame(central);
-    Frame1->setObjectName(QStringLiteral("Frame1"));
-    Frame1->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-    row->addWidget(Frame1);
-    auto* column = new QVBoxLayout(Frame1);
+    sidePanel_ = new QFrame(central);
+    sidePanel_->setObjectName(QStringLiteral("Frame1"));
+    sidePanel_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    row->addWidget(sidePanel_);
+    auto* column = new QVBoxLayout(sidePanel_);
     column->setContentsMargins(0, 0, 0, 0);
     auto* grid = new QGridLayout;
     column->addLayout(grid);
@@ -174,21 +174,21 @@ void PlotWindow::createControls() {
     bold.setBold(true);
     for (int i = 0; i < 5; ++i) {
         const Box& b = boxes[i];
-        auto* label = new QLabel(QString::fromLatin1(b.caption), Frame1);
+        auto* label = new QLabel(QString::fromLatin1(b.caption), sidePanel_);
         label->setFont(bold);
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         const auto which = document::EllipseBox(i);
-        auto* box = new QLineEdit(document::EllipseText(document_.ellipseTexts(), which), Frame1);
+        auto* box = new QLineEdit(document::EllipseText(document_.ellipseTexts(), which), sidePanel_);
         box->setObjectName(QString::fromLatin1(b.name));
         box->setMinimumWidth(BoxWidthFor(*box));
         ellipseBoxes_[i] = box;
-        UpDown[i] = new SpinControl(box, b.minimum, b.maximum, 1, Frame1);
-        UpDown[i]->setObjectName(QStringLiteral("UpDown%1").arg(i + 1));
-        UpDown[i]->setWrapping(which == document::EllipseBox::PA); // 180 is 0 again
-        UpDown[i]->setFixedHeight(box->sizeHint().height());
+        boxSteppers_[i] = new SpinControl(box, b.minimum, b.maximum, 1, sidePanel_);
+        boxSteppers_[i]->setObjectName(QStringLiteral("UpDown%1").arg(i + 1));
+        boxSteppers_[i]->setWrapping(which == document::EllipseBox::PA); // 180 is 0 again
+        boxSteppers_[i]->setFixedHeight(box->sizeHint().height());
         grid->addWidget(label, i, 0);
         grid->addWidget(box, i, 1);
-        grid->addWidget(UpDown[i], i, 2);
+        grid->addWidget(boxSteppers_[i], i, 2);
         // Typed or stepped by the spin control, each change is a document edit; the edits of one
         // visit of the box are one command.
         connect(box, &QLineEdit::textChanged, this,
@@ -196,26 +196,26 @@ void PlotWindow::createControls() {
         box->installEventFilter(this);
     }
 
-    auto* scaleLabel = new QLabel(QStringLiteral("Plot Scale"), Frame1);
+    auto* scaleLabel = new QLabel(QStringLiteral("Plot Scale"), sidePanel_);
     scaleLabel->setFont(bold);
     column->addSpacing(8);
     column->addWidget(scaleLabel);
-    SliderMag = new QSlider(Qt::Horizontal, Frame1);
-    SliderMag->setObjectName(QStringLiteral("SliderMag"));
-    SliderMag->setRange(0, 200);
-    column->addWidget(SliderMag);
-    lblMag = new QLabel(Frame1);
-    lblMag->setObjectName(QStringLiteral("lblMag"));
-    lblMag->setAlignment(Qt::AlignCenter);
-    column->addWidget(lblMag);
-    connect(SliderMag, &QSlider::valueChanged, this, &PlotWindow::sliderChanged);
+    scaleSlider_ = new QSlider(Qt::Horizontal, sidePanel_);
+    scaleSlider_->setObjectName(QStringLiteral("SliderMag"));
+    scaleSlider_->setRange(0, 200);
+    column->addWidget(scaleSlider_);
+    scaleLabel_ = new QLabel(sidePanel_);
+    scaleLabel_->setObjectName(QStringLiteral("lblMag"));
+    scaleLabel_->setAlignment(Qt::AlignCenter);
+    column->addWidget(scaleLabel_);
+    connect(scaleSlider_, &QSlider::valueChanged, this, &PlotWindow::sliderChanged);
 
     observers_ = new ObserverListModel(document_, this);
-    lstObservers = new QListView(Frame1);
-    lstObservers->setObjectName(QStringLiteral("lstObservers"));
-    lstObservers->setFont(FixedPitchFont(8.25));
-    lstObservers->setModel(observers_);
-    column->addWidget(lstObservers, 1);
+    observerView_ = new QListView(sidePanel_);
+    observerView_->setObjectName(QStringLiteral("lstObservers"));
+    observerView_->setFont(FixedPitchFont(8.25));
+    observerView_->setModel(observers_);
+    column->addWidget(observerView_, 1);
 }
 
 // The plot area: the largest square the holder has room for, in its middle.
@@ -223,9 +223,9 @@ void PlotWindow::placePlot() {
     const QSize room = plotHolder_->size();
     const int side = std::max(1, std::min(room.width(), room.height()));
     const QRect square((room.width() - side) / 2, (room.height() - side) / 2, side, side);
-    if (picPlot->geometry() == square)
+    if (plotArea_->geometry() == square)
         return;
-    picPlot->setGeometry(square);
+    plotArea_->setGeometry(square);
     redraw();
 }
 
@@ -252,14 +252,14 @@ void PlotWindow::createMenus() {
     createFileMenu();
     QMenu* colour = menuBar()->addMenu(QStringLiteral("&Colour...     "));
     colour->setObjectName(QStringLiteral("mnuColour"));
-    mnuPlotColour = item(colour, "mnuPlotColour", QStringLiteral("&1  Plot in Colour"), {},
+    plotInColour_ = item(colour, "mnuPlotColour", QStringLiteral("&1  Plot in Colour"), {},
                          &PlotWindow::plotColourClicked);
-    mnuPlotBW =
+    plotInBlackWhite_ =
         item(colour, "mnuPlotBW", QStringLiteral("&2  Plot in B&&W"), {}, &PlotWindow::plotColourClicked);
     colour->addSeparator()->setObjectName(QStringLiteral("mnuSpace1"));
-    mnuPrintColour = item(colour, "mnuPrintColour", QStringLiteral("&3  Print in colour"), {},
+    printInColour_ = item(colour, "mnuPrintColour", QStringLiteral("&3  Print in colour"), {},
                           &PlotWindow::printColourClicked);
-    mnuPrintBW =
+    printInBlackWhite_ =
         item(colour, "mnuPrintBW", QStringLiteral("&4  Print in B&&W"), {}, &PlotWindow::printColourClicked);
 
     QMenu* with = menuBar()->addMenu(QStringLiteral("&With plot...     "));
@@ -279,7 +279,7 @@ void PlotWindow::createMenus() {
     item(nullptr, "mnuHelp", QStringLiteral("&Help    "), {}, &PlotWindow::help);
     item(nullptr, "mnuExit", QStringLiteral("E&xit"), {}, &PlotWindow::exitWindow);
 
-    for (QAction* a : {mnuPlotColour, mnuPlotBW, mnuPrintColour, mnuPrintBW})
+    for (QAction* a : {plotInColour_, plotInBlackWhite_, printInColour_, printInBlackWhite_})
         a->setCheckable(true);
     // The inverse paths are drawn only with the paths.
     connect(toggleAction(&plot::ViewState::ShowStarPaths), &QAction::toggled,
@@ -289,19 +289,19 @@ void PlotWindow::createMenus() {
 // Load: the view state and the check marks of a new window.
 void PlotWindow::loadDefaults() {
     view_ = plot::ViewState{};
-    mnuPlotColour->setChecked(view_.PlotInColour);
-    mnuPlotBW->setChecked(!view_.PlotInColour);
-    mnuPrintColour->setChecked(view_.PrintInColour);
-    mnuPrintBW->setChecked(!view_.PrintInColour); // the one in force shows its mark
+    plotInColour_->setChecked(view_.PlotInColour);
+    plotInBlackWhite_->setChecked(!view_.PlotInColour);
+    printInColour_->setChecked(view_.PrintInColour);
+    printInBlackWhite_->setChecked(!view_.PrintInColour); // the one in force shows its mark
     // The window's reading aids are on from the start (the drawing's defaults are the designed
     // plot, which the plot files keep).
     for (const plot::ViewToggle& t : plot::ViewToggles) {
         view_.*t.flag = t.windowStart;
         toggleAction(t.flag)->setChecked(t.windowStart);
     }
-    lblViewName->setText(ViewName(false));
-    QSignalBlocker quiet(SliderMag); // no redraw before the first reduction
-    SliderMag->setValue(100);
+    viewName_->setText(ViewName(false));
+    QSignalBlocker quiet(scaleSlider_); // no redraw before the first reduction
+    scaleSlider_->setValue(100);
 }
 
 plot::EllipseTexts PlotWindow::ellipseTexts() const {
@@ -380,14 +380,14 @@ void PlotWindow::open(const QRect& beside) {
 QRect PlotWindow::firstPlace(const QRect& available, const QRect& beside) const {
     const int chrome = menuBar()->sizeHint().height() + statusBar()->sizeHint().height() + FrameAllowance +
                        2 * LayoutMargins;
-    const int square = Frame1->sizeHint().width() + available.height() - chrome + 3 * LayoutMargins;
+    const int square = sidePanel_->sizeHint().width() + available.height() - chrome + 3 * LayoutMargins;
     return PlaceBeside(beside, available, minimumSizeHint(), square);
 }
 
 const QImage& PlotWindow::plotImage() {
     if (plotDue_)
         plotNow();
-    return picPlot->image();
+    return plotArea_->image();
 }
 
 int PlotWindow::numbersLeftOut() {
@@ -519,7 +519,7 @@ void PlotWindow::plotNow() {
         return;
     int leftOut = 0;
     ++screenPlots_;
-    picPlot->redraw([&](QPainter& painter, const QRectF& target) { leftOut = drawOn(painter, target); });
+    plotArea_->redraw([&](QPainter& painter, const QRectF& target) { leftOut = drawOn(painter, target); });
     if (leftOut != numbersLeftOut_) {
         numbersLeftOut_ = leftOut;
         showProblems();
@@ -528,8 +528,8 @@ void PlotWindow::plotNow() {
 }
 
 void PlotWindow::sliderChanged() {
-    const int v = SliderMag->value();
+    const int v = scaleSlider_->value();
     view_.PlotScale = v > 100 ? float(v / 100.0) : float(100.0 / (200 - v));
-    lblMag->setText(QStringLiteral("x ") + QLocale::system().toString(view_.PlotScale, 'f', 2));
+    scaleLabel_->setText(QStringLiteral("x ") + QLocale::system().toString(view_.PlotScale, 'f', 2));
     redraw();
 }

@@ -198,21 +198,21 @@ private:
     int screenPlots_ = 0;
 
     // Controls.
-    PlotArea* picPlot = nullptr;
-    QWidget* plotHolder_ = nullptr; ///< the room the plot has; picPlot is its centred square
+    PlotArea* plotArea_ = nullptr;
+    QWidget* plotHolder_ = nullptr; ///< the room the plot has; plotArea_ is its centred square
     QSettings* settings_ = nullptr;
-    QFrame* Frame1 = nullptr;
+    QFrame* sidePanel_ = nullptr;
     QLineEdit* ellipseBoxes_[5] = {}; // txtX, txtY, txtMajor, txtMinor, txtPA
-    SpinControl* UpDown[5] = {};
-    QSlider* SliderMag = nullptr;
-    QLabel* lblMag = nullptr;
-    QLabel* lblViewName = nullptr; ///< the view's name, at the right of the status line
-    QListView* lstObservers = nullptr;
-    ObserverListModel* observers_ = nullptr; ///< what lstObservers shows
-    QAction* mnuPlotColour = nullptr;
-    QAction* mnuPlotBW = nullptr;
-    QAction* mnuPrintColour = nullptr;
-    QAction* mnuPrintBW = nullptr;
+    SpinControl* boxSteppers_[5] = {};
+    QSlider* scaleSlider_ = nullptr;
+    QLabel* scaleLabel_ = nullptr;
+    QLabel* viewName_ = nullptr; ///< the view's name, at the right of the status line
+    QListView* observerView_ = nullptr;
+    ObserverListModel* observers_ = nullptr; ///< what observerView_ shows
+    QAction* plotInColour_ = nullptr;
+    QAction* plotInBlackWhite_ = nullptr;
+    QAction* printInColour_ = nullptr;
+    QAction* printInBlackWhite_ = nullptr;
     /// The view toggles' menu items (plot::ViewToggles) of both menus.
     QList<QAction*> toggles_;
     HelpWindow* helpWindow_ = nullptr;

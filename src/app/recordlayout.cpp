@@ -169,46 +169,46 @@ QWidget* RecordWindow::createObservationList() {
     v->setContentsMargins(0, 0, 0, 0);
     v->addWidget(Label(QStringLiteral("Recorded Observations")));
 
-    lstObs = new QListView;
-    lstObs->setObjectName(QStringLiteral("lstObs"));
-    lstObs->setToolTip(QStringLiteral("List all the records"));
-    lstObs->setModel(document_.linesModel());
+    list_ = new QListView;
+    list_->setObjectName(QStringLiteral("lstObs"));
+    list_->setToolTip(QStringLiteral("List all the records"));
+    list_->setModel(document_.linesModel());
     // The document's selection, which the plot window sets when a chord is clicked.
-    QItemSelectionModel* own = lstObs->selectionModel();
-    lstObs->setSelectionModel(document_.lineSelection());
+    QItemSelectionModel* own = list_->selectionModel();
+    list_->setSelectionModel(document_.lineSelection());
     delete own;
-    lstObs->setSelectionMode(QAbstractItemView::SingleSelection);
-    lstObs->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // A fixed-pitch font lines up the columns of the 60-character lines.
-    lstObs->setFont(FixedPitchFont());
-    lstObs->setUniformItemSizes(true); // a file may bring tens of thousands of lines
+    list_->setFont(FixedPitchFont());
+    list_->setUniformItemSizes(true); // a file may bring tens of thousands of lines
     // The style draws no focus frame around a list without a current line: the frame here shows
     // where typing goes, of the same width focused or not, so that nothing moves.
-    lstObs->setStyleSheet(QStringLiteral("QListView { border: 2px solid palette(mid); }"
-                                         "QListView:focus { border: 2px solid palette(highlight); }"));
-    const int digit = QFontMetrics(lstObs->font()).horizontalAdvance(QLatin1Char('0'));
-    const int frame = 2 * lstObs->frameWidth() + lstObs->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    lstObs->setMinimumWidth(digit * 62 + frame + 8);
+    list_->setStyleSheet(QStringLiteral("QListView { border: 2px solid palette(mid); }"
+                                        "QListView:focus { border: 2px solid palette(highlight); }"));
+    const int digit = QFontMetrics(list_->font()).horizontalAdvance(QLatin1Char('0'));
+    const int frame = 2 * list_->frameWidth() + list_->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    list_->setMinimumWidth(digit * 62 + frame + 8);
     // Three lines at the least (a 200 % screen has little height), more where there is room.
-    lstObs->setMinimumHeight(QFontMetrics(lstObs->font()).height() * 3 + frame);
+    list_->setMinimumHeight(QFontMetrics(list_->font()).height() * 3 + frame);
     v->addWidget(createListHeader());
     // The selection handler runs when the user (or a command of this window) selects a line;
     // a sort moves the current line with its record and runs nothing.
-    connect(lstObs->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+    connect(list_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
                 if (current.isValid() && !editingList_)
                     selectionChanged();
             });
     // One line stays selected: a Ctrl+click on it must not leave a current line unselected.
-    connect(lstObs->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-        QItemSelectionModel* selection = lstObs->selectionModel();
+    connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        QItemSelectionModel* selection = list_->selectionModel();
         if (!selection->hasSelection() && selection->currentIndex().isValid()) {
             const QSignalBlocker block(selection);
             selection->select(selection->currentIndex(), QItemSelectionModel::Select);
-            lstObs->viewport()->update();
+            list_->viewport()->update();
         }
     });
-    v->addWidget(lstObs, 1);
+    v->addWidget(list_, 1);
     return panel;
 }
 
@@ -232,11 +232,11 @@ QWidget* RecordWindow::createListHeader() {
         text = text.leftJustified(h.column - 1, u' ') + QLatin1String(h.name);
     auto* header = new QLabel(text);
     header->setObjectName(QStringLiteral("lstObsHeader"));
-    header->setFont(lstObs->font());
+    header->setFont(list_->font());
     header->setTextFormat(Qt::PlainText);
     // An item view's text stands in by the frame and the focus frame's margin plus one pixel.
-    const int inset = lstObs->frameWidth() +
-                      lstObs->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, lstObs) + 1;
+    const int inset =
+        list_->frameWidth() + list_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list_) + 1;
     header->setContentsMargins(inset, 0, 0, 0);
     return header;
 }
@@ -296,17 +296,20 @@ QGroupBox* RecordWindow::createAddEdit() {
         });
         return b;
     };
-    cmdAdd = button("cmdAdd", QStringLiteral("Add as new record"), &RecordWindow::addRecord);
-    cmdEdit = button("cmdEdit", QStringLiteral("Replace selected record"), &RecordWindow::replaceRecord);
-    cmdDelete = button("cmdDelete", QStringLiteral("Delete selected record"), &RecordWindow::deleteRecord);
-    cmdReNumber =
+    addButton_ = button("cmdAdd", QStringLiteral("Add as new record"), &RecordWindow::addRecord);
+    replaceButton_ =
+        button("cmdEdit", QStringLiteral("Replace selected record"), &RecordWindow::replaceRecord);
+    deleteButton_ =
+        button("cmdDelete", QStringLiteral("Delete selected record"), &RecordWindow::deleteRecord);
+    renumberButton_ =
         button("cmdReNumber", QStringLiteral("Re-Number the records"), &RecordWindow::renumberRecords);
-    cmdSortNumber = button("cmdSortNumber", QStringLiteral("by Number"), &RecordWindow::sortByNumber);
-    cmdSortName = button("cmdSortName", QStringLiteral("by Name"), &RecordWindow::sortByName);
-    cmdSortDistance = button("cmdSortDistance", QStringLiteral("by Distance"), &RecordWindow::sortByDistance);
+    sortByNumberButton_ = button("cmdSortNumber", QStringLiteral("by Number"), &RecordWindow::sortByNumber);
+    sortByNameButton_ = button("cmdSortName", QStringLiteral("by Name"), &RecordWindow::sortByName);
+    sortByDistanceButton_ =
+        button("cmdSortDistance", QStringLiteral("by Distance"), &RecordWindow::sortByDistance);
 
     auto* buttons = new QVBoxLayout;
-    for (QPushButton* b : {cmdAdd, cmdEdit, cmdDelete, cmdReNumber})
+    for (QPushButton* b : {addButton_, replaceButton_, deleteButton_, renumberButton_})
         buttons->addWidget(b);
     buttons->addWidget(createSortButtons());
     buttons->addStretch(1);
@@ -319,7 +322,7 @@ QGroupBox* RecordWindow::createAddEdit() {
 QGroupBox* RecordWindow::createSortButtons() {
     auto* group = new QGroupBox(QStringLiteral("Sort observations"));
     auto* v = new QVBoxLayout(group);
-    for (QPushButton* b : {cmdSortNumber, cmdSortName, cmdSortDistance})
+    for (QPushButton* b : {sortByNumberButton_, sortByNameButton_, sortByDistanceButton_})
         v->addWidget(b);
     v->addStretch(1);
     return group;

@@ -169,10 +169,11 @@ void RecordWindow::setTabOrderOfControls() {
     QList<QWidget*> order = {box(E::Year), box(E::Month),    box(E::Day),  box(E::Asteroid), box(E::DRA),
                              box(E::DDec), box(E::Parallax), box(E::Star), box(E::RAH),      box(E::RAM),
                              box(E::RAS),  box(E::DD),       box(E::DM),   box(E::DS)};
-    order << lstObs;
+    order << list_;
     order.append(QList<QWidget*>(recordBoxes_.begin(), recordBoxes_.end()));
     order.append(details_->walk());
-    order << cmdAdd << cmdEdit << cmdDelete << cmdReNumber << cmdSortNumber << cmdSortName << cmdSortDistance;
+    order << addButton_ << replaceButton_ << deleteButton_ << renumberButton_ << sortByNumberButton_
+          << sortByNameButton_ << sortByDistanceButton_;
     for (qsizetype i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
 }
@@ -283,8 +284,8 @@ bool RecordWindow::keyPreview(QObject* watched, const QKeyEvent* key) {
         return true;
     }
     // The Delete key on the list asks as the Delete button does.
-    if (watched == lstObs && key->key() == Qt::Key_Delete && key->modifiers() == Qt::NoModifier) {
-        RunCommand(this, dialogs_, cmdDelete->text(), [this] { deleteRecord(); });
+    if (watched == list_ && key->key() == Qt::Key_Delete && key->modifiers() == Qt::NoModifier) {
+        RunCommand(this, dialogs_, deleteButton_->text(), [this] { deleteRecord(); });
         return true;
     }
     // A key a control ignores travels on to its parents; only its first receiver moves on.
@@ -309,7 +310,7 @@ void RecordWindow::moveFocusOnEnter(QWidget* from) {
         QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
         QCoreApplication::sendEvent(w, &tab);
         QWidget* now = focusWidget();
-        w = now == lstObs && now != w ? now : nullptr;
+        w = now == list_ && now != w ? now : nullptr;
     }
 }
 

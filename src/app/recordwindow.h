@@ -165,9 +165,11 @@ private:
     /// The event boxes' typing to the undo stack; destroyed before the boxes, which may still
     /// signal on their way out.
     std::unique_ptr<EventTyping> typing_;
-    QListView* lstObs = nullptr;
-    QPushButton *cmdAdd = nullptr, *cmdEdit = nullptr, *cmdDelete = nullptr, *cmdReNumber = nullptr;
-    QPushButton *cmdSortNumber = nullptr, *cmdSortName = nullptr, *cmdSortDistance = nullptr;
+    QListView* list_ = nullptr;
+    QPushButton *addButton_ = nullptr, *replaceButton_ = nullptr, *deleteButton_ = nullptr,
+                *renumberButton_ = nullptr;
+    QPushButton *sortByNumberButton_ = nullptr, *sortByNameButton_ = nullptr,
+                *sortByDistanceButton_ = nullptr;
     QMenu* fileMenu_ = nullptr;
     QMenu* editMenu_ = nullptr;
     QMenu* recentMenu_ = nullptr;
