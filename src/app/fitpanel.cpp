@@ -18,6 +18,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -101,6 +102,9 @@ const QStringList Columns = {"Record", "Observer", "End", "Residual (km)", "Resi
 
 const QString Fixed = QStringLiteral("fixed");
 
+// The rows of the residuals table in sight when the panel opens (half of them at its least height).
+constexpr int ShownResidualRows = 12;
+
 std::optional<QString> ValueOrClear(const QString& text) {
     return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
 }
@@ -114,7 +118,6 @@ FitPanel::FitPanel(FitModel& model, EventDocument& document, QMainWindow& window
       observerList_(*qobject_cast<ObserverListModel*>(observers.model())) {
     setObjectName(QStringLiteral("fitPanel"));
     auto* body = new QWidget(this);
-    auto* layout = new QVBoxLayout(body);
     summary_ = new QLabel(NoFitYet, body);
     summary_->setObjectName(QStringLiteral("lblFitResult"));
     summary_->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -133,6 +136,14 @@ FitPanel::FitPanel(FitModel& model, EventDocument& document, QMainWindow& window
     residuals_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     residuals_->setSelectionBehavior(QAbstractItemView::SelectRows);
     residuals_->verticalHeader()->hide();
+    // Every column in sight without scrolling, and half a dozen rows at the least (the panel
+    // opens with a dozen where the window has the room).
+    residuals_->verticalHeader()->setDefaultSectionSize(residuals_->fontMetrics().height() + 6);
+    residuals_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    residuals_->horizontalHeader()->setStretchLastSection(true);
+    residuals_->setMinimumHeight(residuals_->horizontalHeader()->sizeHint().height() +
+                                 ShownResidualRows / 2 * residuals_->verticalHeader()->defaultSectionSize() +
+                                 2 * residuals_->frameWidth());
     residuals_->setToolTip(QStringLiteral(
         "Each end's residual against the fitted ellipse, observed minus fitted, and its σ. Along "
         "the track (the default) a timing error moves an end along its track, as these residuals "
@@ -145,12 +156,18 @@ FitPanel::FitPanel(FitModel& model, EventDocument& document, QMainWindow& window
         guarded(QStringLiteral("Copy residuals"),
                 [this] { QApplication::clipboard()->setText(residualsText()); });
     });
-    layout->addWidget(summary_);
-    layout->addLayout(createEditors(body));
-    layout->addWidget(residuals_, 1);
-    layout->addWidget(copy);
+    // The figures at the left, the residuals at the right, under the plot and its controls: the
+    // plot keeps the window's width and the table has room for all its columns.
+    auto* layout = new QHBoxLayout(body);
+    auto* figures = new QVBoxLayout;
+    figures->addWidget(summary_);
+    figures->addLayout(createEditors(body));
+    figures->addStretch(1);
+    figures->addWidget(copy);
+    layout->addLayout(figures, 2);
+    layout->addWidget(residuals_, 3);
     setWidget(body);
-    window.addDockWidget(Qt::RightDockWidgetArea, this);
+    window.addDockWidget(Qt::BottomDockWidgetArea, this);
     // Hidden until the first fit (or "Show fit panel"), so the window opens with its designed
     // layout; the window keeps its boxes beside the plot while the panel is docked.
     hide();
@@ -270,7 +287,17 @@ void FitPanel::takeChoices() {
 // through the envelope.
 void FitPanel::resultCame(bool intervals) {
     showResult();
+    const bool appearing = isHidden();
     show();
+    // As low as it can be with all it holds at the window's width, leaving the plot all the
+    // height it can have.
+    if (auto* window = qobject_cast<QMainWindow*>(parentWidget()); appearing && window) {
+        const int chrome = sizeHint().height() - widget()->sizeHint().height();
+        const int rows = ShownResidualRows / 2 * residuals_->verticalHeader()->defaultSectionSize();
+        const int wanted =
+            std::max(minimumSizeHint().height() + rows, widget()->heightForWidth(window->width()) + chrome);
+        window->resizeDocks({this}, {wanted}, Qt::Vertical);
+    }
     if (!intervals || showEnvelope_->isChecked())
         emit marksChanged();
 }

@@ -27,7 +27,7 @@ class FitPanel : public QDockWidget {
     Q_OBJECT
 
 public:
-    /// Adds the "Fit" menu to `window`'s menu bar and docks itself on its right; `dialogs` tells
+    /// Adds the "Fit" menu to `window`'s menu bar and docks itself at its bottom; `dialogs` tells
     /// of a command that ran out of memory. The residuals and the clock editor follow the current
     /// row of `observers`, the selection of the window's observer list (an ObserverListModel),
     /// and its ticks say which records the fit uses.

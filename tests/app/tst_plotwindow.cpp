@@ -387,8 +387,8 @@ void TestPlotWindow::remembersItsGeometry() {
     QTRY_COMPARE(again.w().size(), QSize(1010, 707));
 }
 
-// The fit panel starts hidden, so the window opens as designed; docked, it narrows the central
-// area, and the boxes and the list move in with it instead of hiding behind it.
+// The fit panel starts hidden, so the window opens as designed; docked under the plot, it lowers
+// the central area, and the boxes and the list move up with it instead of hiding behind it.
 void TestPlotWindow::dockedFitPanelKeepsTheBoxesInView() {
     PlotWindowFixture f;
     PlotWindow& w = f.w();
@@ -399,8 +399,9 @@ void TestPlotWindow::dockedFitPanelKeepsTheBoxesInView() {
     auto* frame = f.get<QWidget>("Frame1");
     const QRect designed = frame->geometry();
     panel->show();
-    QTRY_VERIFY(w.centralWidget()->width() < w.width());
-    QVERIFY(frame->geometry().right() < w.centralWidget()->width());
+    QTRY_VERIFY(w.centralWidget()->height() < designed.height());
+    QVERIFY(frame->geometry().bottom() < w.centralWidget()->height());
+    QVERIFY(panel->geometry().top() >= w.centralWidget()->geometry().bottom());
     QVERIFY(f.get<QWidget>("plotHolder")->geometry().right() < frame->x());
     panel->hide();
     QTRY_COMPARE(frame->geometry(), designed);

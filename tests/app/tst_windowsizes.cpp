@@ -4,12 +4,16 @@
 // there is room (at 100 % there is), and its plot is never narrower than the plot's title.
 #include "recordwindowfixture.h"
 
+#include "document/fitmodel.h"
 #include "plot/plot.h"
 #include "support/testsupport.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QMenuBar>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QTableWidget>
 #include <QTest>
 
 class TestWindowSizes : public QObject {
@@ -18,6 +22,7 @@ class TestWindowSizes : public QObject {
 private slots:
     void recordingWindowNeedsNoScrolling();
     void plotWindowOpensBesideIt();
+    void residualsReadableUnscrolled();
 };
 
 namespace {
@@ -86,6 +91,34 @@ void TestWindowSizes::plotWindowOpensBesideIt() {
     QVERIFY2(area->width() >= needed, qPrintable(QStringLiteral("%1 < %2").arg(area->width()).arg(needed)));
     if (Ratio() == 1.0)
         QVERIFY2(area->width() >= 600, qPrintable(QString::number(area->width())));
+}
+
+// At 100 %, the plot window at the size it opens with beside the recording window: after a fit,
+// the residuals table shows all its columns and a dozen rows without scrolling, and the plot
+// keeps most of the window's width.
+void TestWindowSizes::residualsReadableUnscrolled() {
+    if (Ratio() != 1.0)
+        QSKIP("the default size of a 100 % screen");
+    RecordWindowFixture f;
+    QString error;
+    QVERIFY2(f.document.open(testsupport::TestData("reduce/event4.OBS"), &error), qPrintable(error));
+    const QRect record(Screen().topLeft(), f.window->sizeHint() + QSize(FrameWidth, FrameHeight));
+    PlotWindow& plot = f.plotWindow();
+    plot.resize(plot.firstPlace(Screen(), record).size() - QSize(FrameWidth, FrameHeight));
+    plot.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&plot));
+    f.activatePlot();
+    plot.findChild<QAction*>(QStringLiteral("mnuFitEllipse"))->trigger();
+    QTRY_VERIFY(!plot.fitModel().busy());
+    QVERIFY(plot.fitModel().result().ok);
+    auto* table = plot.findChild<QTableWidget*>(QStringLiteral("tblResiduals"));
+    QTRY_VERIFY(table->isVisible());
+    QTRY_VERIFY(table->horizontalHeader()->length() <= table->viewport()->width());
+    QVERIFY(!table->horizontalScrollBar()->isVisible());
+    QVERIFY2(table->viewport()->height() >= 12 * table->verticalHeader()->defaultSectionSize(),
+             qPrintable(QString::number(table->viewport()->height())));
+    auto* area = plot.findChild<QWidget*>(QStringLiteral("picPlot"));
+    QVERIFY2(area->width() >= 500, qPrintable(QString::number(area->width())));
 }
 
 QTEST_MAIN(TestWindowSizes)
