@@ -13,7 +13,7 @@
 #include <QMenuBar>
 
 void PlotWindow::createFileMenu() {
-    QMenu* file = menuBar()->addMenu(QStringLiteral("&File     "));
+    QMenu* file = fileMenu_ = menuBar()->addMenu(QStringLiteral("&File     "));
     file->setObjectName(QStringLiteral("mnuPlotFile"));
     item(file, "mnuExportPlot", QStringLiteral("Export plot\u2026"), QKeySequence(Qt::CTRL | Qt::Key_E),
          &PlotWindow::exportPlot);
@@ -24,10 +24,9 @@ void PlotWindow::createFileMenu() {
 }
 
 void PlotWindow::addEventFileActions(const QList<QAction*>& actions) {
-    QMenu* file = menuBar()->findChild<QMenu*>(QStringLiteral("mnuPlotFile"));
-    QAction* first = file->actions().value(0);
-    file->insertActions(first, actions);
-    file->insertSeparator(first);
+    QAction* first = fileMenu_->actions().value(0);
+    fileMenu_->insertActions(first, actions);
+    fileMenu_->insertSeparator(first);
 }
 
 // The view the user sees: the window's view state and ellipse, at the plot area's side unless

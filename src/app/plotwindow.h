@@ -215,6 +215,7 @@ private:
     QAction* printInBlackWhite_ = nullptr;
     /// The view toggles' menu items (plot::ViewToggles) of both menus.
     QList<QAction*> toggles_;
+    QMenu* fileMenu_ = nullptr;
     HelpWindow* helpWindow_ = nullptr;
     FitModel* fitModel_ = nullptr; ///< the fit the panel, the plot and the exports show
     PathWindow* pathWindow_ = nullptr;

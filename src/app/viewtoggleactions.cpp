@@ -1,6 +1,7 @@
 #include "app/viewtoggleactions.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QMenu>
 
 QList<QAction*> AddViewToggles(QMenu& menu, plot::ViewState& view, plot::ToggleMenu which,
@@ -11,7 +12,7 @@ QList<QAction*> AddViewToggles(QMenu& menu, plot::ViewState& view, plot::ToggleM
             continue;
         if (t.separatorBefore)
             menu.addSeparator();
-        QAction* a = menu.addAction(QString::fromUtf8(t.caption));
+        QAction* a = menu.addAction(QCoreApplication::translate("PlotWindow", t.caption));
         a->setObjectName(QString::fromLatin1(t.objectName));
         a->setCheckable(true);
         a->setChecked(view.*t.flag);
