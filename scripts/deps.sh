@@ -6,6 +6,8 @@ packages=(build-essential cmake qt6-base-dev qt6-base-dev-tools qt6-svg-dev libg
           qt6-qpa-plugins libbenchmark-dev fonts-dejavu-core)
 # The ellipse fit's least-squares solver (header-only) and the CSV reader of the table import.
 packages+=(libeigen3-dev libcsv-dev)
+# The path map's shorelines: GSHHG's binned shorelines, read with the netCDF library.
+packages+=(pkg-config libnetcdf-dev gmt-gshhg-low)
 # The tests validate the ADES export against its schema with xmllint.
 packages+=(libxml2-utils)
 [ "${TESSARC_WITH_FUZZ:-0}" = 1 ] && packages+=(clang libclang-rt-dev)

@@ -215,7 +215,8 @@ it and with what telescope, and remembers that.</p>
 <p><b>View, Path map&hellip;</b> shows the observers on a map of longitude and latitude, each dot
 coloured by its result and labelled with its record number, and, once a fit stands, the shadow's
 path from the fitted profile: the centre line (red), the two limits (blue) and their 1&sigma;
-limits (dashed). A ground point is inside the limits when its track relative to the shadow crosses
+limits (dashed), over the shorelines when the gmt-gshhg-low package is installed. A ground point
+is inside the limits when its track relative to the shadow crosses
 the fitted profile; a 1&sigma; limit is its limit moved out or in by the 1&sigma; of its distance
 across the motion, from the fit's covariance. The wheel zooms, a drag pans, Home fits the map
 again, and resting the pointer on an observer shows its record as in the plot.

@@ -27,6 +27,9 @@ struct Observer {
 struct Content {
     std::vector<astrometry::PathLine> lines; ///< empty: no path
     std::vector<Observer> observers;
+    /// Shorelines drawn under the rest, each an open line, longitudes in any range; not owned,
+    /// none: no shorelines.
+    const std::vector<std::vector<astrometry::GroundPoint>>* shorelines = nullptr;
 };
 
 /// The observers of the record lines `records` (their places as the reduction reads them) and
@@ -66,9 +69,9 @@ std::optional<size_t> ObserverAt(const Content& content, const View& view, const
 double GraticuleStep(double pixelsPerDegree, double minimum = 70.0);
 
 /// Draws the map on `painter` over `area`: a white ground, the graticule with its degrees at the
-/// edges, the lines (the centre line red, the limits blue, the 1σ limits thin and dashed blue),
-/// the observers as dots coloured by result (positive green, negative red, unsure orange, other
-/// grey) with their record numbers, a key, and `note` when there is no path.
+/// edges, the shorelines in grey blue, the lines (the centre line red, the limits blue, the 1σ limits thin
+/// and dashed blue), the observers as dots coloured by result (positive green, negative red, unsure orange,
+/// other grey) with their record numbers, a key, and `note` when there is no path.
 void Draw(QPainter& painter, const QRectF& area, const Content& content, const View& view,
           const QString& note);
 

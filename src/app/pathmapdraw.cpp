@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 
 namespace pathmap {
@@ -113,6 +114,33 @@ void DrawLine(QPainter& p, const QRectF& area, const View& v, const PathLine& li
     p.drawPath(path);
 }
 
+// The shorelines whose points come within the area, each broken where it runs round the far
+// side of the view's longitude.
+void DrawShorelines(QPainter& p, const QRectF& area, const View& v, const Content& c) {
+    if (!c.shorelines)
+        return;
+    const double halfWorld =
+        std::fabs(ToScreen(v, area, {v.longitude + 180, v.latitude}).x() - area.center().x());
+    const QRectF near = area.adjusted(-area.width(), -area.height(), area.width(), area.height());
+    QPainterPath path;
+    for (const std::vector<astrometry::GroundPoint>& piece : *c.shorelines) {
+        if (std::none_of(piece.begin(), piece.end(), [&](const astrometry::GroundPoint& g) {
+                return near.contains(ToScreen(v, area, g));
+            }))
+            continue;
+        for (size_t i = 0; i < piece.size(); ++i) {
+            const QPointF at = ToScreen(v, area, piece[i]);
+            if (i > 0 && std::fabs(at.x() - path.currentPosition().x()) < halfWorld)
+                path.lineTo(at);
+            else
+                path.moveTo(at);
+        }
+    }
+    p.setPen(QPen(QColor(90, 120, 150), 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(path);
+}
+
 void DrawObservers(QPainter& p, const QRectF& area, const View& v, const Content& c) {
     p.setFont(QFont(p.font().family(), 9));
     for (const Observer& o : c.observers) {
@@ -178,6 +206,7 @@ void Draw(QPainter& painter, const QRectF& area, const Content& content, const V
     painter.fillRect(area, Qt::white);
     painter.setClipRect(area);
     DrawGraticule(painter, area, view);
+    DrawShorelines(painter, area, view, content);
     // The 1σ limits under the limits, the centre line on top.
     for (const PathLine::Kind kind : {PathLine::Kind::Sigma, PathLine::Kind::Limit, PathLine::Kind::Centre})
         for (const PathLine& line : content.lines)

@@ -1,5 +1,6 @@
 #include "app/pathwindow.h"
 
+#include "app/coastlines.h"
 #include "app/plotwidgets.h"
 
 #include <QAction>
@@ -55,6 +56,8 @@ QRectF PathWindow::area() const {
 
 void PathWindow::setContent(pathmap::Content content, const QString& title, const QString& note) {
     content_ = std::move(content);
+    if (!coastlines::Shared().empty())
+        content_.shorelines = &coastlines::Shared();
     note_ = note;
     if (title != title_)
         moved_ = false;

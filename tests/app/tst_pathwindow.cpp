@@ -1,5 +1,6 @@
 #include "astrometry/knownevent.h"
 
+#include "app/coastlines.h"
 #include "app/filechooser.h"
 #include "app/pathmap.h"
 #include "app/pathwindow.h"
@@ -30,6 +31,7 @@ private slots:
     void exportRefusedOrFailing_data();
     void exportRefusedOrFailing();
     void mapOfTheFit();
+    void shorelines();
 
 private:
     QString write(const QString& name);
@@ -233,6 +235,32 @@ void TestPathWindow::mapOfTheFit() {
     QCOMPARE(map->view().pixelsPerDegree, fitted.pixelsPerDegree * 1.25 * 1.25);
     map->findChild<QAction*>("mnuPathResetView")->trigger();
     QCOMPARE(map->view().pixelsPerDegree, fitted.pixelsPerDegree);
+}
+
+// The shorelines of the data set where the program looks for it: the coast runs through the
+// Strait of Gibraltar and nowhere near the middle of the Sahara; a file of another kind is told.
+void TestPathWindow::shorelines() {
+    QString error;
+    QVERIFY(!coastlines::Read(testsupport::TestData("reduce/event4.OBS"), &error));
+    QVERIFY(!error.isEmpty());
+    if (!QFile::exists(coastlines::DefaultFile()))
+        QSKIP("the shorelines of gmt-gshhg-low are not installed");
+    const auto pieces = coastlines::Read(coastlines::DefaultFile(), &error);
+    QVERIFY2(pieces && pieces->size() > 1000, qPrintable(error));
+    bool onTheMap = true;
+    auto nearest = [&](const GroundPoint& at) {
+        double best = 1e9;
+        for (const coastlines::Piece& piece : *pieces)
+            for (const GroundPoint& g : piece) {
+                onTheMap = onTheMap && g.longitude >= 0 && g.longitude <= 360 && std::fabs(g.latitude) <= 90;
+                best = std::min(best, std::hypot(std::remainder(g.longitude - at.longitude, 360.0),
+                                                 g.latitude - at.latitude));
+            }
+        return best;
+    };
+    QVERIFY(nearest({-5.6, 36.0}) < 0.3);
+    QVERIFY(nearest({12.0, 23.0}) > 5);
+    QVERIFY(onTheMap);
 }
 
 QTEST_MAIN(TestPathWindow)
