@@ -87,6 +87,13 @@ std::optional<TimeText> ReadTime(QStringView text, bool decimalComma) {
     return TimeText{parts[0].trimmed().toString(), parts[1].trimmed().toString(), *s};
 }
 
+QString WithoutLeadingZeros(const QString& part) {
+    qsizetype zeros = 0;
+    while (zeros + 1 < part.size() && part[zeros] == u'0' && part[zeros + 1] != u'.')
+        ++zeros;
+    return part.sliced(zeros);
+}
+
 std::optional<AngleText> ReadAngle(QStringView text, bool decimalComma) {
     static const QRegularExpression separators(QStringLiteral("[\\s:\u00b0'\"]+"));
     QString t = text.trimmed().toString();

@@ -30,6 +30,11 @@ struct TimeText {
 };
 std::optional<TimeText> ReadTime(QStringView text, bool decimalComma = false);
 
+/// A part of a time as the record's columns keep a typed one, without its leading zeros ("05.3"
+/// gives "5.3", "00" gives "0"): the exported table writes every part in two digits, so both
+/// imports take a part this way and 20:2:5.3 and 20:02:05.3 give one line.
+QString WithoutLeadingZeros(const QString& part);
+
 /// An angle: "d m s" (one to three numbers separated by blanks, colons or the marks ° ' ",
 /// a sign before the degrees), or decimal degrees (one number with a point), which becomes
 /// degrees, minutes and seconds of arc to 0.01". Minutes and seconds must be below 60. The parts

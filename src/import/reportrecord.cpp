@@ -252,9 +252,9 @@ void Mapper::event(const char* key, QChar main, QStringView others, const char* 
     }
     if (negative_)
         problem(key, QString("the report is NEGATIVE but %1 gives a time of the main star").arg(key));
-    h = fit(key, t->h, 2);
-    m = fit(key, t->m, 2);
-    s = fit(key, t->s, 5);
+    h = fit(key, WithoutLeadingZeros(t->h), 2);
+    m = fit(key, WithoutLeadingZeros(t->m), 2);
+    s = fit(key, WithoutLeadingZeros(t->s), 5);
 }
 
 void Mapper::seconds(const char* key, const char* item) {

@@ -41,16 +41,6 @@ QString timeCell(const QString& h, const QString& m, const QString& s) {
     return t == u"::" ? QString() : t;
 }
 
-// The export writes each part of a time in two digits (20:02:05.3). The fields take a part as
-// the recording window stores a typed one, right-justified without its leading zeros (" 5.3"),
-// so that 20:2:5.3 and 20:02:05.3 give one line and an exported file comes back as it was.
-QString withoutLeadingZeros(const QString& part) {
-    qsizetype zeros = 0;
-    while (zeros + 1 < part.size() && part[zeros] == u'0' && part[zeros + 1] != u'.')
-        ++zeros;
-    return part.sliced(zeros);
-}
-
 // The items of a tail written without its line.
 std::vector<obsfile::DetailItem> itemsOf(const QString& tail) {
     const QString line = QString(obsfile::ListLineLength, u' ') + u'|' + tail;
@@ -128,9 +118,9 @@ void RowReader::time(int column, QString& h, QString& m, QString& s) {
         problem(QString("%1 \"%2\" does not read (h:m:s)").arg(name(column), v));
         return;
     }
-    h = fit(column, withoutLeadingZeros(t->h), 2);
-    m = fit(column, withoutLeadingZeros(t->m), 2);
-    s = fit(column, withoutLeadingZeros(t->s), 5);
+    h = fit(column, WithoutLeadingZeros(t->h), 2);
+    m = fit(column, WithoutLeadingZeros(t->m), 2);
+    s = fit(column, WithoutLeadingZeros(t->s), 5);
 }
 
 // The detail columns, each after the earlier occurrences of its key that `other` keeps, so that

@@ -63,10 +63,10 @@ void TestReportForm::reports_data() {
                                                                                      "48.5",
                                                                                      "35",
                                                                                      "20",
-                                                                                     "02",
+                                                                                     "2",
                                                                                      "30.0",
                                                                                      "20",
-                                                                                     "02",
+                                                                                     "2",
                                                                                      "34.56"}
                                      << QStringList{"result=positive",   "sigmaD=0.04",  "sigmaR=0.05",
                                                     "start=20:01:34.99", "end=20:04:00", "exposure=0.04"}
@@ -93,7 +93,7 @@ void TestReportForm::reports_data() {
     // CR LF and a byte-order mark; the D letter d is the second star's: kept in the details.
     QTest::newRow("second star, Tokyo datum, CR LF and BOM")
         << "secondstar.txt" << obsfile::ObservationRecord{"Oda Renn", "139", "44", "28.8", "35", "39", "29.1",
-                                                          "40",       "",    "",   "",     "20", "02", "33.0"}
+                                                          "40",       "",    "",   "",     "20", "2",  "33.0"}
         << QStringList{"result=positive", "sigmaR=0.1", "datum=6", "secondD=d20:02:31.2"} << QStringList();
 }
 
@@ -131,7 +131,7 @@ void TestReportForm::problemsByLine() {
         QCOMPARE(p.record, 0);
     // Added all the same, the record holds what could be read.
     const obsfile::ObservationRecord expected{"Pim Vos", "005", "00", "00", "95", "00", "00",
-                                              "",        "",    "",   "",   "20", "02", "35.13"};
+                                              "",        "",    "",   "",   "20", "2",  "35.13"};
     QCOMPARE(batch.records.at(0).record, expected);
     QCOMPARE(ListLine("7", expected, batch.records[0].details),
              "  7" + obsfile::EncodeObservation(expected) + "|result=positive");
