@@ -1,4 +1,4 @@
-// The plot window's menu commands: colours, Copy, Print, Save, Copy Observer
+// The plot window's menu commands: Copy, Print, Save, Copy Observer
 // List, Help and Exit.
 #include "app/dialogs.h"
 #include "app/filechooser.h"
@@ -16,22 +16,6 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPrinter>
-
-// Either colour item switches the screen plot between colour and black and white: the B&W mark
-// takes the colour mark's state and the colour mark is reversed.
-void PlotWindow::plotColourClicked() {
-    plotInBlackWhite_->setChecked(view_.PlotInColour);
-    view_.PlotInColour = !view_.PlotInColour;
-    plotInColour_->setChecked(view_.PlotInColour);
-    redraw();
-}
-
-// The same for the printed plot; the screen is not redrawn.
-void PlotWindow::printColourClicked() {
-    printInBlackWhite_->setChecked(view_.PrintInColour);
-    view_.PrintInColour = !view_.PrintInColour;
-    printInColour_->setChecked(view_.PrintInColour);
-}
 
 // The screen plot as last drawn, at the plot area's size.
 void PlotWindow::copyPlot() {

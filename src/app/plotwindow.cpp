@@ -1,5 +1,6 @@
 #include "app/plotwindow.h"
 
+#include "app/colourmenu.h"
 #include "app/dialogs.h"
 
 #include "app/filechooser.h"
@@ -250,17 +251,8 @@ QAction* PlotWindow::item(QMenu* menu, const char* name, const QString& caption,
 
 void PlotWindow::createMenus() {
     createFileMenu();
-    QMenu* colour = menuBar()->addMenu(QStringLiteral("&Colour...     "));
-    colour->setObjectName(QStringLiteral("mnuColour"));
-    plotInColour_ = item(colour, "mnuPlotColour", QStringLiteral("&1  Plot in Colour"), {},
-                         &PlotWindow::plotColourClicked);
-    plotInBlackWhite_ =
-        item(colour, "mnuPlotBW", QStringLiteral("&2  Plot in B&&W"), {}, &PlotWindow::plotColourClicked);
-    colour->addSeparator()->setObjectName(QStringLiteral("mnuSpace1"));
-    printInColour_ = item(colour, "mnuPrintColour", QStringLiteral("&3  Print in colour"), {},
-                          &PlotWindow::printColourClicked);
-    printInBlackWhite_ =
-        item(colour, "mnuPrintBW", QStringLiteral("&4  Print in B&&W"), {}, &PlotWindow::printColourClicked);
+    colourMenu_ = new ColourMenu(
+        *menuBar(), view_, [this] { redraw(); }, this);
 
     QMenu* with = menuBar()->addMenu(QStringLiteral("&With plot...     "));
     with->setObjectName(QStringLiteral("mnuWith"));
@@ -279,8 +271,6 @@ void PlotWindow::createMenus() {
     item(nullptr, "mnuHelp", QStringLiteral("&Help    "), {}, &PlotWindow::help);
     item(nullptr, "mnuExit", QStringLiteral("E&xit"), {}, &PlotWindow::exitWindow);
 
-    for (QAction* a : {plotInColour_, plotInBlackWhite_, printInColour_, printInBlackWhite_})
-        a->setCheckable(true);
     // The inverse paths are drawn only with the paths.
     connect(toggleAction(&plot::ViewState::ShowStarPaths), &QAction::toggled,
             toggleAction(&plot::ViewState::DrawInverse), &QAction::setEnabled);
@@ -289,10 +279,7 @@ void PlotWindow::createMenus() {
 // Load: the view state and the check marks of a new window.
 void PlotWindow::loadDefaults() {
     view_ = plot::ViewState{};
-    plotInColour_->setChecked(view_.PlotInColour);
-    plotInBlackWhite_->setChecked(!view_.PlotInColour);
-    printInColour_->setChecked(view_.PrintInColour);
-    printInBlackWhite_->setChecked(!view_.PrintInColour); // the one in force shows its mark
+    colourMenu_->showState(); // the one in force shows its mark
     // The window's reading aids are on from the start (the drawing's defaults are the designed
     // plot, which the plot files keep).
     for (const plot::ViewToggle& t : plot::ViewToggles) {

@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+class ColourMenu;
 class Dialogs;
 class EventDocument;
 class FileChooser;
@@ -140,8 +141,6 @@ private:
 
     // Handlers.
     void sliderChanged();
-    void plotColourClicked();
-    void printColourClicked();
     void copyPlot();
     void printPlot();
     void printWithDialog();
@@ -209,13 +208,10 @@ private:
     QLabel* viewName_ = nullptr; ///< the view's name, at the right of the status line
     QListView* observerView_ = nullptr;
     ObserverListModel* observers_ = nullptr; ///< what observerView_ shows
-    QAction* plotInColour_ = nullptr;
-    QAction* plotInBlackWhite_ = nullptr;
-    QAction* printInColour_ = nullptr;
-    QAction* printInBlackWhite_ = nullptr;
     /// The view toggles' menu items (plot::ViewToggles) of both menus.
     QList<QAction*> toggles_;
     QMenu* fileMenu_ = nullptr;
+    ColourMenu* colourMenu_ = nullptr;
     HelpWindow* helpWindow_ = nullptr;
     FitModel* fitModel_ = nullptr; ///< the fit the panel, the plot and the exports show
     PathWindow* pathWindow_ = nullptr;
