@@ -72,6 +72,23 @@ bool ReportProblems(const std::vector<import::Problem>& problems, const ImportSe
 
 } // namespace cli
 
+namespace {
+
+// A text broken at blanks into lines of at most 72 characters (a longer word stands alone).
+QString Wrapped(const QString& text) {
+    QString out, line;
+    for (const QString& word : text.split(u' ')) {
+        if (!line.isEmpty() && line.size() + 1 + word.size() > 72) {
+            out += line + u'\n';
+            line.clear();
+        }
+        line += (line.isEmpty() ? QString() : QStringLiteral(" ")) + word;
+    }
+    return out + line;
+}
+
+} // namespace
+
 std::vector<Option> ImportOptions(ImportSettings& s) {
     return {
         {"--import", "",
@@ -83,10 +100,8 @@ std::vector<Option> ImportOptions(ImportSettings& s) {
              return std::optional<QString>();
          }},
         {"--import-table", "FILE.csv",
-         "Add the records of a CSV table (header row: no, name, longitude,\n"
-         "latitude, altitude, D, R, sigmaD, sigmaR, result, start, end, exposure,\n"
-         "datum, offset, fit, clock, lightcurve, lccolumn, lctime, lcdelay, lcraw,\n"
-         "detectable, other) as --import adds reports. May be repeated.",
+         Wrapped("Add the records of a CSV table (header row: " + import::TableColumns().join(", ") +
+                 ") as --import adds reports. May be repeated."),
          [&s](const QString& v) {
              s.tables << v;
              return std::optional<QString>();
