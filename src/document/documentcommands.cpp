@@ -124,9 +124,10 @@ private:
 
 class ReplaceLine : public QUndoCommand {
 public:
-    ReplaceLine(EventDocument* doc, int row, QString before, QString after)
-        : QUndoCommand(QStringLiteral("Replace record %1").arg(RecordNumberOf(before))), doc_(doc), row_(row),
-          before_(std::move(before)), after_(std::move(after)) {}
+    ReplaceLine(EventDocument* doc, int row, QString before, QString after, const QString& name)
+        : QUndoCommand(name.isEmpty() ? QStringLiteral("Replace record %1").arg(RecordNumberOf(before))
+                                      : name),
+          doc_(doc), row_(row), before_(std::move(before)), after_(std::move(after)) {}
     void redo() override { DocumentEdits::applyReplace(doc_, row_, after_); }
     void undo() override { DocumentEdits::applyReplace(doc_, row_, before_); }
 
@@ -206,8 +207,8 @@ QUndoCommand* DocumentEdits::removeLine(EventDocument* doc, int row, const QStri
 }
 
 QUndoCommand* DocumentEdits::replaceLine(EventDocument* doc, int row, const QString& before,
-                                         const QString& after) {
-    return new ReplaceLine(doc, row, before, after);
+                                         const QString& after, const QString& name) {
+    return new ReplaceLine(doc, row, before, after, name);
 }
 
 QUndoCommand* DocumentEdits::setLines(EventDocument* doc, const QStringList& before, const QStringList& after,

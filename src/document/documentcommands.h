@@ -26,8 +26,9 @@ struct DocumentEdits {
                                       const QString& after, bool set);
     static QUndoCommand* insertLine(EventDocument* doc, int row, const QString& line);
     static QUndoCommand* removeLine(EventDocument* doc, int row, const QString& line);
-    static QUndoCommand* replaceLine(EventDocument* doc, int row, const QString& before,
-                                     const QString& after);
+    /// Named `name`, or "Replace record N" without one.
+    static QUndoCommand* replaceLine(EventDocument* doc, int row, const QString& before, const QString& after,
+                                     const QString& name = {});
     static QUndoCommand* setLines(EventDocument* doc, const QStringList& before, const QStringList& after,
                                   const QString& name);
     static QUndoCommand* orderLines(EventDocument* doc, const std::vector<int>& order, const QString& name);

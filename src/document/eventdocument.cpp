@@ -146,10 +146,10 @@ int EventDocument::addLine(const QString& line) {
     return row;
 }
 
-void EventDocument::replaceLine(int row, const QString& line) {
+void EventDocument::replaceLine(int row, const QString& line, const QString& name) {
     if (row < 0 || row >= lineCount())
         return;
-    undo_->push(DocumentEdits::replaceLine(this, row, lines()[row], line));
+    undo_->push(DocumentEdits::replaceLine(this, row, lines()[row], line, name));
 }
 
 void EventDocument::deleteLine(int row) {

@@ -75,7 +75,8 @@ public:
     bool setHeaderDetail(obsfile::HeaderKey key, const std::optional<QString>& value, QString* error);
     /// Appends `line`; returns its row.
     int addLine(const QString& line);
-    void replaceLine(int row, const QString& line);
+    /// Replaces the line in `row`; the command is named `name`, or "Replace record N" without one.
+    void replaceLine(int row, const QString& line, const QString& name = {});
     void deleteLine(int row);
     /// Re-Number; false (and no command) when every number already stood so.
     bool renumber();
