@@ -126,6 +126,7 @@ DetailControls::DetailControls(QWidget* parent) : QWidget(parent) {
     rows->setSpacing(3);
     auto* row = new QHBoxLayout;
     rows->addLayout(row);
+    firstRow_ = row;
     const int digit = fontMetrics().horizontalAdvance(QLatin1Char('0'));
     for (const obsfile::RecordKeyEntry& e : obsfile::RecordKeys) {
         const Control c = ControlOf(e.key);
@@ -159,6 +160,10 @@ QComboBox* DetailControls::datum() const {
 
 QCheckBox* DetailControls::useInFit() const {
     return qobject_cast<QCheckBox*>(controls_[size_t(RecordKey::Fit)]);
+}
+
+void DetailControls::addBesideAccuracies(QWidget* widget) {
+    firstRow_->insertWidget(firstRow_->count() - 1, widget); // before the stretch
 }
 
 QLineEdit* DetailControls::box(RecordKey key) const {

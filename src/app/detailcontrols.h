@@ -11,6 +11,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QHBoxLayout;
 class QLineEdit;
 
 // The compact rows of the recording window for a record's details: a control for each key of the
@@ -54,6 +55,9 @@ public:
     std::optional<std::vector<obsfile::DetailEdit>> edits(QString* refusal, QWidget** control,
                                                           bool fresh = false) const;
 
+    /// Puts `widget` at the end of the first row, after the accuracies of the times.
+    void addBesideAccuracies(QWidget* widget);
+
     /// The controls in the order of the Enter/Tab walk.
     QList<QWidget*> walk() const;
 
@@ -78,4 +82,5 @@ private:
 
     std::array<QWidget*, obsfile::RecordKeyCount> controls_{}; ///< by key; null: no control
     std::vector<Shown> shown_;
+    QHBoxLayout* firstRow_ = nullptr;
 };

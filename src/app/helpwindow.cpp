@@ -94,6 +94,27 @@ miss with it counts its track inside the ellipse beyond detectable &times; speed
 exposure. Save As into another folder rewrites relative light-curve paths so that they name the
 same files; Open warns of a light curve it cannot read and keeps the record as it is.</p>
 
+<h3>A record's light curve</h3>
+<p>A record that names its light curve (<tt>lightcurve=</tt> in its details) opens it with
+<b>Light curve&hellip;</b> in the detail row, beside &plusmn;D and &plusmn;R, or <b>Edit, Light curve&hellip;</b>; both
+are off for a record without one. The window shows the frames, the fitted two-level model in red
+and D and R each with its 1&sigma; shaded, and lists D and R with their 1&sigma;, the
+signal-to-noise ratio, the false-positive probability and the result (positive below 0.001,
+unsure to 0.05, else negative; for a negative the shortest event the curve would have shown). The
+fit runs in the background. The wheel zooms the time axis about the pointer, a drag moves it, and
+<b>Reset view</b> (Home) shows the whole curve.</p>
+<p><b>Use these times</b> writes the fit into the record as one step of Undo: D and R to the
+file's 0.01&nbsp;s, <tt>sigmaD</tt> and <tt>sigmaR</tt> (the fit's 1&sigma; with the rounding to
+0.01&nbsp;s added, rounded up to 0.001&nbsp;s) and <tt>result</tt>; for a negative it clears the
+times and their 1&sigma; and writes <tt>detectable</tt>. The line <b>Into the record</b> shows
+what it will write.</p>
+<p>Every light curve the list names is fitted in the background after Open and after each
+change. A record whose typed times differ from its light curve's by more than 3&sigma; (the
+fit's 1&sigma; with the file's rounding), or that has times where the curve shows no event or
+none where it shows one, is tinted red in the list; resting the pointer on a line, or on its
+chord in the plot, tells how far each time lies from the fit in &sigma;. A record whose times
+are what Use these times writes for the fit says "Times from the light curve's fit".</p>
+
 <h3>The file</h3>
 <p><b>File, New</b> (Ctrl+N) starts an empty event; <b>Open</b> (Ctrl+O) reads an observation
 file; <b>Save</b> (Ctrl+S) writes the event and the list back to it, and <b>Save As</b>

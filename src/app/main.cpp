@@ -52,6 +52,7 @@ int main(int argc, char* argv[]) {
             plotWindow = std::make_unique<PlotWindow>(document, chooser, dialogs);
             plotWindow->addEventFileActions(window.eventFileActions());
             plotWindow->setSettings(&settings);
+            plotWindow->setLightCurveChecks(window.lightCurveChecks());
         }
         plotWindow->open(window.frameGeometry());
     });

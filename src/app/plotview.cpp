@@ -1,6 +1,7 @@
 // The plot window's view of the drawing: zoom and pan with the mouse, Reset view, Fit view, the
 // reading aids of the View menu, the tool tip of a chord, a click that selects its record, and
 // the ranges of the ellipse boxes that grow with the event.
+#include "app/lightcurvechecks.h"
 #include "app/plotwidgets.h"
 #include "app/plotwindow.h"
 #include "app/viewtoggleactions.h"
@@ -174,6 +175,9 @@ QString PlotWindow::recordToolTip(qsizetype k) const {
                       : QStringLiteral("   no \u03c3");
         lines << text;
     }
+    if (lightCurves_)
+        if (const QString curve = lightCurves_->toolTipOf(int(k)); !curve.isEmpty())
+            lines << curve;
     return lines.join(QLatin1Char('\n'));
 }
 

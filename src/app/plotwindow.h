@@ -19,6 +19,7 @@ class FitModel;
 class FitPanel;
 class ObserverListModel;
 class HelpWindow;
+class LightCurveChecks;
 class PathWindow;
 class PlotArea;
 class QAction;
@@ -54,6 +55,8 @@ public:
     /// Where the window's size and place are kept between runs, and who submits the ADES record
     /// with what telescope; none: not kept (Export astrometry then asks every time).
     void setSettings(QSettings* settings) { settings_ = settings; }
+    /// The light-curve checks whose line for a record the chord's tool tip adds; none: no line.
+    void setLightCurveChecks(const LightCurveChecks* checks) { lightCurves_ = checks; }
     /// The window's outer rectangle on `screen` (available area) beside `other`: the whole height,
     /// and the room right of it (else left of it) when that is at least a useful width, else
     /// the right part of the screen, three fifths of it or `preferred` px when wider; never
@@ -200,6 +203,7 @@ private:
     PlotArea* plotArea_ = nullptr;
     QWidget* plotHolder_ = nullptr; ///< the room the plot has; plotArea_ is its centred square
     QSettings* settings_ = nullptr;
+    const LightCurveChecks* lightCurves_ = nullptr;
     QFrame* sidePanel_ = nullptr;
     QLineEdit* ellipseBoxes_[5] = {}; // txtX, txtY, txtMajor, txtMinor, txtPA
     SpinControl* boxSteppers_[5] = {};

@@ -287,6 +287,7 @@ QGroupBox* RecordWindow::createAddEdit() {
     g->addWidget(createEventTimes(), 1, 0);
     details_ = new DetailControls;
     g->addWidget(details_, 2, 0, 1, 3);
+    details_->addBesideAccuracies(createLightCurveButton());
 
     const auto button = [this](const char* name, const QString& caption, void (RecordWindow::*command)()) {
         auto* b = new QPushButton(caption);

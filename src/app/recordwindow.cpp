@@ -157,6 +157,7 @@ void RecordWindow::createMenus() {
             astrometrycommands::EditAstrometry(this, dialogs_, document_);
         });
     });
+    addLightCurveItems();
     // Plot, Help and Exit are commands on the menu bar itself.
     menuBar()->addAction(plotAction_);
     menuBar()->addAction(helpAction_);
@@ -172,6 +173,7 @@ void RecordWindow::setTabOrderOfControls() {
     order << list_;
     order.append(QList<QWidget*>(recordBoxes_.begin(), recordBoxes_.end()));
     order.append(details_->walk());
+    order << lightCurveButton_;
     order << addButton_ << replaceButton_ << deleteButton_ << renumberButton_ << sortByNumberButton_
           << sortByNameButton_ << sortByDistanceButton_;
     for (qsizetype i = 1; i < order.size(); ++i)

@@ -18,6 +18,8 @@ class EventTyping;
 class EventDocument;
 class FileChooser;
 class HelpWindow;
+class LightCurveChecks;
+class LightCurveWindow;
 class QGroupBox;
 class QKeyEvent;
 class QLineEdit;
@@ -87,6 +89,13 @@ public:
     /// Edit > Undo and Redo: typing not yet handed over is handed over first.
     void undo();
     void redo();
+    /// Edit > Light curve… and the detail row's button: the light-curve window of the selected
+    /// record, or a message when it names no light curve.
+    void showLightCurve();
+    /// The fits of the records' light curves against their typed times (the list's marks).
+    LightCurveChecks* lightCurveChecks() const { return lightCurveChecks_; }
+    /// The light-curve window, once opened; else nothing.
+    LightCurveWindow* lightCurveWindow() const { return lightCurveWindow_; }
 
 signals:
     /// The Plot command passed its checks: the plot window is to be shown.
@@ -115,6 +124,10 @@ private:
     void createActions();
     void createMenus();
     void addImportItems(); // importmenu.cpp
+    // The light-curve button, item and list marks (lightcurvecommands.cpp).
+    QPushButton* createLightCurveButton();
+    void addLightCurveItems();
+    void showLightCurveItems();
     void setTabOrderOfControls();
     void installKeyPreview();
     void connectDocument();
@@ -178,4 +191,8 @@ private:
     QAction* newAction_ = nullptr;
     QAction *openAction_ = nullptr, *saveAction_ = nullptr, *saveAsAction_ = nullptr;
     QAction *plotAction_ = nullptr, *helpAction_ = nullptr, *exitAction_ = nullptr;
+    QPushButton* lightCurveButton_ = nullptr;
+    QAction* lightCurveAction_ = nullptr;
+    LightCurveChecks* lightCurveChecks_ = nullptr;
+    LightCurveWindow* lightCurveWindow_ = nullptr;
 };
