@@ -1,9 +1,12 @@
 #pragma once
 
+#include "obsfile/details.h"
 #include "obsfile/obsfile.h"
 #include "obsfile/records.h"
 
 #include <QString>
+
+#include <algorithm>
 
 // The observation file of N observers that the whole-process figures and the report benchmarks
 // use: the event of the reduction benchmark, observers spread over some hundred kilometres,
@@ -34,6 +37,17 @@ inline obsfile::ObservationFile EventFile(int n) {
         file.lines << obsfile::RecordNumberText(i + 1) + obsfile::EncodeObservation(r);
     }
     return file;
+}
+
+/// Gives `count` records of `file`, evenly spread over its N, a free clock (`clock=free`).
+inline void FreeClocks(obsfile::ObservationFile& file, int count) {
+    const int n = int(file.lines.size());
+    for (int k = 0; k < count && k < n; ++k) {
+        const int line = k * (n / std::max(count, 1));
+        file.lines[line] = obsfile::EditRecordDetails(
+                               file.lines[line], {{QStringLiteral("clock"), QStringLiteral("free")}}, nullptr)
+                               .value();
+    }
 }
 
 } // namespace benchevent

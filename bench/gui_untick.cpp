@@ -13,7 +13,6 @@
 #include "document/eventdocument.h"
 #include "document/fitmodel.h"
 #include "document/observerlistmodel.h"
-#include "obsfile/details.h"
 
 #include <QAction>
 #include <QApplication>
@@ -79,11 +78,7 @@ int main(int argc, char* argv[]) {
     const int freeClocks = argc > 2 ? std::atoi(argv[2]) : 0;
     const int rounds = argc > 3 ? std::atoi(argv[3]) : 9;
     obsfile::ObservationFile file = benchevent::EventFile(n);
-    for (int k = 0; k < freeClocks && k < n; ++k)
-        file.lines[k * (n / std::max(freeClocks, 1))] =
-            obsfile::EditRecordDetails(file.lines[k * (n / std::max(freeClocks, 1))],
-                                       {{QStringLiteral("clock"), QStringLiteral("free")}}, nullptr)
-                .value();
+    benchevent::FreeClocks(file, freeClocks);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("event.OBS"));
     QString error;
