@@ -23,12 +23,25 @@ QString Figure(double v) {
 
 } // namespace
 
+// The largest distance between two ends, as std::hypot gives it: the squares find the few
+// pairs that can be farthest (their sums are within a few units of the last place of the true
+// squares), and only those take the slower hypot.
 double Span(const model::Data& data) {
+    const std::vector<End>& ends = data.ends;
+    double most = 0.0;
+    for (size_t i = 0; i < ends.size(); ++i)
+        for (size_t k = i + 1; k < ends.size(); ++k) {
+            const double dx = ends[i].x - ends[k].x, dy = ends[i].y - ends[k].y;
+            most = std::max(most, dx * dx + dy * dy);
+        }
+    const double candidate = most * (1.0 - 1e-9);
     double span = 0.0;
-    for (size_t i = 0; i < data.ends.size(); ++i)
-        for (size_t k = i + 1; k < data.ends.size(); ++k)
-            span =
-                std::max(span, std::hypot(data.ends[i].x - data.ends[k].x, data.ends[i].y - data.ends[k].y));
+    for (size_t i = 0; i < ends.size(); ++i)
+        for (size_t k = i + 1; k < ends.size(); ++k) {
+            const double dx = ends[i].x - ends[k].x, dy = ends[i].y - ends[k].y;
+            if (dx * dx + dy * dy >= candidate)
+                span = std::max(span, std::hypot(dx, dy));
+        }
     return span;
 }
 
