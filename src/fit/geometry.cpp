@@ -10,9 +10,16 @@ namespace fit::geometry {
 namespace {
 
 // A semi-axis of 0 would divide by 0; a vanishingly thin ellipse behaves the same.
+double Floor(double other) {
+    return 1e-12 * std::max(std::fabs(other), 1e-3);
+}
+
 double Positive(double axis, double other) {
-    const double floor = 1e-12 * std::max(std::fabs(other), 1e-3);
-    return std::max(std::fabs(axis), floor);
+    return std::max(std::fabs(axis), Floor(other));
+}
+
+double PositiveSlope(double axis, double other) {
+    return std::fabs(axis) > Floor(other) ? (axis < 0.0 ? -1.0 : 1.0) : 0.0;
 }
 
 // The root s of (r0 z0 / (s + r0))² + (z1 / (s + 1))² = 1 by bisection, as D. Eberly gives it
@@ -98,7 +105,7 @@ double Support(const Shape& e, double nx, double ny, Point* at) {
 
 Shape::Shape(double x0_, double y0_, double a_, double b_, double p)
     : x0(x0_), y0(y0_), a(Positive(a_, b_)), b(Positive(b_, a_)), ux(std::sin(p)), uy(std::cos(p)),
-      wx(std::cos(p)), wy(-std::sin(p)) {}
+      wx(std::cos(p)), wy(-std::sin(p)), da(PositiveSlope(a_, b_)), db(PositiveSlope(b_, a_)) {}
 
 void Shape::Local(double x, double y, double& xi, double& eta) const {
     const double dx = x - x0, dy = y - y0;

@@ -12,6 +12,9 @@ namespace fit::geometry {
 struct Shape {
     double x0, y0, a, b;
     double ux, uy, wx, wy;
+    /// How a and b change with the axes given: ±1 (the sign of the given axis), or 0 where the
+    /// given axis lies below the floor that keeps a and b above 0.
+    double da, db;
     Shape(double x0, double y0, double a, double b, double pRadians);
     /// Coordinates of (x, y) along u and w, relative to the centre.
     void Local(double x, double y, double& xi, double& eta) const;

@@ -12,41 +12,10 @@ namespace {
 
 using common::DegreesPerRadian;
 
-// Central differences with a step of the cube root of the double's precision times the value,
-// but never below that times 1 (km, radian or second): a relative step alone vanishes for a value
-// near 0, such as a clock offset the fit has all but zeroed, and makes its column 0.
-// Forward differences for the optimiser's steps, with the step of the square root of the
-// precision and the same floor.
-void ForwardDifferences(const Data& data, const Layout& layout, int clocks, const Eigen::VectorXd& x,
-                        Eigen::Ref<Eigen::MatrixXd> jac) {
-    constexpr double Step = 1.5e-8;
-    Eigen::VectorXd moved = x, at(data.rows()), up(data.rows());
-    Residuals(data, layout.Unpack(x, clocks), at);
-    for (Eigen::Index j = 0; j < x.size(); ++j) {
-        const double h = Step * std::max(1.0, std::fabs(x[j]));
-        moved[j] = x[j] + h;
-        Residuals(data, layout.Unpack(moved, clocks), up);
-        moved[j] = x[j];
-        jac.col(j) = (up - at) / h;
-    }
-}
-
-void CentralDifferences(const Data& data, const Layout& layout, int clocks, const Eigen::VectorXd& x,
-                        Eigen::Ref<Eigen::MatrixXd> jac) {
-    constexpr double Step = 6e-6;
-    Eigen::VectorXd moved = x, up(data.rows()), down(data.rows());
-    for (Eigen::Index j = 0; j < x.size(); ++j) {
-        const double h = Step * std::max(1.0, std::fabs(x[j]));
-        moved[j] = x[j] + h;
-        Residuals(data, layout.Unpack(moved, clocks), up);
-        moved[j] = x[j] - h;
-        Residuals(data, layout.Unpack(moved, clocks), down);
-        moved[j] = x[j];
-        jac.col(j) = (up - down) / (2.0 * h);
-    }
-}
-
-// The weighted residuals as a functor of the free values, in the form Eigen's solvers take.
+// The weighted residuals as a functor of the free values of the ellipse, in the form Eigen's
+// solvers take. Each clock offset is at its best for the ellipse: a clock touches only its own
+// record's ends, so the clocks leave the solver with the Schur complement of their diagonal block
+// (Project), and the solver's steps cost no more than without them.
 struct Functor {
     using Scalar = double;
     using InputType = Eigen::VectorXd;
@@ -57,17 +26,26 @@ struct Functor {
     const Data* data;
     const Layout* layout;
     int clocks;
+    std::vector<std::vector<int>> clockEnds;
 
-    int inputs() const { return layout->size(); }
+    int inputs() const { return layout->geometryFree(); }
     int values() const { return data->rows(); }
+    Full At(const Eigen::VectorXd& x) const {
+        Eigen::VectorXd all = Eigen::VectorXd::Zero(layout->size());
+        all.head(x.size()) = x;
+        Full f = layout->Unpack(all, clocks);
+        SolveClocks(*data, clockEnds, f);
+        return f;
+    }
     int operator()(const Eigen::VectorXd& x, Eigen::VectorXd& f) const {
         f.resize(values());
-        Residuals(*data, layout->Unpack(x, clocks), f);
+        Residuals(*data, At(x), f);
         return 0;
     }
     int df(const Eigen::VectorXd& x, Eigen::MatrixXd& jac) const {
-        jac.resize(values(), inputs());
-        ForwardDifferences(*data, *layout, clocks, x, jac);
+        JacobianParts parts = Jacobian(*data, *layout, At(x));
+        Project(parts);
+        jac = std::move(parts.shape);
         return 0;
     }
 };
@@ -131,6 +109,13 @@ Eigen::VectorXd Layout::Gradient(int p, int n) const {
     else if (p == SemiMinor && index_[SemiMajor] >= 0 && (circle_ || ratio_))
         g[index_[SemiMajor]] = circle_ ? 1.0 : *ratio_;
     return g;
+}
+
+Eigen::MatrixXd Layout::ShapeMap() const {
+    Eigen::MatrixXd map(ParameterCount, geometryFree_);
+    for (int p = 0; p < ParameterCount; ++p)
+        map.row(p) = Gradient(p, geometryFree_).transpose();
+    return map;
 }
 
 geometry::Shape ShapeOf(const Full& full) {
@@ -200,17 +185,17 @@ void Residuals(const Data& data, const Full& full, Eigen::Ref<Eigen::VectorXd> o
 }
 
 Minimum Minimize(const Data& data, const Layout& layout, const Full& start) {
-    Functor f{&data, &layout, int(start.clocks.size())};
+    const int clocks = int(start.clocks.size());
+    Functor f{&data, &layout, clocks, EndsOfClocks(data)};
     Eigen::LevenbergMarquardt<Functor> lm(f);
-    lm.parameters.maxfev = 100 * (layout.size() + 1);
+    lm.parameters.maxfev = 100 * (layout.geometryFree() + 1);
     lm.parameters.xtol = 1e-10;
     lm.parameters.ftol = 1e-10;
-    Eigen::VectorXd x = layout.Pack(start);
+    Eigen::VectorXd x = layout.Pack(start).head(layout.geometryFree());
     // Nothing to move: the start is the minimum.
-    const auto status =
-        layout.size() ? lm.minimize(x) : Eigen::LevenbergMarquardtSpace::RelativeErrorTooSmall;
+    const auto status = x.size() ? lm.minimize(x) : Eigen::LevenbergMarquardtSpace::RelativeErrorTooSmall;
     Minimum m;
-    m.full = layout.Unpack(x, int(start.clocks.size()));
+    m.full = f.At(x);
     Eigen::VectorXd r(data.rows());
     Residuals(data, m.full, r);
     m.chi2 = r.squaredNorm();
@@ -218,12 +203,6 @@ Minimum Minimize(const Data& data, const Layout& layout, const Full& start) {
     m.converged = std::isfinite(m.chi2) && status != ImproperInputParameters &&
                   status != TooManyFunctionEvaluation && status != UserAsked;
     return m;
-}
-
-Eigen::MatrixXd Jacobian(const Data& data, const Layout& layout, const Full& full) {
-    Eigen::MatrixXd jac(data.rows(), layout.size());
-    CentralDifferences(data, layout, int(full.clocks.size()), layout.Pack(full), jac);
-    return jac;
 }
 
 } // namespace fit::model

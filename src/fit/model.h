@@ -41,6 +41,9 @@ public:
     Full Unpack(const Eigen::VectorXd& x, int clockCount) const;
     /// How a and b change with the free values (for the derived values' σ).
     Eigen::VectorXd Gradient(int p, int n) const;
+    /// How the five parameters change with the free values of the ellipse (the first
+    /// geometryFree() of the free values): row p is Gradient(p, geometryFree()).
+    Eigen::MatrixXd ShapeMap() const;
 
 private:
     void Index();
@@ -100,11 +103,43 @@ struct Minimum {
     bool converged = false;
 };
 
-/// Levenberg–Marquardt (MINPACK's, as Eigen carries it) from `start` in `layout`.
+/// Levenberg–Marquardt (MINPACK's, as Eigen carries it) from `start` in `layout`, over the free
+/// values of the ellipse alone: at each of them every clock offset takes its own best value
+/// (SolveClocks), so the start's clock offsets are not used.
 Minimum Minimize(const Data& data, const Layout& layout, const Full& start);
 
-/// The Jacobian of the weighted residuals by the free values at `full` (central differences, the
-/// step relative to each value but at least that of a value of 1).
-Eigen::MatrixXd Jacobian(const Data& data, const Layout& layout, const Full& full);
+/// The ends of each clock, by the clock's index.
+std::vector<std::vector<int>> EndsOfClocks(const Data& data);
+
+/// Sets each clock offset of `full` to the one that minimises the χ² of its record's ends and its
+/// prior, the ellipse held (Gauss–Newton from 0 with halved steps where the χ² would rise; one
+/// step where the ends' tracks cross the limb, whose residuals are then linear in the offset).
+void SolveClocks(const Data& data, const std::vector<std::vector<int>>& clockEnds, Full& full);
+
+/// The Jacobian of the weighted residuals in the structure the clocks give it: each row depends
+/// on the free values of the ellipse and on at most one clock offset.
+struct JacobianParts {
+    Eigen::MatrixXd shape;    ///< rows × the free values of the ellipse
+    Eigen::VectorXd clock;    ///< each row's derivative by its clock offset (0 without one)
+    std::vector<int> clockOf; ///< each row's clock, or -1
+    int clocks = 0;
+    std::vector<double> norms; ///< for each clock, the squared norm of its column
+    /// For each clock (column), how its best offset follows the free values of the ellipse; set by
+    /// Project.
+    Eigen::MatrixXd response;
+};
+
+/// The exact derivatives of the weighted residuals at `full` (analytic: of the track and radial
+/// residuals, of the clock offsets and priors, and of the misses' violated lengths).
+JacobianParts Jacobian(const Data& data, const Layout& layout, const Full& full);
+
+/// Takes each clock's column out of the rows of its record: `parts.shape` becomes the Jacobian of
+/// the residuals with every clock offset at its best (the rows less their projection on the
+/// clock's column), whose normal matrix is the Schur complement of the clocks' diagonal block;
+/// sets `parts.response`.
+void Project(JacobianParts& parts);
+
+/// The dense Jacobian by all the free values, clock offsets included (for checks).
+Eigen::MatrixXd DenseJacobian(const Data& data, const Layout& layout, const Full& full);
 
 } // namespace fit::model
