@@ -1,6 +1,7 @@
 // Cost of one full refit (every start, the covariance and the profile intervals) of synthetic
 // chords with timing noise: a small event, a large one with misses, and the most list lines the
-// windows once held.
+// windows once held, without and with 101 free clocks (each wrong by up to 2 s), whose pair gives
+// the clocks' share as a ratio.
 #include "../tests/fit/synthetic.h"
 
 #include "fit/fit.h"
@@ -9,7 +10,7 @@
 
 namespace {
 
-fit::Input Event(int chords, int misses) {
+fit::Input Event(int chords, int misses, int clocks) {
     const fit::Ellipse truth{3, -4, 100, 60, 30};
     synthetic::Tracks t{80, 5, {}, 0.2};
     for (int k = 0; k < chords; ++k)
@@ -23,11 +24,23 @@ fit::Input Event(int chords, int misses) {
         in.misses.push_back(synthetic::Miss(truth, t, side * (95 + k), 1000 + k));
         in.misses.back().exposure = 0.5;
     }
+    // Every k-th record's clock free and off by up to 2 s.
+    std::uniform_real_distribution<double> error(-2.0, 2.0);
+    for (int c = 0; c < clocks; ++c) {
+        const int row = c * (chords / clocks);
+        const double offset = error(random);
+        for (fit::End& e : in.ends)
+            if (e.row == row) {
+                e.x += offset * e.speed * e.dirX;
+                e.y += offset * e.speed * e.dirY;
+            }
+        in.clocks.push_back({row, std::nullopt});
+    }
     return in;
 }
 
 void Refit(benchmark::State& state) {
-    const fit::Input in = Event(int(state.range(0)), int(state.range(1)));
+    const fit::Input in = Event(int(state.range(0)), int(state.range(1)), int(state.range(2)));
     for (auto _ : state) {
         const fit::Result r = fit::Fit(in);
         if (!r.ok || !r.converged)
@@ -38,5 +51,11 @@ void Refit(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(Refit)->Args({10, 0})->Args({100, 20})->Args({901, 0})->Unit(benchmark::kMillisecond);
+BENCHMARK(Refit)
+    ->ArgNames({"chords", "misses", "freeClocks"})
+    ->Args({10, 0, 0})
+    ->Args({100, 20, 0})
+    ->Args({901, 0, 0})
+    ->Args({901, 0, 101})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();
