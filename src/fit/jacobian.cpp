@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace fit::model {
 
@@ -86,6 +87,25 @@ Eigen::Matrix<double, 1, ParameterCount> ByFreeValues(const Gradient& g, const g
     return (five * map) * scale;
 }
 
+// The misses' rows as forward differences of their violated lengths (the step the square root
+// of the double's precision times the value, at least that of a value of 1).
+void MissSecants(const Data& data, const Layout& layout, const Full& full, Eigen::Ref<Eigen::MatrixXd> rows) {
+    constexpr double Step = 1.5e-8;
+    const Eigen::MatrixXd map = layout.ShapeMap();
+    const Eigen::VectorXd x = layout.Pack(full);
+    const geometry::Shape shape = ShapeOf(full);
+    for (Eigen::Index j = 0; j < map.cols(); ++j) {
+        const double h = Step * std::max(1.0, std::fabs(x[j]));
+        Full moved = full;
+        for (int p = 0; p < ParameterCount; ++p)
+            moved.geometry[size_t(p)] += map(p, j) * h;
+        const geometry::Shape step = ShapeOf(moved);
+        for (size_t m = 0; m < data.misses.size(); ++m)
+            rows(Eigen::Index(m), j) =
+                (MissViolation(data, step, m) - MissViolation(data, shape, m)) / h / data.missSigma[m];
+    }
+}
+
 } // namespace
 
 std::vector<std::vector<int>> EndsOfClocks(const Data& data) {
@@ -102,7 +122,7 @@ void SolveClocks(const Data& data, const std::vector<std::vector<int>>& clockEnd
         full.clocks[c] = SolveClock(data, shape, clockEnds[c], data.clocks[c].prior);
 }
 
-JacobianParts Jacobian(const Data& data, const Layout& layout, const Full& full) {
+JacobianParts Jacobian(const Data& data, const Layout& layout, const Full& full, MissSlopes misses) {
     const geometry::Shape shape = ShapeOf(full);
     const ShapeMap map = MapOf(layout);
     const Eigen::Index free = layout.geometryFree();
@@ -126,6 +146,10 @@ JacobianParts Jacobian(const Data& data, const Layout& layout, const Full& full)
     for (size_t c = 0; c < data.clocks.size(); ++c, ++k) {
         parts.clockOf[size_t(k)] = int(c);
         parts.clock[k] = data.clocks[c].prior ? 1.0 / *data.clocks[c].prior : 0.0;
+    }
+    if (misses == MissSlopes::Secant) {
+        MissSecants(data, layout, full, parts.shape.bottomRows(Eigen::Index(data.misses.size())));
+        return parts;
     }
     for (size_t m = 0; m < data.misses.size(); ++m, ++k)
         if (MissViolation(data, shape, m) > 0.0)

@@ -43,7 +43,7 @@ struct Functor {
         return 0;
     }
     int df(const Eigen::VectorXd& x, Eigen::MatrixXd& jac) const {
-        JacobianParts parts = Jacobian(*data, *layout, At(x));
+        JacobianParts parts = Jacobian(*data, *layout, At(x), MissSlopes::Secant);
         Project(parts);
         jac = std::move(parts.shape);
         return 0;

@@ -129,9 +129,16 @@ struct JacobianParts {
     Eigen::MatrixXd response;
 };
 
-/// The exact derivatives of the weighted residuals at `full` (analytic: of the track and radial
-/// residuals, of the clock offsets and priors, and of the misses' violated lengths).
-JacobianParts Jacobian(const Data& data, const Layout& layout, const Full& full);
+/// How the misses' rows are taken. Where a miss's track grazes the limb its violated length grows
+/// as the square root of the depth: the exact slope is steep without bound there, and
+/// Gauss–Newton steps taken on it stall short of the minimum. The solver takes the secant over a
+/// small step instead, which stays finite.
+enum class MissSlopes { Exact, Secant };
+
+/// The derivatives of the weighted residuals at `full`: analytic for the track and radial
+/// residuals, the clock offsets and priors, and (Exact) the misses' violated lengths.
+JacobianParts Jacobian(const Data& data, const Layout& layout, const Full& full,
+                       MissSlopes misses = MissSlopes::Exact);
 
 /// Takes each clock's column out of the rows of its record: `parts.shape` becomes the Jacobian of
 /// the residuals with every clock offset at its best (the rows less their projection on the

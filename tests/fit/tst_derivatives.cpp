@@ -142,6 +142,11 @@ void TestDerivatives::againstDifferences() {
         const Eigen::Index misses = Eigen::Index(p.data.ends.size() + p.data.clocks.size());
         QVERIFY(numeric.row(misses).norm() > 0.01);
         QCOMPARE(numeric.row(misses + 1).norm(), 0.0);
+        // The solver's secants of those rows, away from a grazing track, are their slopes.
+        const model::JacobianParts secants = model::Jacobian(p.data, layout, p.at, model::MissSlopes::Secant);
+        const Eigen::Index n = Eigen::Index(p.data.misses.size()), g = layout.geometryFree();
+        QVERIFY((secants.shape.bottomRows(n) - numeric.bottomLeftCorner(n, g)).norm() <=
+                1e-5 * numeric.bottomLeftCorner(n, g).norm());
     }
 }
 
