@@ -487,6 +487,10 @@ void FitPanel::followSelection() {
         }
 }
 
+QString FitPanel::summaryText() const {
+    return summary_->text();
+}
+
 QString FitPanel::residualsText() const {
     QString text = Columns.join(u'\t') + QStringLiteral("\r\n");
     for (int i = 0; i < residuals_->rowCount(); ++i) {

@@ -36,6 +36,8 @@ public:
 
     /// The residuals table as text: a header line, then one line per end, tab-separated.
     QString residualsText() const;
+    /// The figures the panel shows above its editors (axes, centre, PA, χ², warnings), as text.
+    QString summaryText() const;
     /// What the fit adds to the drawing (the misses' closest points, and the envelope when "Show
     /// ±1σ envelope" is checked): only while its result stands for the boxes' ellipse, that is
     /// while the boxes hold what the fit put in them.

@@ -219,7 +219,8 @@ then no longer the fit's.</p>
 <p>The menus switch the markers, the record numbers, the star paths and the ellipse on and off,
 choose colour or black and white for the screen and the printer, and <b>Copy</b> (Ctrl+C),
 <b>Print&hellip;</b> (Ctrl+P: the printer dialog, for the printer, copies, pages and orientation;
-<b>Print to default printer</b> goes straight there) or <b>Save</b> (as a bitmap under the name you
+<b>Print to default printer</b> goes straight there; while a fit stands, the page carries its
+figures and residuals under the plot unless <b>Print the fit's figures</b> is unchecked) or <b>Save</b> (as a bitmap under the name you
 type) the plot; <b>Copy Observer List</b> (Ctrl+Shift+C) puts the observer list on the clipboard.
 The status line tells of anything the reduction could not use. Its <b>File, Export plot&hellip;</b> (Ctrl+E)
 writes the plot as PNG, SVG, PDF or BMP, and <b>Export results&hellip;</b> the observers and their

@@ -2,10 +2,13 @@
 // List, Help and Exit.
 #include "app/dialogs.h"
 #include "app/filechooser.h"
+#include "app/fitpanel.h"
+#include "app/fixedfont.h"
 #include "app/helpwindow.h"
 #include "app/plotwidgets.h"
 #include "app/plotwindow.h"
 
+#include "document/fitmodel.h"
 #include "document/observerlistmodel.h"
 #include "plot/plotfile.h"
 
@@ -16,6 +19,14 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPrinter>
+#include <QTextOption>
+
+#include <algorithm>
+
+namespace {
+// Characters between the tab stops of the printed residuals.
+constexpr int FigureTabStop = 14;
+} // namespace
 
 // The screen plot as last drawn, at the plot area's size.
 void PlotWindow::copyPlot() {
@@ -54,7 +65,7 @@ void PlotWindow::printOn(QPrinter& printer) {
     QPainter painter;
     bool printed = painter.begin(target);
     if (printed) {
-        drawOn(painter, QRectF(0, 0, target->width(), target->height()));
+        drawPage(painter, QRectF(0, 0, target->width(), target->height()));
         printed = painter.end(); // ends the document, which sends the page
     }
     view_.ToPrinter = false;
@@ -64,6 +75,42 @@ void PlotWindow::printOn(QPrinter& printer) {
         offerPdfInstead(
             QStringLiteral("The plot could not be printed: the printer %1 refused the page.").arg(name));
     }
+}
+
+QString PlotWindow::printedFigures() const {
+    if (!printFitFigures_->isChecked() || !fitModel_->stands())
+        return QString();
+    return fitPanel_->summaryText() + QStringLiteral("\n\n") +
+           fitPanel_->residualsText().replace(QStringLiteral("\r\n"), QStringLiteral("\n")).trimmed();
+}
+
+// The figures in a small fixed-pitch font under the plot, the residuals' columns at tab stops;
+// they take what height they need, up to half the page, and the plot the rest.
+QRectF PlotWindow::drawPage(QPainter& painter, const QRectF& page) {
+    const QString figures = printedFigures();
+    if (figures.isEmpty()) {
+        drawOn(painter, page);
+        return page;
+    }
+    const QFont font = FixedPitchFont(8.0);
+    painter.setFont(font);
+    const QFontMetricsF metrics(font, painter.device());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setTabStopDistance(metrics.horizontalAdvance(QLatin1Char('0')) * FigureTabStop);
+    const double gap = metrics.height();
+    const QRectF room(page.left(), page.top(), page.width(), page.height() / 2);
+    const double height = std::min(room.height(), painter.boundingRect(room, figures, option).height());
+    const QRectF plotArea(page.left(), page.top(), page.width(), page.height() - height - gap);
+    drawOn(painter, plotArea);
+    const QRectF text(page.left(), plotArea.bottom() + gap, page.width(), height);
+    painter.save();
+    painter.setClipRect(text);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(text, figures, option);
+    painter.restore();
+    return plotArea;
 }
 
 // Printing failed: the same page can go into a PDF file the user names.

@@ -261,6 +261,11 @@ void PlotWindow::createMenus() {
     item(with, "mnuPrint", QStringLiteral("&Print\u2026"), QKeySequence(Qt::CTRL | Qt::Key_P),
          &PlotWindow::printWithDialog);
     item(with, "mnuPrintDefault", QStringLiteral("Print to default printer"), {}, &PlotWindow::printPlot);
+    printFitFigures_ = with->addAction(QStringLiteral("Print the fit's figures"));
+    printFitFigures_->setObjectName(QStringLiteral("mnuPrintFitFigures"));
+    printFitFigures_->setToolTip(QStringLiteral("Under the plot, while a fit stands for the ellipse"));
+    printFitFigures_->setCheckable(true);
+    printFitFigures_->setChecked(true);
     // Ctrl+S and Ctrl+O are the event's Save and Open, in this window as in the recording window.
     item(with, "mnuSave", QStringLiteral("&Save"), {}, &PlotWindow::savePlot);
     with->addSeparator()->setObjectName(QStringLiteral("mnuSpace2"));

@@ -112,6 +112,13 @@ public:
     /// Where Print draws: by default the system's default printer, none when there is no
     /// printer. Tests hand in a PDF printer.
     using PrinterFactory = std::function<std::unique_ptr<QPrinter>()>;
+    /// What the printout carries under the plot: the fit's figures and its residuals while
+    /// "Print the fit's figures" is checked (it is at first) and a fit stands for the ellipse;
+    /// empty otherwise.
+    QString printedFigures() const;
+    /// Draws the printed page on `painter` over `page`: the plot, and under it the fit's figures
+    /// (printedFigures) when there are any. Returns the plot's rectangle.
+    QRectF drawPage(QPainter& painter, const QRectF& page);
     void setPrinterFactory(PrinterFactory factory) { printerFactory_ = std::move(factory); }
 
     /// Twips (1/1440 inch) to pixels and back, at the screen's logical DPI.
@@ -212,6 +219,7 @@ private:
     QLabel* viewName_ = nullptr; ///< the view's name, at the right of the status line
     QListView* observerView_ = nullptr;
     ObserverListModel* observers_ = nullptr; ///< what observerView_ shows
+    QAction* printFitFigures_ = nullptr;     ///< the fit's figures under the printed plot
     /// The view toggles' menu items (plot::ViewToggles) of both menus.
     QList<QAction*> toggles_;
     QMenu* fileMenu_ = nullptr;

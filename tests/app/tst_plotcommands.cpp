@@ -1,10 +1,12 @@
 #include "plotwindowfixture.h"
 
 #include "astro/astro.h"
+#include "document/fitmodel.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QPainter>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QTest>
@@ -19,6 +21,7 @@ private slots:
     void printDialogFirst_data();
     void printDialogFirst();
     void noPrinterOffersPdf();
+    void fitFiguresUnderThePrintedPlot();
     void saveBitmapUnderExactName();
     void saveFailureNamesFile();
     void copyPlot();
@@ -91,6 +94,45 @@ void TestPlotCommands::printDialogFirst() {
     if (dialog >= 0)
         QCOMPARE(jobName, QStringLiteral("(704) Interamnia   2002 Jul 14"));
     QCOMPARE(f.action("mnuPrint")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+}
+
+// With a fit standing for the ellipse the page carries its figures and residuals under the
+// plot, which gives them the room; unchecked, or without a fit, the plot has the whole page.
+void TestPlotCommands::fitFiguresUnderThePrintedPlot() {
+    PlotWindowFixture f;
+    f.openAndActivate();
+    QAction* option = f.action("mnuPrintFitFigures");
+    QVERIFY(option && option->isChecked());
+    const QRectF page(0, 0, 827, 1169); // A4 at 100 dpi
+    const auto pageImage = [&](QRectF* plotArea) {
+        QImage image(page.size().toSize(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        *plotArea = f.w().drawPage(painter, page);
+        return image;
+    };
+    QRectF plotArea;
+    QVERIFY(f.w().printedFigures().isEmpty()); // no fit yet
+    pageImage(&plotArea);
+    QCOMPARE(plotArea, page);
+
+    f.action("mnuFitEllipse")->trigger();
+    QTRY_VERIFY(!f.w().fitModel().busy());
+    QVERIFY(f.w().fitModel().stands());
+    const QString figures = f.w().printedFigures();
+    QVERIFY2(figures.contains("Major axis") && figures.contains("Residual (km)"), qPrintable(figures));
+    const QImage image = pageImage(&plotArea);
+    QVERIFY(plotArea.bottom() < page.bottom() - 50 && plotArea.height() >= page.height() / 2);
+    int ink = 0;
+    for (int y = int(plotArea.bottom()) + 1; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ink += qGray(image.pixel(x, y)) < 128;
+    QVERIFY2(ink > 500, qPrintable(QString::number(ink)));
+
+    option->trigger();
+    QVERIFY(f.w().printedFigures().isEmpty());
+    pageImage(&plotArea);
+    QCOMPARE(plotArea, page);
 }
 
 // Without a printer the user is told so and may save the page as a PDF instead.
