@@ -141,7 +141,8 @@ void LightCurveView::resetView() {
 }
 
 QRectF LightCurveView::plotRect(const QRectF& whole) const {
-    return whole.adjusted(70, 12, -16, -34);
+    // Room for the signal labels at the left and half a time label at the right.
+    return whole.adjusted(70, 12, -40, -34);
 }
 
 void LightCurveView::zoomAt(QPointF position, int angleDelta) {

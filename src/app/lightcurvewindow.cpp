@@ -258,6 +258,9 @@ void LightCurveWindow::recordChanged() {
             startFit();
         }
     }
+    // What the status line said of an earlier step ("The times are in record 7") is past.
+    if (!fitting_ && outcome_)
+        showFigures();
     showRecordLine();
 }
 

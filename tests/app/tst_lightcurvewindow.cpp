@@ -159,8 +159,11 @@ void TestLightCurveWindow::fitAndUseTheseTimes() {
     w->useTheseTimes();
     QCOMPARE(f.document.undoStack()->count(), steps + 1);
 
+    QCOMPARE(w->findChild<QLabel*>("lblLcStatus")->text(),
+             QStringLiteral("The record holds these times already."));
     f.window->undo();
     QCOMPARE(f.document.lines()[0], typed);
+    QVERIFY(!w->findChild<QLabel*>("lblLcStatus")->text().contains("these times"));
     QCOMPARE(f.list()->model()->index(0, 0).data(LineListModel::LineRole).toString(), typed);
     // Another event in the document: the window goes.
     f.window->newFile();
@@ -261,16 +264,16 @@ void TestLightCurveWindow::zoomAndPan() {
     LightCurveView* view = w.view();
     const double t0 = view->firstTime(), t1 = view->lastTime();
     const QPointF middle(view->area()->width() / 2.0 + 27, 50);
-    const double under = t0 + (middle.x() - 70) / (view->area()->width() - 86) * (t1 - t0);
+    const double under = t0 + (middle.x() - 70) / (view->area()->width() - 110) * (t1 - t0);
     QWheelEvent e(middle, view->area()->mapToGlobal(middle), QPoint(), QPoint(0, 240), Qt::NoButton,
                   Qt::NoModifier, Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(view->area(), &e);
     QVERIFY(std::abs((view->lastTime() - view->firstTime()) * 1.5625 - (t1 - t0)) < 1e-9);
-    const double after = view->firstTime() + (middle.x() - 70) / (view->area()->width() - 86) *
+    const double after = view->firstTime() + (middle.x() - 70) / (view->area()->width() - 110) *
                                                  (view->lastTime() - view->firstTime());
     QVERIFY(std::abs(after - under) < 1e-9);
     const double span = view->lastTime() - view->firstTime(), before = view->firstTime();
-    view->panBy(QPointF(-(view->area()->width() - 86) / 4.0, 0));
+    view->panBy(QPointF(-(view->area()->width() - 110) / 4.0, 0));
     QVERIFY(std::abs(view->firstTime() - before - span / 4) < 1e-9);
     w.findChild<QPushButton*>("cmdLcResetView")->click();
     QCOMPARE(view->firstTime(), t0);
