@@ -38,9 +38,12 @@ struct Reduced {
     std::vector<float> distances;
 };
 
+// One context for the whole run, as the window keeps one for its event.
+reduce::Context Remembered;
+
 Reduced ReduceAll(const obsfile::EventHeader& event, const QStringList& lines) {
     reduce::Reference ref;
-    Reduced r{reduce::Reduce(event, lines, ref), {}, {}};
+    Reduced r{reduce::Reduce(Remembered, event, lines, ref), {}, {}};
     r.centre = reduce::centreOf(r.reduction);
     r.distances = reduce::SortDistances(r.reduction, r.centre);
     return r;

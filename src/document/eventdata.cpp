@@ -144,7 +144,7 @@ std::vector<int> DistanceOrder(const std::vector<float>& distances) {
 }
 
 void EventData::reduce() {
-    reduction_ = reduce::Reduce(event_, lines_, reference_);
+    reduction_ = reduce::Reduce(reduceContext_, event_, lines_, reference_);
     centre_ = reduce::centreOf(reduction_);
 }
 

@@ -111,6 +111,7 @@ private:
     bool utf8Bom_ = false;
     QString headerLine_;
     reduce::Reference reference_;
+    reduce::Context reduceContext_; ///< this event's own: another event reduces on its own thread
     reduce::Reduction reduction_;
     reduce::Centre centre_;
 };

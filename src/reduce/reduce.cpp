@@ -157,43 +157,32 @@ EndTimes ReadTimes(const RecordFields& r, const std::optional<double>& offset) {
     return t;
 }
 
-// What an observer's geocentric place is computed from, by bit pattern (so that a NaN or a
-// negative zero compares as what it is).
-struct PlaceInputs {
-    uint64_t lambda = 0, phi = 0;
-    uint32_t height = 0;
-    int16_t datum = 0;
-    bool operator==(const PlaceInputs&) const = default;
-};
-
-struct RememberedPlace {
-    PlaceInputs inputs;
-    ObserverPlace place;
-};
-
-// The place of every row of the last reduction, with its inputs. The geocentric place is a
-// chain of libm calls and dependent divisions, a third of a reduction's time, and the window
-// reduces the same lines again at every activation and edit; a row whose inputs are unchanged
-// takes the place the same call gave last time, so every result is the same to the bit.
-// Reductions run on one thread, as the apparent-place cache assumes too. Rows past the most the
-// windows once held are worked out every time, so a huge file does not leave a huge memo.
-std::vector<RememberedPlace> LastPlaces;
+// Rows past the most the windows once held are worked out every time, so a huge file does not
+// leave a huge memo in its context.
 constexpr size_t RememberedRows = 32767;
 
 // The observer's place from the record's columns; a datum (1..20) shifts the latitude and the
 // longitude to WGS84 first.
-ObserverPlace Place(const RecordFields& r, const obsfile::RecordDetails& details, qsizetype row) {
+ObserverPlace Place(const RecordFields& r, const obsfile::RecordDetails& details, qsizetype row,
+                    std::vector<detail::RememberedPlace>& memo) {
     using R = RecordFields::R;
     ObserverPlace p;
     p.lambda = Angle(r.number(R::LongD), r.number(R::LongM), r.number(R::LongS), r.text(R::LongD));
     double phi = Angle(r.number(R::LatD), r.number(R::LatM), r.number(R::LatS), r.text(R::LatD));
     const float height = float(r.number(R::Alt));
     const int16_t datum = int16_t(details.datum.value_or(0));
-    const PlaceInputs inputs{std::bit_cast<uint64_t>(p.lambda), std::bit_cast<uint64_t>(phi),
-                             std::bit_cast<uint32_t>(height), datum};
+    detail::RememberedPlace in;
+    in.lambdaIn = std::bit_cast<uint64_t>(p.lambda);
+    in.phiIn = std::bit_cast<uint64_t>(phi);
+    in.heightIn = std::bit_cast<uint32_t>(height);
+    in.datumIn = datum;
     const auto remembered = size_t(row);
-    if (remembered < LastPlaces.size() && LastPlaces[remembered].inputs == inputs)
-        return LastPlaces[remembered].place;
+    if (remembered < memo.size()) {
+        const detail::RememberedPlace& m = memo[remembered];
+        if (m.lambdaIn == in.lambdaIn && m.phiIn == in.phiIn && m.heightIn == in.heightIn &&
+            m.datumIn == datum)
+            return {m.lambda, m.rhoCos, m.rhoSin};
+    }
     if (datum == 0) {
         // Longitude 0, not the observer's: on datum 0 (WGS84) the datum shift is nil, and the
         // observer's longitude enters the hour angle directly, so only the latitude and the
@@ -204,9 +193,12 @@ ObserverPlace Place(const RecordFields& r, const obsfile::RecordDetails& details
         astro::ObserverGeocentric(phi, height, p.rhoCos, p.rhoSin, datum, p.lambda);
     }
     if (remembered < RememberedRows) {
-        if (remembered >= LastPlaces.size())
-            LastPlaces.resize(remembered + 1);
-        LastPlaces[remembered] = {inputs, p};
+        if (remembered >= memo.size())
+            memo.resize(remembered + 1);
+        in.lambda = p.lambda;
+        in.rhoCos = p.rhoCos;
+        in.rhoSin = p.rhoSin;
+        memo[remembered] = in;
     }
     return p;
 }
@@ -216,8 +208,8 @@ ObserverPlace Place(const RecordFields& r, const obsfile::RecordDetails& details
 // is treated like one without a time and does not become the reference.
 bool ReduceRecord(const RecordFields& r, const obsfile::RecordDetails& details, qsizetype row,
                   const EventGeometry& ev, RefState& ref, ChordRow& chordX, ChordRow& chordY,
-                  ObserverPlace& place) {
-    place = Place(r, details, row);
+                  ObserverPlace& place, Context& context) {
+    place = Place(r, details, row, context.lastPlaces);
     const EndTimes t = ReadTimes(r, details.offset);
     bool usable = true;
     for (int i = 0; i < 2; ++i) {
@@ -329,7 +321,8 @@ void ListColumns(const QStringList& lines, Reduction& out) {
 // Every record against the event's geometry; the reference starts from the caller's position
 // and is set at the first timed end in list order.
 // The tracks follow once the reference is known, which may be set by a later line.
-void ReduceRows(const QStringList& lines, const EventGeometry& ev, Reference& ref, Reduction& out) {
+void ReduceRows(Context& context, const QStringList& lines, const EventGeometry& ev, Reference& ref,
+                Reduction& out) {
     RefState rs{false, ref.RefTime, ref.RefX, ref.RefY};
     std::vector<std::pair<qsizetype, ObserverPlace>> withInterval;
     const obsfile::RecordDetails plain;
@@ -337,7 +330,7 @@ void ReduceRows(const QStringList& lines, const EventGeometry& ev, Reference& re
         LineColumns columns(lines[k], obsfile::ListLineLength);
         const obsfile::RecordDetails& d = out.details.empty() ? plain : out.details[size_t(k)];
         ObserverPlace place;
-        if (!ReduceRecord(RecordFields(columns), d, k, ev, rs, out.ChordX[k], out.ChordY[k], place))
+        if (!ReduceRecord(RecordFields(columns), d, k, ev, rs, out.ChordX[k], out.ChordY[k], place, context))
             out.problems.unusableEndPoints = true;
         if (d.hasInterval())
             withInterval.emplace_back(k, place);
@@ -377,8 +370,8 @@ bool UsableDate(const obsfile::EventHeader& event) {
            FitsFloat(Number(event.Day));
 }
 
-Reduction Reduce(const obsfile::EventHeader& event, const QStringList& lines, Reference& ref,
-                 const QLocale& locale) {
+Reduction Reduce(Context& context, const obsfile::EventHeader& event, const QStringList& lines,
+                 Reference& ref, const QLocale& locale) {
     Reduction out;
     out.ChordX.resize(lines.size());
     out.ChordY.resize(lines.size());
@@ -427,8 +420,14 @@ Reduction Reduce(const obsfile::EventHeader& event, const QStringList& lines, Re
     Motions(event, ev, out.problems);
     out.MotionX = ev.motionX;
     out.MotionY = ev.motionY;
-    ReduceRows(lines, ev, ref, out);
+    ReduceRows(context, lines, ev, ref, out);
     return out;
+}
+
+Reduction Reduce(const obsfile::EventHeader& event, const QStringList& lines, Reference& ref,
+                 const QLocale& locale) {
+    Context context;
+    return Reduce(context, event, lines, ref, locale);
 }
 
 std::array<double, 2> TypedStarPosition(const obsfile::EventHeader& event) {

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -102,6 +103,27 @@ struct Reduction {
     Problems problems;
 };
 
+namespace detail {
+/// A row's observer place as a reduction worked it out, with the bit patterns of what it was
+/// worked out from (so that a NaN or a negative zero compares as what it is).
+struct RememberedPlace {
+    uint64_t lambdaIn = 0, phiIn = 0;
+    uint32_t heightIn = 0;
+    int16_t datumIn = 0;
+    double lambda = 0.0, rhoCos = 0.0, rhoSin = 0.0;
+};
+} // namespace detail
+
+/// What one reduction leaves for the next given the same context: the observer place of every
+/// row. The geocentric place is a chain of libm calls and dependent divisions, a third of a
+/// reduction's time, and the window reduces the same lines again at every activation and edit;
+/// a row whose inputs are unchanged takes the place the same call gave last time, so every
+/// result is the same to the bit. A context is used by one thread at a time; a reduction on
+/// another thread takes a context of its own (a copy will do).
+struct Context {
+    std::vector<detail::RememberedPlace> lastPlaces;
+};
+
 /// Whether the event texts give a date the reduction can use: the year and month numbers
 /// round into 16-bit integers and the day fits a 32-bit float. Reduce flags unusableDate
 /// exactly when this is false.
@@ -157,6 +179,11 @@ std::array<std::optional<float>, 2> EndTimesOf(const QString& line, const obsfil
 /// - unusableParallax: MotionX = MotionY = 0, everything else reduced as usual.
 /// - missing*File: reduced as usual with the series of that file reading as empty; the flags
 ///   copy astro::DataFileStatus after the apparent place.
+Reduction Reduce(Context& context, const obsfile::EventHeader& event, const QStringList& lines,
+                 Reference& ref, const QLocale& locale = QLocale::system());
+
+/// Reduce with a context of its own: nothing is taken from an earlier reduction, nor left for a
+/// later one; the results are the same.
 Reduction Reduce(const obsfile::EventHeader& event, const QStringList& lines, Reference& ref,
                  const QLocale& locale = QLocale::system());
 

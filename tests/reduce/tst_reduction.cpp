@@ -5,6 +5,8 @@
 
 #include <QTest>
 
+#include <thread>
+
 #include <cmath>
 
 using reduce::NoValue;
@@ -520,9 +522,10 @@ void TestReduction::placeOfAnEditedRowIsWorkedOutAgain() {
         (field == u"LongS" ? r.LongS : field == u"LatS" ? r.LatS : r.Alt) = value;
         edited[row] = lines[row].left(3) + obsfile::EncodeObservation(r);
     }
-    auto reduce = [&](const QStringList& l) {
+    reduce::Context remembered;
+    auto reduce = [&](const QStringList& l, reduce::Context& context) {
         reduce::Reference ref;
-        return reduce::Reduce(event, l, ref, QLocale(QLocale::English));
+        return reduce::Reduce(context, event, l, ref, QLocale(QLocale::English));
     };
     auto sameRow = [](const reduce::Reduction& a, const reduce::Reduction& b, int k) {
         for (int j = 0; j < 4; ++j)
@@ -531,15 +534,17 @@ void TestReduction::placeOfAnEditedRowIsWorkedOutAgain() {
                 return false;
         return true;
     };
-    const reduce::Reduction before = reduce(lines);
-    const reduce::Reduction after = reduce(edited);
-    const reduce::Reduction again = reduce(lines);
-    // Worked out with no place of this list remembered at the edited row: the empty list first.
-    reduce({});
-    QStringList others = edited;
-    others.swapItemsAt(0, row);
-    reduce(others);
-    const reduce::Reduction fresh = reduce(edited);
+    const reduce::Reduction before = reduce(lines, remembered);
+    // A copy of the context on another thread remembers what the original does, and leaves it.
+    reduce::Reduction elsewhere;
+    std::thread([&, copy = remembered]() mutable { elsewhere = reduce(edited, copy); }).join();
+    const reduce::Reduction after = reduce(edited, remembered);
+    const reduce::Reduction again = reduce(lines, remembered);
+    // Worked out with no place of this list remembered: a context of its own.
+    reduce::Context none;
+    const reduce::Reduction fresh = reduce(edited, none);
+    for (int k = 0; k < int(lines.size()); ++k)
+        QVERIFY2(sameRow(elsewhere, fresh, k), qPrintable(QString("row %1 on another thread").arg(k)));
     QVERIFY2(!sameRow(before, after, row), "the edit changes the row");
     for (int k = 0; k < int(lines.size()); ++k) {
         QVERIFY2(sameRow(after, fresh, k), qPrintable(QString("row %1 after the edit").arg(k)));
