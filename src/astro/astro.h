@@ -78,6 +78,13 @@ double SiderealTime(const double& JD);
 /// f (flattening, 1 / (1/f) in 64 bits stored as float), a (semi-major axis, metres), Name.
 void DatumParameters(int16_t Datum, float& dX, float& dY, float& dZ, float& f, float& a, std::string& Name);
 
+/// The name of the datum table's entry for a number, as DatumParameters gives it.
+std::string DatumName(int16_t Datum);
+
+/// The number 0..20 of the datum table's entry named Name (as DatumParameters gives it, ASCII
+/// letters of either case), or -1 when no entry has that name ("No datum" has no number).
+int DatumNumber(const std::string& Name);
+
 /// Shifts from a local datum to WGS84 by the abridged Molodensky formulae.
 /// Given: Datum (as for DatumParameters), Longitude (radians, east positive) and Latitude
 /// (radians) on the local datum.

@@ -1,6 +1,7 @@
 #include "astro/astro.h"
 #include "common/constants.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace astro {
@@ -55,6 +56,21 @@ void DatumParameters(int16_t Datum, float& dX, float& dY, float& dZ, float& f, f
     f = static_cast<float>(1.0 / d.InverseFlattening);
     a = d.a;
     Name = d.Name;
+}
+
+std::string DatumName(int16_t Datum) {
+    return EntryOf(Datum).Name;
+}
+
+int DatumNumber(const std::string& Name) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+    for (int n = 0; n <= LastDatum; ++n) {
+        const std::string entry = Datums[n].Name;
+        if (entry.size() == Name.size() && std::equal(entry.begin(), entry.end(), Name.begin(),
+                                                      [&](char a, char b) { return lower(a) == lower(b); }))
+            return n;
+    }
+    return -1;
 }
 
 void MolodenskyShift(int16_t Datum, double Longitude, double Latitude, float& LongitudeShift,

@@ -1,5 +1,7 @@
 #include "cli/detailsjson.h"
 
+#include "astro/astro.h"
+
 namespace cli {
 
 namespace {
@@ -45,9 +47,12 @@ void RecordKeyMember(JsonWriter& w, obsfile::RecordKey key, const obsfile::Recor
     case RecordKey::Exposure:
         return Number(w, key, d.exposure);
     case RecordKey::Datum:
+        // The number stays for the programs that read it; the name is there for people.
         if (d.datum) {
             w.key(obsfile::KeyName(key).toStdString());
             w.integer(*d.datum);
+            w.key("datumName");
+            w.string(QString::fromStdString(astro::DatumName(int16_t(*d.datum))));
         }
         return;
     case RecordKey::Offset:

@@ -8,9 +8,10 @@
 namespace cli {
 
 /// The keys of a row's details that read, each once (the last occurrence of a duplicated key):
-/// sigmaD, sigmaR, exposure, datum, offset, a numeric clock, lcdelay and detectable as numbers;
-/// result, start, end (as written), fit, clock "free", lightcurve and lccolumn (blanks decoded),
-/// lctime and lcraw as strings; then the other keys as strings, in the order
+/// sigmaD, sigmaR, exposure, datum, offset, a numeric clock, lcdelay and detectable as numbers
+/// (datum followed by "datumName", its name in the datum table); result, start, end (as
+/// written), fit, clock "free", lightcurve and lccolumn (blanks decoded), lctime and lcraw as
+/// strings; then the other keys as strings, in the order
 /// of their first occurrence. Written as the value of the member whose key was just given.
 void WriteRecordDetails(common::JsonWriter& w, const obsfile::RecordDetails& details);
 

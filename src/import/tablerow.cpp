@@ -3,6 +3,7 @@
 #include "import/csvtable.h"
 #include "import/fieldtext.h"
 
+#include "astro/astro.h"
 #include "common/columns.h"
 #include "common/timetext.h"
 #include "obsfile/details.h"
@@ -39,6 +40,23 @@ QString angleCell(const QString& d, const QString& m, const QString& s) {
 QString timeCell(const QString& h, const QString& m, const QString& s) {
     const QString t = common::TimeOfFields(h, m, s);
     return t == u"::" ? QString() : t;
+}
+
+// A datum is written by its name in the datum table ("NAD1927"), which people read; the file
+// keeps its number. Only a number as the file writes it (0 to 20, no leading zero) is named, so
+// that any other value comes back as it was.
+QString datumCell(const QString& value) {
+    bool ok = false;
+    const int n = value.toInt(&ok);
+    if (!ok || n < 0 || n > 20 || QString::number(n) != value)
+        return value;
+    return QString::fromStdString(astro::DatumName(int16_t(n)));
+}
+
+// A datum cell: a name of the datum table becomes its number, anything else is read as written.
+QString datumValue(const QString& cell) {
+    const int n = astro::DatumNumber(cell.toStdString());
+    return n < 0 ? cell : QString::number(n);
 }
 
 // The items of a tail written without its line.
@@ -143,6 +161,8 @@ void RowReader::details() {
         QString v = cell(DetailColumn(k));
         if (v.isEmpty())
             continue;
+        if (k == obsfile::RecordKey::Datum)
+            v = datumValue(v);
         if (comma_ && StrictNumberText(v, true))
             v = *StrictNumberText(v, true);
         if (v.contains(u' ')) {
@@ -265,7 +285,8 @@ QStringList TableCells(const QString& line) {
             cells << QString();
             continue;
         }
-        cells << last->value;
+        cells << (last->key == obsfile::KeyName(obsfile::RecordKey::Datum) ? datumCell(last->value)
+                                                                           : last->value);
         items.erase(std::next(last).base());
     }
     QStringList other;

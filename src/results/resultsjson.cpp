@@ -1,5 +1,6 @@
 #include "results/resultsreport.h"
 
+#include "astro/astro.h"
 #include "common/columns.h"
 #include "common/jsonwriter.h"
 #include "common/timetext.h"
@@ -20,6 +21,16 @@ QString trimmed(const QString& s) {
 void text(JsonWriter& w, const char* key, const QString& value) {
     w.key(key);
     w.string(trimmed(value));
+}
+
+// A datum by its name in the datum table ("NAD1927"); a value that is not a number of the table
+// as the file writes it stays as written.
+QString datumText(const QString& value) {
+    bool ok = false;
+    const int n = value.toInt(&ok);
+    if (!ok || n < 0 || n > 20 || QString::number(n) != value)
+        return value;
+    return QString::fromStdString(astro::DatumName(int16_t(n)));
 }
 
 // An end point [x, y] in km, or null for an end without a time.
@@ -54,7 +65,8 @@ void observer(JsonWriter& w, const ResultsInput& in, qsizetype k) {
         for (const obsfile::DetailItem& item : tail.items)
             if (!item.key.isEmpty()) {
                 w.key(item.key.toStdString());
-                w.string(item.value);
+                w.string(item.key == obsfile::KeyName(obsfile::RecordKey::Datum) ? datumText(item.value)
+                                                                                 : item.value);
             }
         w.endObject();
     }

@@ -68,10 +68,12 @@ void TestDetailKeys::recordKeys() {
     QString error;
     QCOMPARE(EditRecordDetails(fixedColumns, {{name, QString(e.example)}}, &error), line);
 
-    // The table has a column of its name, which holds the value, and reads it back.
+    // The table has a column of its name, which holds the value (a datum by its name), and
+    // reads it back.
     const int column = import::DetailColumn(e.key);
     QCOMPARE(import::TableColumns()[column], name);
-    QCOMPARE(import::TableCells(line)[column], QString(e.example));
+    QCOMPARE(import::TableCells(line)[column],
+             e.key == RecordKey::Datum ? QString("NAD1927") : QString(e.example));
     const import::ImportBatch batch = import::ReadTable(import::WriteTable({line}), "keys.csv");
     QVERIFY(batch.problems.empty());
     QCOMPARE(batch.records.size(), size_t(1));

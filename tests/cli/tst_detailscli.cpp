@@ -57,10 +57,15 @@ void TestDetailsCli::jsonCarriesDetailsAndTracks() {
     QCOMPARE(rows.size(), 7);
     const QJsonObject expected[] = {
         {},
-        {{"datum", 3}},
+        {{"datum", 3}, {"datumName", "NAD1927"}},
         {{"offset", -14}},
         {{"start", "21:14:00"}, {"end", "21:16:30.5"}, {"exposure", 0.04}},
-        {{"sigmaD", 0.2}, {"start", "21:15:00"}, {"end", "21:15:25"}, {"datum", 3}, {"offset", -14}},
+        {{"sigmaD", 0.2},
+         {"start", "21:15:00"},
+         {"end", "21:15:25"},
+         {"datum", 3},
+         {"datumName", "NAD1927"},
+         {"offset", -14}},
         {{"result", "negative"}}, // datum=99 and offset=abc do not read
         {{"start", "23:59:50"}, {"end", "0:00:15"}},
     };

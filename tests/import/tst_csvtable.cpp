@@ -1,6 +1,8 @@
 #include "import/csvtable.h"
 #include "import/plan.h"
 
+#include "common/columns.h"
+
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -39,11 +41,12 @@ private slots:
     void problems_data();
     void problems();
     void duplicatedColumns();
+    void datumByNameOrNumber();
 };
 
 // Export then import gives the same lines: a quoted name with a comma, a west longitude of
 // less than a degree, a miss without times, every detail column, a key given twice, unknown
-// items and a second star's event.
+// items, a second star's event and datums by name (one with blanks and parentheses).
 void TestCsvTable::roundTrip() {
     const QStringList lines{
         line("  1",
@@ -54,8 +57,9 @@ void TestCsvTable::roundTrip() {
              {"J\u00fcrgen \"Jo\" W", "-70", "5", "12.3", "-33", "30", "0", "1200", "", "", "", "", "", ""},
              "|result=negative start=19:58:00 end=20:06:30.5 exposure=0.32 note=cloudy,later"),
         line("  3", {"Oda", "139", "44", "28.8", "35", "39", "29.1", "", "20", "2", "31", "", "", ""},
-             "|result=unsure sigmaD=0.2 sigmaD=0.3 clock=0.5 odd"),
-        line("  4", {"Plain", "10", "", "", "50", "", "", "", "1", "2", "3", "1", "2", "4"}),
+             "|result=unsure sigmaD=0.2 sigmaD=0.3 datum=20 clock=0.5 odd"),
+        // A datum written with a leading zero is not named, so that it comes back as it was.
+        line("  4", {"Plain", "10", "", "", "50", "", "", "", "1", "2", "3", "1", "2", "4"}, "|datum=07"),
         // A key without a value stays an item of `other`, which its column could not give back.
         line("  5", {"Empty", "10", "", "", "50", "", "", "", "1", "2", "3", "1", "2", "4"}, "|sigmaD= a=1"),
     };
@@ -78,7 +82,7 @@ void TestCsvTable::exportedCells() {
              QByteArray("\xEF\xBB\xBF"
                         "no,name,longitude,latitude,altitude,D,R,sigmaD,sigmaR,result,start,end,exposure,"
                         "datum,offset,fit,clock,lightcurve,lccolumn,lctime,lcdelay,lcraw,detectable,other\r\n"
-                        "1,\"Rossi, Carla\",-0 5 12.3,45 30 1.25,,20:02:30.05,,0.2,,,,,,3,,,,,,,,,,"
+                        "1,\"Rossi, Carla\",-0 5 12.3,45 30 1.25,,20:02:30.05,,0.2,,,,,,NAD1927,,,,,,,,,,"
                         "sigmaD=0.1 x=1\r\n"));
 }
 
@@ -154,6 +158,19 @@ void TestCsvTable::duplicatedColumns() {
     QCOMPARE(all.size(), 1);
     QCOMPARE(obsfile::DecodeObservation(all[0]).TdS, QString("    0"));
     QVERIFY2(all[0].endsWith("|sigmaD=0.1 note=a"), qPrintable(all[0]));
+}
+
+// The datum column takes the table's names in any case, and numbers; the file keeps the number.
+void TestCsvTable::datumByNameOrNumber() {
+    QStringList problems;
+    const QStringList lines =
+        imported("name,datum\nA,NAD1927\nB,new zealand\nC,3\nD,0\nE,WGS84\nF,NAD27\n", &problems);
+    QStringList tails;
+    for (const QString& l : lines)
+        tails << common::FromColumn(l, 61);
+    QCOMPARE(tails,
+             (QStringList{"|datum=3", "|datum=7", "|datum=3", "|datum=0", "|datum=0", "|datum=NAD27"}));
+    QCOMPARE(problems, QStringList{"7: datum \"NAD27\" does not read; it would be kept as text"});
 }
 
 QTEST_GUILESS_MAIN(TestCsvTable)

@@ -3,6 +3,7 @@
 #include "common/columns.h"
 #include "common/version.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
@@ -16,6 +17,7 @@ private slots:
     void withoutAFitTheMemberIsNull();
     void fitMemberAndSection();
     void observerColumnsAlign();
+    void datumByName();
 };
 
 namespace {
@@ -168,6 +170,16 @@ void TestResultsExport::observerColumnsAlign() {
         QCOMPARE(column(row, "20:42:09.5"), column(head, "R (UT)"));
         QCOMPARE(common::CharCount(row), common::CharCount(head));
     }
+}
+
+// A datum of the table by its name; a value that is no datum number, as written.
+void TestResultsExport::datumByName() {
+    results::ResultsInput input;
+    input.lines << QString(60, u' ') + "|datum=3" << QString(60, u' ') + "|datum=99 sigmaD=0.1";
+    const QJsonArray observers = Parsed(results::ResultsJson(input)).value("observers").toArray();
+    QCOMPARE(observers[0].toObject().value("details").toObject().value("datum").toString(),
+             QString("NAD1927"));
+    QCOMPARE(observers[1].toObject().value("details").toObject().value("datum").toString(), QString("99"));
 }
 
 QTEST_GUILESS_MAIN(TestResultsExport)
