@@ -160,19 +160,23 @@ void RecordWindow::replaceRecord() {
     commitTyping();
     if (!loaded_.isValid())
         return;
-    const QString line = document_.lines()[loaded_.row()];
-    const QString number = RecordNumberField(line);
-    // The question shows the record it would replace.
-    if (dialogs_.recordMessage(this, Dialogs::Icon::Question,
-                               QStringLiteral("Do you want to replace observation #") + number,
-                               MessageText(line), Dialogs::Yes | Dialogs::No, Dialogs::No) != Dialogs::Yes)
-        return;
     const obsfile::ObservationRecord record = observerTexts();
     if (!confirmCuts(obsfile::RecordCuts(record), false) || !loaded_.isValid())
         return;
+    const QString line = document_.lines()[loaded_.row()];
+    const QString number = RecordNumberField(line);
     const std::optional<QString> replacement =
-        withDetails(number + obsfile::EncodeObservation(record), document_.lines()[loaded_.row()], false);
+        withDetails(number + obsfile::EncodeObservation(record), line, false);
     if (!replacement || !loaded_.isValid())
+        return;
+    // The question shows the line as it is and as it would be, one over the other, so that
+    // what changes stands out in the fixed-pitch font.
+    const QString lines = QStringLiteral("Old: ") + MessageText(line) + CrLf + QStringLiteral("New: ") +
+                          MessageText(*replacement);
+    if (dialogs_.recordMessage(this, Dialogs::Icon::Question,
+                               QStringLiteral("Do you want to replace observation #") + number, lines,
+                               Dialogs::Yes | Dialogs::No, Dialogs::No) != Dialogs::Yes ||
+        !loaded_.isValid())
         return;
     document_.replaceLine(loaded_.row(), *replacement);
     list_->setFocus();

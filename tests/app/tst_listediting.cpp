@@ -147,7 +147,8 @@ void TestListEditing::outcomes() {
     if (command == "replace") {
         const auto& m = f.dialogs.messages.first();
         QCOMPARE(m.text, QString("Do you want to replace observation #  2"));
-        QCOMPARE(m.record, L::line("  2", "Brandt")); // shown in the fixed font
+        // Shown in the fixed font: the line as it is over the line as it would be.
+        QCOMPARE(m.record, "Old: " + L::line("  2", "Brandt") + "\r\nNew: " + L::line("  2", "Zeller"));
         QCOMPARE(m.icon, Dialogs::Icon::Question);
         QCOMPARE(m.buttons, Dialogs::Yes | Dialogs::No);
         QCOMPARE(m.defaultButton, Dialogs::No);
@@ -284,7 +285,7 @@ void TestListEditing::replaceKeepsTheNumberFieldItFinds() {
     f.dialogs.answer(Dialogs::Yes);
     f.window->replaceRecord();
     QCOMPARE(f.dialogs.messages.last().text, QString("Do you want to replace observation #xy"));
-    QCOMPARE(f.dialogs.messages.last().record, QString("xy"));
+    QCOMPARE(f.dialogs.messages.last().record, "Old: xy\r\nNew: " + L::line("xy", "Short"));
     QCOMPARE(f.lines()[2], L::line("xy", "Short"));
 }
 
@@ -325,12 +326,17 @@ void TestListEditing::cutEntryIsStoredOnlyWhenConfirmed() {
     QCOMPARE(obsfile::DecodeObservation(f.lines().first()).TdS, QString(".7641"));
     QCOMPARE(obsfile::DecodeObservation(f.lines().first()).LongS, QString(".123"));
 
-    // Replace asks its own question first, then warns about the cut.
+    // Replace warns about the cut first, as its question shows the line that would be stored:
+    // No goes back to the box without asking it.
     f.type("txtTdS", "52.7641");
-    f.dialogs.answer(Dialogs::Yes);
     f.dialogs.answer(Dialogs::No);
     f.window->replaceRecord();
-    QCOMPARE(f.dialogs.messages.size(), 4);
+    QCOMPARE(f.dialogs.messages.size(), 3);
+    QVERIFY(f.dialogs.allAnswersUsed());
+    f.dialogs.answer(Dialogs::Yes);
+    f.dialogs.answer(Dialogs::Yes);
+    f.window->replaceRecord();
+    QVERIFY(f.dialogs.messages.last().record.endsWith(".7641" + QString(9, u' ')));
     QVERIFY(f.dialogs.allAnswersUsed());
 }
 

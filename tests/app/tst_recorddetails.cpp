@@ -92,12 +92,11 @@ void TestRecordDetails::badEntryIsRefusedNamingTheBox() {
     QVERIFY(f.showActive());
     f.open({head});
     detailBox(f, obsfile::RecordKey::SigmaR)->setText("0,5");
-    f.dialogs.answer(Dialogs::Yes); // the question of Replace
-    f.dialogs.answer(Dialogs::Ok);  // the refusal
+    f.dialogs.answer(Dialogs::Ok); // the refusal, before Replace asks: there is no new line to show
     f.window->replaceRecord();
-    QCOMPARE(f.dialogs.messages.size(), 2);
-    QVERIFY2(f.dialogs.messages[1].text.contains("\"\u00b1R (s)\""), qPrintable(f.dialogs.messages[1].text));
-    QCOMPARE(f.dialogs.messages[1].icon, Dialogs::Icon::Stop);
+    QCOMPARE(f.dialogs.messages.size(), 1);
+    QVERIFY2(f.dialogs.messages[0].text.contains("\"\u00b1R (s)\""), qPrintable(f.dialogs.messages[0].text));
+    QCOMPARE(f.dialogs.messages[0].icon, Dialogs::Icon::Stop);
     QCOMPARE(f.lines(), QStringList{head});
     QCOMPARE(QApplication::focusWidget(), detailBox(f, obsfile::RecordKey::SigmaR));
 
@@ -113,9 +112,9 @@ void TestRecordDetails::otherTextCannotTakeDetails() {
     replaceFirst(f);
     QCOMPARE(f.lines(), QStringList{head + " remark"});
     detailBox(f, obsfile::RecordKey::Exposure)->setText("0.04");
-    f.dialogs.answer(Dialogs::Yes);
     f.dialogs.answer(Dialogs::Ok);
     f.window->replaceRecord();
+    QVERIFY(f.dialogs.allAnswersUsed());
     QCOMPARE(f.dialogs.messages.back().text,
              QStringLiteral("The line has other text after column 60, so it cannot take details."));
     QCOMPARE(f.lines(), QStringList{head + " remark"});

@@ -108,7 +108,7 @@ void TestSorting::replaceAfterASortActsOnTheLoadedRecord() {
     f.dialogs.answer(Dialogs::Yes);
     f.window->replaceRecord();
     QCOMPARE(f.dialogs.messages.first().text, QString("Do you want to replace observation #  1"));
-    QCOMPARE(f.dialogs.messages.first().record, L::line("  1", "Zoe"));
+    QVERIFY(f.dialogs.messages.first().record.startsWith("Old: " + L::line("  1", "Zoe") + "\r\n"));
     QCOMPARE(f.lines(),
              (QStringList{L::line("  2", "Anna"), L::line("  3", "Mia"), L::line("  1", "Zoe Quist")}));
 }
