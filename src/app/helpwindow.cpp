@@ -72,7 +72,8 @@ time's boxes blank when that event was not seen.</p>
 <li><b>Add as new record</b> puts the observer at the end of the list, numbered one more than
 the number of lines.</li>
 <li>Click a line of <b>Recorded Observations</b> to load it into the observer boxes; then
-<b>Replace</b> stores the boxes in that line, and <b>Delete</b> removes it.</li>
+<b>Replace</b> stores the boxes in that line (its question shows the line as it is and as it
+would be), and <b>Delete</b> removes it.</li>
 <li><b>Re-Number the records</b> numbers the lines 1, 2, 3 ... in their present order.</li>
 <li><b>Sort observations</b> orders the list by record number, by observer name, or by each
 observer's distance across the asteroid's track.</li>
@@ -221,7 +222,9 @@ choose colour or black and white for the screen and the printer, and <b>Copy</b>
 <b>Print&hellip;</b> (Ctrl+P: the printer dialog, for the printer, copies, pages and orientation;
 <b>Print to default printer</b> goes straight there; while a fit stands, the page carries its
 figures and residuals under the plot unless <b>Print the fit's figures</b> is unchecked) or <b>Save</b> (as a bitmap under the name you
-type) the plot; <b>Copy Observer List</b> (Ctrl+Shift+C) puts the observer list on the clipboard.
+type) the plot; <b>Copy Observer List</b> (Ctrl+Shift+C) puts the observers on the clipboard in the
+list's order, each with its record's number, name, longitude, latitude, altitude and times, in
+columns under a header (the list itself shows only the first 20 characters of each).
 The status line tells of anything the reduction could not use. Its <b>File, Export plot&hellip;</b> (Ctrl+E)
 writes the plot as PNG, SVG, PDF or BMP, and <b>Export results&hellip;</b> the observers and their
 chord ends as JSON or as a plain text report to paste into an e-mail. The extension you type

@@ -8,9 +8,11 @@
 #include "app/plotwidgets.h"
 #include "app/plotwindow.h"
 
+#include "document/eventdocument.h"
 #include "document/fitmodel.h"
 #include "document/observerlistmodel.h"
 #include "plot/plotfile.h"
+#include "results/resultsreport.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -143,14 +145,17 @@ void PlotWindow::savePlot() {
         dialogs_.message(this, Dialogs::Icon::Exclamation, *error, Dialogs::Ok, Dialogs::Ok);
 }
 
-// Every line of the observer list in its order, each ended by CR LF.
+// The records of the observer list in its order, each with its number, name, position and
+// times in columns under a header (results::ObserverListText); nothing for an empty list.
 void PlotWindow::copyObserverList() {
-    QString text;
+    QStringList lines;
+    const QStringList& all = document_.lines();
     for (int i = 0; i < observers_->rowCount(); ++i)
-        text += observers_->index(i, 0).data().toString() + QStringLiteral("\r\n");
+        if (const int row = observers_->lineRow(observers_->index(i, 0)); row >= 0 && row < all.size())
+            lines << all[row];
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->clear();
-    clipboard->setText(text);
+    clipboard->setText(lines.isEmpty() ? QString() : results::ObserverListText(lines));
 }
 
 // Help sends F1, as if the user had pressed it; F1 opens the program's guide.

@@ -77,17 +77,33 @@ private:
     QList<QStringList> rows_;
 };
 
+// The record's number, name, position and times: the first columns of the observer tables.
+QStringList recordCells(const QString& line) {
+    const obsfile::ObservationRecord r = obsfile::DecodeObservation(line);
+    return {trimmed(obsfile::RecordNumberField(line).toString()),
+            trimmed(r.Name),
+            angle(r.LongD, r.LongM, r.LongS),
+            angle(r.LatD, r.LatM, r.LatS),
+            trimmed(r.Alt),
+            time(r.TdH, r.TdM, r.TdS),
+            time(r.TrH, r.TrM, r.TrS)};
+}
+
+const QStringList RecordHeader{"No", "Observer", "Longitude", "Latitude", "Alt", "D (UT)", "R (UT)"};
+const std::vector<int> RecordWidths{3, -16, -14, -13, 5, -14, -14};
+
 QString observerTable(const ResultsInput& in) {
-    TextTable table({3, -16, -14, -13, 5, -14, -14, -9, 10});
-    table.add({"No", "Observer", "Longitude", "Latitude", "Alt", "D (UT)", "R (UT)", "Result", "Chord km"});
+    std::vector<int> widths = RecordWidths;
+    widths.insert(widths.end(), {-9, 10});
+    TextTable table(widths);
+    table.add(RecordHeader + QStringList{"Result", "Chord km"});
     for (qsizetype k = 0; k < in.lines.size(); ++k) {
         const QString& line = in.lines[k];
-        const obsfile::ObservationRecord r = obsfile::DecodeObservation(line);
         const bool reduced = in.reduction && size_t(k) < in.reduction->ChordX.size();
-        table.add({trimmed(obsfile::RecordNumberField(line).toString()), trimmed(r.Name),
-                   angle(r.LongD, r.LongM, r.LongS), angle(r.LatD, r.LatM, r.LatS), trimmed(r.Alt),
-                   time(r.TdH, r.TdM, r.TdS), time(r.TrH, r.TrM, r.TrS), RecordResult(line),
-                   reduced ? chord(in.reduction->ChordX[size_t(k)], in.reduction->ChordY[size_t(k)]) : "-"});
+        table.add(recordCells(line) +
+                  QStringList{RecordResult(line), reduced ? chord(in.reduction->ChordX[size_t(k)],
+                                                                  in.reduction->ChordY[size_t(k)])
+                                                          : "-"});
     }
     return "Observers\n" + table.text();
 }
@@ -120,6 +136,14 @@ QString RecordResult(const QString& line) {
     if (timed(r.TdH, r.TdM, r.TdS) || timed(r.TrH, r.TrM, r.TrS))
         return "positive";
     return d.hasInterval() ? "negative" : "-";
+}
+
+QString ObserverListText(const QStringList& lines) {
+    TextTable table(RecordWidths);
+    table.add(RecordHeader);
+    for (const QString& line : lines)
+        table.add(recordCells(line));
+    return table.text().replace(u'\n', QStringLiteral("\r\n"));
 }
 
 QString ResultsReport(const ResultsInput& in) {

@@ -33,6 +33,11 @@ QString ResultsReport(const ResultsInput& input);
 /// back to the same float or double.
 QByteArray ResultsJson(const ResultsInput& input);
 
+/// The observers as Copy Observer List puts them on the clipboard: a header row, then for each
+/// line its number, name, longitude, latitude, altitude and the times of disappearance and
+/// reappearance ("-" without), in columns as the report's, every row ended by CR LF.
+QString ObserverListText(const QStringList& lines);
+
 /// The result of a record as the report shows it: its result= key, else "positive" when it has a
 /// time, "negative" when it has an observing interval, else "-".
 QString RecordResult(const QString& line);

@@ -221,7 +221,7 @@ void TestPlotCommands::copyShortcutFromEllipseBox() {
     QTest::keyClick(f.box("txtMajor"), Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QGuiApplication::clipboard()->image().size(), f.image().size());
     QTest::keyClick(f.box("txtMajor"), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
-    QVERIFY(QGuiApplication::clipboard()->text().startsWith(QStringLiteral("  1 Anna Berg")));
+    QVERIFY(QGuiApplication::clipboard()->text().contains(QStringLiteral("\r\n  1 Anna Berg ")));
 }
 
 void TestPlotCommands::copyObserverList() {
@@ -229,8 +229,14 @@ void TestPlotCommands::copyObserverList() {
     f.setLines({exampleLines()[2], exampleLines()[0], QStringLiteral("  7Zed")});
     f.openAndActivate();
     f.action("mnuCopyList")->trigger();
+    // In the list's order (by name), under a header: number, name, position and times; a time
+    // not seen is "-".
     QCOMPARE(QGuiApplication::clipboard()->text(),
-             QStringLiteral("  1 Anna Berg       \r\n  3 Eva Falk        \r\n  7 Zed\r\n"));
+             QStringLiteral(
+                 " No Observer         Longitude      Latitude        Alt D (UT)         R (UT)\r\n"
+                 "  1 Anna Berg        11 34 12.5     48 8 45.0       520 21:15:07.32    21:15:12.87\r\n"
+                 "  3 Eva Falk         10 50 5.0      48 20 30.1      300 -              21:15:12.10\r\n"
+                 "  7 Zed                                                 -              -\r\n"));
 }
 
 void TestPlotCommands::copyEmptyObserverList() {
