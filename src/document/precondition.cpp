@@ -30,9 +30,6 @@ std::optional<Refusal> CheckReduction(ReductionUse use, const obsfile::EventHead
     }
     if (!ParallaxIsPositive(event))
         return Refusal{NoDistanceSort, ParallaxReason};
-    if (lineCount > MaxDistanceLines)
-        return Refusal{NoDistanceSort,
-                       QStringLiteral("It can order at most %1 observations.").arg(MaxDistanceLines)};
     if (!reduce::UsableDate(event))
         return Refusal{NoDistanceSort, QStringLiteral("The event date cannot be used.")};
     return std::nullopt;

@@ -13,10 +13,6 @@ namespace document {
 
 enum class ReductionUse { Plot, DistanceSort };
 
-/// The distance sort orders at most this many lines (the design's distance table has rows
-/// 0 to 900).
-inline constexpr int MaxDistanceLines = 901;
-
 /// A refusal: what is not possible, and why.
 struct Refusal {
     QString command; ///< "A plot is not possible"
@@ -27,8 +23,8 @@ struct Refusal {
 
 /// Checks, in this order:
 /// - Plot: the list holds a line; the parallax reads above 0 (leading-number rule).
-/// - DistanceSort: the parallax reads above 0; the list holds at most MaxDistanceLines lines;
-///   the date is usable (reduce::UsableDate).
+/// - DistanceSort: the parallax reads above 0; the date is usable (reduce::UsableDate). Any
+///   number of lines is sorted.
 /// Nothing when the reduction may go ahead.
 std::optional<Refusal> CheckReduction(ReductionUse use, const obsfile::EventHeader& event,
                                       qsizetype lineCount);

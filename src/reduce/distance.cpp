@@ -10,17 +10,35 @@ bool Complete(float x0, float x1) {
     return x0 != NoValue && x1 != NoValue;
 }
 
-// The direction is judged on the first chord, in list order, with two ends of different x:
-// true when it runs mainly in x, so that the distance across it is measured in y.
+// The line a row is measured on: its chord's ends, or for a row without a time (a miss) the
+// first and last points of its track over the observing interval, which runs along the
+// shadow's motion as a chord does. Without either, the ends as they are (NoValue).
+struct Ends {
+    float x0, x1, y0, y1;
+};
+
+Ends EndsOf(const Reduction& r, size_t k) {
+    const Ends chord{r.ChordX[k][0], r.ChordX[k][1], r.ChordY[k][0], r.ChordY[k][1]};
+    if (chord.x0 != NoValue || chord.x1 != NoValue)
+        return chord;
+    const Track& t = TrackOf(r, qsizetype(k));
+    if (t.X.empty() || t.Y.size() != t.X.size())
+        return chord;
+    return {t.X.front(), t.X.back(), t.Y.front(), t.Y.back()};
+}
+
+// The direction is judged on the first chord, in list order, with two ends of different x
+// (without such a chord, on the first such track): true when it runs mainly in x, so that the
+// distance across it is measured in y.
 bool RunsAlongX(const Reduction& r, size_t n) {
-    for (size_t k = 0; k < n; ++k) {
-        const float x0 = r.ChordX[k][0], x1 = r.ChordX[k][1];
-        if (!Complete(x0, x1) || x0 == x1)
-            continue;
-        const float dy = std::fabs(r.ChordY[k][1] - r.ChordY[k][0]);
-        const float dx = std::fabs(x1 - x0);
-        return dy <= dx;
-    }
+    for (const bool tracks : {false, true})
+        for (size_t k = 0; k < n; ++k) {
+            const Ends e =
+                tracks ? EndsOf(r, k) : Ends{r.ChordX[k][0], r.ChordX[k][1], r.ChordY[k][0], r.ChordY[k][1]};
+            if (!Complete(e.x0, e.x1) || e.x0 == e.x1)
+                continue;
+            return std::fabs(e.y1 - e.y0) <= std::fabs(e.x1 - e.x0);
+        }
     return true;
 }
 
@@ -42,16 +60,15 @@ float AcrossX(float x0, float x1, float y0, float y1, const Centre& c) {
 
 } // namespace
 
-// Where each chord's line crosses the centre's x (or y), relative to the centre: the position
-// of the observer across the asteroid's track.
+// Where each chord's line (a miss's track) crosses the centre's x (or y), relative to the
+// centre: the position of the observer across the asteroid's track.
 std::vector<float> SortDistances(const Reduction& reduction, const Centre& centre) {
     const size_t n = std::min(reduction.ChordX.size(), reduction.ChordY.size());
     const bool along = RunsAlongX(reduction, n);
     std::vector<float> d(n);
     for (size_t k = 0; k < n; ++k) {
-        const float x0 = reduction.ChordX[k][0], x1 = reduction.ChordX[k][1];
-        const float y0 = reduction.ChordY[k][0], y1 = reduction.ChordY[k][1];
-        d[k] = along ? AcrossY(x0, x1, y0, y1, centre) : AcrossX(x0, x1, y0, y1, centre);
+        const Ends e = EndsOf(reduction, k);
+        d[k] = along ? AcrossY(e.x0, e.x1, e.y0, e.y1, centre) : AcrossX(e.x0, e.x1, e.y0, e.y1, centre);
     }
     return d;
 }

@@ -180,10 +180,8 @@ void TestEventData::precondition_data() {
     QTest::newRow("sort allowed, empty list") << false << "4" << 0 << "2002"
                                               << "";
     QTest::newRow("sort, parallax -1") << false << "-1" << 3 << "2002" << noSort + parallax;
-    QTest::newRow("sort, 901 lines") << false << "4" << 901 << "2002"
-                                     << "";
     QTest::newRow("sort, 902 lines") << false << "4" << 902 << "2002"
-                                     << noSort + "It can order at most 901 observations.";
+                                     << "";
     QTest::newRow("sort, year beyond 16 bits")
         << false << "4" << 3 << "40000" << noSort + "The event date cannot be used.";
 }

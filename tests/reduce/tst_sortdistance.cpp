@@ -11,6 +11,15 @@ using reduce::NoValue;
 Q_DECLARE_METATYPE(reduce::Reduction)
 Q_DECLARE_METATYPE(std::vector<float>)
 
+namespace {
+
+reduce::Reduction WithTracks(reduce::Reduction r, std::vector<reduce::Track> tracks) {
+    r.tracks = std::move(tracks);
+    return r;
+}
+
+} // namespace
+
 class TestSortDistance : public QObject {
     Q_OBJECT
 private slots:
@@ -49,6 +58,17 @@ void TestSortDistance::distances_data() {
     QTest::newRow("along y, equal y ends")
         << chords::Make({{0, 0, 1, 10}, {3, 4, 8, 4}}) << 0.0f << 0.0f << std::vector<float>{0, 3};
     QTest::newRow("empty list") << reduce::Reduction() << 0.0f << 0.0f << std::vector<float>{};
+    // A miss is measured on its track over the observing interval, not on the placeholder of a
+    // record without times (10000); a row without either keeps the placeholder.
+    QTest::newRow("miss on its track") << WithTracks(chords::Make({{0, 0, 10, 0},
+                                                                   {NoValue, NoValue, NoValue, NoValue},
+                                                                   {NoValue, NoValue, NoValue, NoValue}}),
+                                                     {{}, {{-5, 5}, {4, 4}, {20, 20.1f}}, {}})
+                                       << 0.0f << 1.0f << std::vector<float>{-1, 3, 10000 - 1.0f};
+    // Without a chord the first track sets the direction: this one runs along y.
+    QTest::newRow("track sets the direction")
+        << WithTracks(chords::Make({{NoValue, NoValue, NoValue, NoValue}}), {{{3, 4}, {-5, 5}, {20, 20.1f}}})
+        << 1.0f << 0.0f << std::vector<float>{2.5f};
     // The second chord's slope overflows a float: it is measured at its disappearance instead.
     QTest::newRow("crossing beyond a float") << chords::Make({{0, 0, 10, 0}, {0, 0, 1e-30f, 1e30f}}) << 5.0f
                                              << 5e29f << std::vector<float>{-5e29f, -5e29f};
