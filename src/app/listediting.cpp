@@ -149,6 +149,11 @@ void RecordWindow::addRecord() {
         row = document_.addLine(*line);
     }
     selectRow(row);
+    // The next observer starts from the details' defaults: a ±D, an interval or a datum of this
+    // record carried over to the next would be easy to miss. The observer's boxes keep what was
+    // typed, since observers often share a site; the new line keeps its details (Replace on it
+    // changes only the controls that are then changed).
+    details_->showLine(QString());
     QLineEdit* name = box(obsfile::RecordField::Name);
     name->setFocus();
     name->selectAll();

@@ -82,9 +82,22 @@ void TestRecordDetails::addTakesWhatTheControlsShow() {
     f.window->addRecord();
     QCOMPARE(f.lines().size(), 2);
     QCOMPARE(f.lines()[1], "  2" + head.mid(3) + "|sigmaR=0.3 start=21:14:00 fit=no");
-    // The new line is selected and shows its details.
+    // The new line is selected; the observer's boxes keep their texts and the detail row is back
+    // at its defaults, so the next Add writes no details of this one.
     QCOMPARE(f.currentRow(), 1);
-    QCOMPARE(detailBox(f, obsfile::RecordKey::Start)->text(), QStringLiteral("21:14:00"));
+    QCOMPARE(f.box("txtName")->text().trimmed(), obsfile::DecodeObservation(head).Name.trimmed());
+    for (const auto key : {obsfile::RecordKey::SigmaR, obsfile::RecordKey::Start})
+        QVERIFY(detailBox(f, key)->text().isEmpty());
+    QVERIFY(f.window->detailControls()->useInFit()->isChecked());
+    // Replace on the line just added keeps its details: only a control then changed is written.
+    detailBox(f, obsfile::RecordKey::Exposure)->setText("0.5");
+    f.dialogs.answer(Dialogs::Yes);
+    f.window->replaceRecord();
+    QVERIFY(f.dialogs.allAnswersUsed());
+    QCOMPARE(f.lines()[1], "  2" + head.mid(3) + "|sigmaR=0.3 start=21:14:00 fit=no exposure=0.5");
+    detailBox(f, obsfile::RecordKey::Exposure)->clear();
+    f.window->addRecord();
+    QCOMPARE(f.lines()[2], "  3" + head.mid(3));
 }
 
 void TestRecordDetails::badEntryIsRefusedNamingTheBox() {
