@@ -28,6 +28,8 @@
 #include <QTimer>
 #include <QUndoStack>
 
+#include <algorithm>
+
 namespace {
 
 // A scroll area that asks for the whole size of its contents, and can be made smaller than them.
@@ -190,8 +192,18 @@ void RecordWindow::installKeyPreview() {
 
 void RecordWindow::connectDocument() {
     connect(&document_, &EventDocument::linesChanged, this, &RecordWindow::showButtonCaptions);
-    // The title's [*] shows while the document holds changes that were not saved.
-    connect(&document_, &EventDocument::modificationChanged, this, &QWidget::setWindowModified);
+    // The title's [*] shows while the document holds changes that were not saved, and from the
+    // first keystroke in an event box, whose typing becomes the document's only when the box is
+    // left (one undo step a visit).
+    const auto mark = [this] {
+        const bool typing =
+            typing_ && std::any_of(eventBoxes_.begin(), eventBoxes_.end(),
+                                   [this](const QLineEdit* b) { return typing_->holdsTyping(b); });
+        setWindowModified(document_.isModified() || typing);
+    };
+    connect(&document_, &EventDocument::modificationChanged, this, mark);
+    for (QLineEdit* b : eventBoxes_)
+        connect(b, &QLineEdit::textChanged, this, mark);
 }
 
 // Typing in an event box becomes a command when the box is left or a command runs.

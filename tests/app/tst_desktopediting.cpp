@@ -28,6 +28,7 @@ private slots:
     void headsSitOverTheirBoxes();
     void clickIntoThePreviouslyFocusedBoxSelectsAll();
     void markerFollowsTheSavedState();
+    void markerAtTheFirstKeystroke();
     void undoNamesTheCommandAndLeavesTypingToTheBox();
     void deleteKeyAsks();
     void listHeaderStandsOverItsColumns();
@@ -116,6 +117,26 @@ void TestDesktopEditing::markerFollowsTheSavedState() {
     QCOMPARE(f.lines().size(), 2);
 }
 
+// The first keystroke in an event box shows the marker, before the box is left and its typing
+// becomes one step of Undo; typing the text back as it was takes it away again.
+void TestDesktopEditing::markerAtTheFirstKeystroke() {
+    RecordWindowFixture f;
+    QVERIFY(f.showActive());
+    f.open({L::line("  1", "A")}, QString(70, u' ') + "  4.41");
+    QLineEdit* star = f.box("txtStar");
+    star->setFocus();
+    star->end(false);
+    QTest::keyClick(star, Qt::Key_X);
+    QVERIFY(f.window->isWindowModified());
+    QVERIFY(!f.document.isModified());
+    QTest::keyClick(star, Qt::Key_Backspace);
+    QVERIFY(!f.window->isWindowModified());
+    QTest::keyClick(star, Qt::Key_Y);
+    f.box("txtName")->setFocus();
+    QVERIFY(f.document.isModified());
+    QVERIFY(f.window->isWindowModified());
+}
+
 // Ctrl+Z goes to the box while it holds typing of its own, then to the document.
 void TestDesktopEditing::undoNamesTheCommandAndLeavesTypingToTheBox() {
     RecordWindowFixture f;
@@ -169,11 +190,8 @@ void TestDesktopEditing::listHeaderStandsOverItsColumns() {
     auto* header = f.window->findChild<QLabel*>("lstObsHeader");
     QVERIFY(header);
     const QString text = header->text();
-    // Each name starts at its field's first column of the 60-character line.
-    const std::pair<const char*, int> columns[] = {{"No", 1},   {"Observer", 4}, {"Long", 20}, {"Lat", 30},
-                                                   {"Alt", 39}, {"D", 43},       {"R", 52}};
-    for (const auto& [name, column] : columns)
-        QCOMPARE(text.indexOf(QRegularExpression(QString("\\b%1\\b").arg(name))), column - 1);
+    // The eight columns in order (listShowsColumnsUnderTheHeader checks each over its cells).
+    QCOMPARE(text.simplified(), QString("No Observer Longitude Latitude Alt D (UT) R (UT) Result"));
     QCOMPARE(header->font(), f.list()->font());
     // Its text starts where the lines' text does.
     const int margin = f.list()->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, f.list()) + 1;
