@@ -2,6 +2,7 @@
 // editing and sort buttons.
 #include "app/detailcontrols.h"
 #include "app/fixedfont.h"
+#include "app/recordlistdelegate.h"
 #include "app/recordwindow.h"
 
 #include "document/eventdocument.h"
@@ -182,13 +183,14 @@ QWidget* RecordWindow::createObservationList() {
     // A fixed-pitch font lines up the columns of the 60-character lines.
     list_->setFont(FixedPitchFont());
     list_->setUniformItemSizes(true); // a file may bring tens of thousands of lines
+    list_->setItemDelegate(new RecordListDelegate(list_));
     // The style draws no focus frame around a list without a current line: the frame here shows
     // where typing goes, of the same width focused or not, so that nothing moves.
     list_->setStyleSheet(QStringLiteral("QListView { border: 2px solid palette(mid); }"
                                         "QListView:focus { border: 2px solid palette(highlight); }"));
     const int digit = QFontMetrics(list_->font()).horizontalAdvance(QLatin1Char('0'));
     const int frame = 2 * list_->frameWidth() + list_->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    list_->setMinimumWidth(digit * 62 + frame + 8);
+    list_->setMinimumWidth(digit * int(RecordListDelegate::HeaderText().size() + 1) + frame + 8);
     // Three lines at the least (a 200 % screen has little height), more where there is room.
     list_->setMinimumHeight(QFontMetrics(list_->font()).height() * 3 + frame);
     v->addWidget(createListHeader());
@@ -212,25 +214,10 @@ QWidget* RecordWindow::createObservationList() {
     return panel;
 }
 
-// The names of the list's columns, in the list's font and set in as far as the lines' text, so
-// that each name stands over its columns. The lines themselves stay as the file holds them.
+// The names of the list's columns, in the list's font, each over the column the list's delegate
+// draws its fields in. The lines themselves stay as the file holds them.
 QWidget* RecordWindow::createListHeader() {
-    struct Head {
-        int column; // 1-based, of the list line
-        const char* name;
-    };
-    using R = obsfile::RecordField;
-    const Head heads[] = {{1, "No"},
-                          {obsfile::ListLineColumn(obsfile::LayoutOf(R::Name)), "Observer"},
-                          {obsfile::ListLineColumn(obsfile::LayoutOf(R::LongD)), "Long"},
-                          {obsfile::ListLineColumn(obsfile::LayoutOf(R::LatD)), "Lat"},
-                          {obsfile::ListLineColumn(obsfile::LayoutOf(R::Alt)), "Alt"},
-                          {obsfile::ListLineColumn(obsfile::LayoutOf(R::TdH)), "D"},
-                          {obsfile::ListLineColumn(obsfile::LayoutOf(R::TrH)), "R"}};
-    QString text;
-    for (const Head& h : heads)
-        text = text.leftJustified(h.column - 1, u' ') + QLatin1String(h.name);
-    auto* header = new QLabel(text);
+    auto* header = new QLabel(RecordListDelegate::HeaderText());
     header->setObjectName(QStringLiteral("lstObsHeader"));
     header->setFont(list_->font());
     header->setTextFormat(Qt::PlainText);

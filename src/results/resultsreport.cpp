@@ -138,6 +138,10 @@ QString RecordResult(const QString& line) {
     return d.hasInterval() ? "negative" : "-";
 }
 
+QStringList RecordCells(const QString& line) {
+    return recordCells(line);
+}
+
 QString ObserverListText(const QStringList& lines) {
     TextTable table(RecordWidths);
     table.add(RecordHeader);

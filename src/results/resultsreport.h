@@ -38,6 +38,11 @@ QByteArray ResultsJson(const ResultsInput& input);
 /// reappearance ("-" without), in columns as the report's, every row ended by CR LF.
 QString ObserverListText(const QStringList& lines);
 
+/// The first cells of a record's row in the observer tables: its number, name, longitude,
+/// latitude ("d m s"), altitude and the times of disappearance and reappearance (H:M:S with two
+/// digits a part, "-" without a time), blanks trimmed.
+QStringList RecordCells(const QString& line);
+
 /// The result of a record as the report shows it: its result= key, else "positive" when it has a
 /// time, "negative" when it has an observing interval, else "-".
 QString RecordResult(const QString& line);

@@ -4,6 +4,9 @@
 #include "document/documentcommands.h"
 #include "obsfile/records.h"
 
+#include <QLabel>
+#include <QListView>
+#include <QStyledItemDelegate>
 #include <QTest>
 #include <QUndoStack>
 
@@ -14,6 +17,7 @@ class TestListEditing : public QObject {
 
 private slots:
     void selectionLoadsTheRecord();
+    void listShowsColumnsUnderTheHeader();
     void undoOfAnImportShowsAtOnce();
     void addToEmptyList();
     void outcomes_data();
@@ -30,6 +34,37 @@ private slots:
     void replaceWithNoLineDoesNothing();
     void cutEntryIsStoredOnlyWhenConfirmed();
 };
+
+// The list draws a line's fields apart, each under its name in the header, a two-digit record
+// number, a one-digit second and the result included; its model, and so the file, keep the line.
+void TestListEditing::listShowsColumnsUnderTheHeader() {
+    RecordWindowFixture f;
+    const QString line = " 12" +
+                         obsfile::EncodeObservation({"Anna Berg", "-11", "34", "12.5", "48", "8", "45.0",
+                                                     "520", "21", "15", "7.32", "21", "15", "12.87"}) +
+                         "|result=negative";
+    f.open({line, "xy"});
+    const auto* list = f.window->findChild<QListView*>("lstObs");
+    const QModelIndex index = list->model()->index(0, 0);
+    QCOMPARE(index.data().toString(), line);
+    const auto* delegate = qobject_cast<QStyledItemDelegate*>(list->itemDelegate());
+    QVERIFY(delegate);
+    const QString shown = delegate->displayText(index.data(), QLocale());
+    const QString header = f.window->findChild<QLabel*>("lstObsHeader")->text();
+    QVERIFY(shown.startsWith(" 12 Anna Berg "));
+    for (const auto& [cell, name] :
+         std::initializer_list<std::pair<const char*, const char*>>{{"Anna Berg", "Observer"},
+                                                                    {"-11 34 12.5", "Longitude"},
+                                                                    {"48 8 45.0", "Latitude"},
+                                                                    {"520", "Alt"},
+                                                                    {"21:15:07.32", "D (UT)"},
+                                                                    {"21:15:12.87", "R (UT)"},
+                                                                    {"negative", "Result"}})
+        QCOMPARE(shown.indexOf(cell), header.indexOf(name));
+    QVERIFY(shown.endsWith("negative  |result=negative"));
+    // A line that is no record still shows what it holds.
+    QVERIFY(delegate->displayText(list->model()->index(1, 0).data(), QLocale()).startsWith(" xy "));
+}
 
 void TestListEditing::selectionLoadsTheRecord() {
     RecordWindowFixture f;
