@@ -123,11 +123,11 @@ QString LightCurveChecks::toolTipOf(int row) const {
 }
 
 LightCurveMarks::LightCurveMarks(const LightCurveChecks& checks, QObject* parent)
-    : QStyledItemDelegate(parent), checks_(checks) {}
+    : RecordListDelegate(parent), checks_(checks) {}
 
 // A tint, not a sign in the line: the list's columns stay under their heads.
 void LightCurveMarks::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
-    QStyledItemDelegate::initStyleOption(option, index);
+    RecordListDelegate::initStyleOption(option, index);
     const auto comparison = checks_.comparisonOf(index.row());
     if (comparison && comparison->kind == lightcurvetimes::Comparison::Kind::Differs) {
         option->backgroundBrush = QColor(255, 200, 200);
@@ -144,5 +144,5 @@ bool LightCurveMarks::helpEvent(QHelpEvent* event, QAbstractItemView* view,
             return true;
         }
     }
-    return QStyledItemDelegate::helpEvent(event, view, option, index);
+    return RecordListDelegate::helpEvent(event, view, option, index);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/lightcurvetimes.h"
+#include "app/recordlistdelegate.h"
 
 #include <QHash>
 #include <QObject>
@@ -55,7 +56,8 @@ private:
 
 // Marks in the recording window's list the records whose typed times differ from their light
 // curve's (a tinted line) and gives each record with a light curve its tool tip.
-class LightCurveMarks : public QStyledItemDelegate {
+// The list's columns come from RecordListDelegate; this adds the tint and the tool tip.
+class LightCurveMarks : public RecordListDelegate {
     Q_OBJECT
 
 public:

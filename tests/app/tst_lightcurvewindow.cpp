@@ -336,12 +336,12 @@ void TestLightCurveWindow::marks() {
     QCOMPARE(checks->toolTipOf(0), QString());
     QCOMPARE(checks->toolTipOf(1), c.text);
     QCOMPARE(c.text.startsWith("Differs from the light curve"), kind == int(Comparison::Kind::Differs));
-    // The list's tint, right of the line's text.
+    // The list's tint, left of the line's text (which its columns make run to the right edge).
     QCoreApplication::processEvents();
     const QRect rect = f.list()->visualRect(f.list()->model()->index(1, 0));
     const QImage shot = f.list()->viewport()->grab().toImage();
     const QColor behind =
-        shot.pixelColor(QPoint(rect.right() - 3, rect.center().y()) * shot.devicePixelRatio());
+        shot.pixelColor(QPoint(rect.left() + 1, rect.center().y()) * shot.devicePixelRatio());
     QCOMPARE(behind == QColor(255, 200, 200), kind == int(Comparison::Kind::Differs));
     // The plot's tool tip over the record's disappearance ends with the same
     // line.
