@@ -88,11 +88,11 @@ void FitModel::prepareRun() {
 }
 
 void FitModel::startRun(bool intervals) {
-    fit::Input in = run_.input;
-    in.options.profiles = intervals && in.options.profiles;
+    const fit::Input in = run_.input;
+    const fit::Staged staged = run_.staged;
     running_ = true;
     const int generation = generation_;
-    auto* watcher = new QFutureWatcher<fit::Result>(this);
+    auto* watcher = new QFutureWatcher<fit::Staged>(this);
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, generation, intervals] {
         watcher->deleteLater();
         // A newer fit started, or one is queued for observations changed since: this is stale.
@@ -100,12 +100,19 @@ void FitModel::startRun(bool intervals) {
             return;
         guarded(QStringLiteral("Fit"), [this, watcher, intervals] { runDone(watcher->result(), intervals); });
     });
-    // The worker sees only its copy of the input: fit::Fit is a function of values.
-    watcher->setFuture(QtConcurrent::run([in] { return fit::Fit(in); }));
+    // The worker sees only its copy of the input: fit::Fit is a function of values. The intervals
+    // take up the estimate's search where there is one.
+    watcher->setFuture(QtConcurrent::run([in, staged, intervals] {
+        if (!intervals)
+            return fit::Estimate(in);
+        return fit::Staged{staged.search ? fit::Intervals(staged) : fit::Fit(in), nullptr};
+    }));
 }
 
-void FitModel::runDone(const fit::Result& result, bool intervals) {
+void FitModel::runDone(const fit::Staged& staged, bool intervals) {
+    const fit::Result& result = staged.estimate;
     const bool more = !intervals && result.ok && run_.input.options.profiles;
+    run_.staged = intervals ? fit::Staged{} : staged;
     intervalsPending_ = more;
     running_ = more;
     takeResult(result);
@@ -193,7 +200,7 @@ void FitModel::applyClockCorrections() {
         prepareRun();
         fit::Input in = run_.input;
         in.options.profiles = false; // the clocks need no intervals
-        runDone(fit::Fit(in), false);
+        runDone(fit::Staged{fit::Fit(in), nullptr}, false);
     }
     if (!result_.ok || result_.clocks.empty())
         return;

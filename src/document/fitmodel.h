@@ -103,7 +103,7 @@ private:
     void scheduleRefit();
     void prepareRun();
     void startRun(bool intervals);
-    void runDone(const fit::Result& result, bool intervals);
+    void runDone(const fit::Staged& staged, bool intervals);
     void takeResult(const fit::Result& result);
     void putInBoxes();
     bool current() const;
@@ -128,6 +128,7 @@ private:
         reduce::Centre centre;
         QStringList lines;
         QString header;
+        fit::Staged staged; ///< the estimate's search, for its intervals
     };
     Run run_;
     int generation_ = 0;            ///< counts the fits started; a result of an older one is stale

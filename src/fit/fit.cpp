@@ -224,19 +224,32 @@ Boxes BoxValues(const Ellipse& e, double centreX, double centreY) {
     return {centreX - e.x0, centreY - e.y0, 2.0 * e.a, 2.0 * e.b, HalfTurn(-e.P)};
 }
 
-Result Fit(const Input& in) {
-    Result result;
+// The minimum a fit found and what it needs to complete its result, with or without intervals.
+struct Search {
+    Options options;
+    model::Data data; ///< σ as the reweighting left them
+    model::Layout layout;
+    model::Minimum best;
+    std::vector<model::Minimum> minima;
+    Result start;        ///< the result before it is completed
+    QStringList further; ///< the warnings of the conflicts and the two solutions
+};
+
+namespace {
+
+// The search for the minimum; none, with the result's message, when there is no fit.
+std::optional<Search> Find(const Input& in, Result& result) {
     result.mode = in.options.residuals;
     if (const auto message = CheckOptions(in)) {
         result.message = *message;
-        return result;
+        return std::nullopt;
     }
     model::Data data = Prepare(in, result);
     const model::Layout layout(in.options, int(data.clocks.size()));
     result.points = int(data.ends.size());
     if (const auto message = Refusal(data, layout)) {
         result.message = *message;
-        return result;
+        return std::nullopt;
     }
     std::vector<model::Minimum> minima;
     for (const Ellipse& s : Starts(in, data)) {
@@ -247,16 +260,62 @@ Result Fit(const Input& in) {
     }
     if (minima.empty()) {
         result.message = QStringLiteral("The fit found no finite minimum.");
-        return result;
+        return std::nullopt;
     }
     std::stable_sort(minima.begin(), minima.end(),
                      [](const model::Minimum& p, const model::Minimum& q) { return p.chi2 < q.chi2; });
     result.ok = true;
     const model::Minimum best = Reweighted(data, layout, minima.front());
-    result::Complete(data, layout, in.options, best, result);
-    solutions::Conflicts(data, layout, in.options, best, result);
-    solutions::Solutions(data, layout, in.options, best, minima, result);
+    return Search{in.options, std::move(data), layout, best, std::move(minima), result, {}};
+}
+
+// The result of a search, its intervals worked out when `profiles`. The conflicts and the two
+// solutions do not depend on the intervals: they are looked for unless `known` (the estimate of
+// the same search) has them; `further` gets the warnings they add.
+Result Completed(const Search& s, bool profiles, const Result* known, QStringList* further = nullptr) {
+    Result result = s.start;
+    Options options = s.options;
+    options.profiles = profiles;
+    result::Complete(s.data, s.layout, options, s.best, result);
+    if (known) {
+        for (size_t k = 0; k < result.misses.size() && k < known->misses.size(); ++k) {
+            result.misses[k].conflict = known->misses[k].conflict;
+            result.misses[k].chi2Without = known->misses[k].chi2Without;
+            result.misses[k].without = known->misses[k].without;
+        }
+        result.solutions = known->solutions;
+        result.warnings += s.further;
+        return result;
+    }
+    const qsizetype own = result.warnings.size();
+    solutions::Conflicts(s.data, s.layout, options, s.best, result);
+    solutions::Solutions(s.data, s.layout, options, s.best, s.minima, result);
+    if (further)
+        *further = result.warnings.mid(own);
     return result;
+}
+
+} // namespace
+
+Result Fit(const Input& in) {
+    Result result;
+    const std::optional<Search> search = Find(in, result);
+    return search ? Completed(*search, in.options.profiles, nullptr) : result;
+}
+
+Staged Estimate(const Input& in) {
+    Staged staged;
+    std::optional<Search> search = Find(in, staged.estimate);
+    if (!search)
+        return staged;
+    staged.estimate = Completed(*search, false, nullptr, &search->further);
+    if (in.options.profiles)
+        staged.search = std::make_shared<const Search>(std::move(*search));
+    return staged;
+}
+
+Result Intervals(const Staged& staged) {
+    return staged.search ? Completed(*staged.search, true, &staged.estimate) : staged.estimate;
 }
 
 } // namespace fit

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -209,6 +210,19 @@ struct Result {
 /// above 0). Start values are found from the ends (an algebraic conic fit, two circles) unless
 /// options.automaticStarts is false; options.starts are tried as well, and the lowest χ² kept.
 Result Fit(const Input& input);
+
+struct Search; ///< what a fit found before its intervals (fit.cpp)
+
+/// A fit in two steps, for a caller that shows the point estimate before the intervals come:
+/// `estimate` is Fit's result without the Δχ² intervals, and Intervals(staged) is Fit(input)
+/// itself, the search for the minimum (every start, the conflicts and the two solutions) not
+/// done again.
+struct Staged {
+    Result estimate;
+    std::shared_ptr<const Search> search; ///< none when the fit failed or takes no intervals
+};
+Staged Estimate(const Input& input);
+Result Intervals(const Staged& staged);
 
 /// The five plot boxes' values of an ellipse, about the centre of the end points.
 struct Boxes {
