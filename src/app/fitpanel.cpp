@@ -139,7 +139,10 @@ FitPanel::FitPanel(FitModel& model, EventDocument& document, QMainWindow& window
     // Every column in sight without scrolling, and half a dozen rows at the least (the panel
     // opens with a dozen where the window has the room).
     residuals_->verticalHeader()->setDefaultSectionSize(residuals_->fontMetrics().height() + 6);
-    residuals_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // Sized to their contents once a table is filled, not at every cell: a header that resizes
+    // itself to its contents measures every row at each change of a cell, so that filling the
+    // table of a 901-record event took minutes.
+    residuals_->resizeColumnsToContents();
     residuals_->horizontalHeader()->setStretchLastSection(true);
     residuals_->setMinimumHeight(residuals_->horizontalHeader()->sizeHint().height() +
                                  ShownResidualRows / 2 * residuals_->verticalHeader()->defaultSectionSize() +
@@ -380,6 +383,7 @@ void FitPanel::showResiduals() {
             }
             ++i;
         }
+    residuals_->resizeColumnsToContents();
 }
 
 // An observer ticked off gets fit=no on its line, ticked on loses it (one undoable change each),
