@@ -141,7 +141,10 @@ FitPanel::FitPanel(FitModel& model, EventDocument& document, QMainWindow& window
     residuals_->verticalHeader()->setDefaultSectionSize(residuals_->fontMetrics().height() + 6);
     // Sized to their contents once a table is filled, not at every cell: a header that resizes
     // itself to its contents measures every row at each change of a cell, so that filling the
-    // table of a 901-record event took minutes.
+    // table of a 901-record event took minutes. The widths are those of the rows in sight (the
+    // cells of a column are much alike; a column can still be widened by hand), so that a fit of
+    // many records costs no measuring of every row.
+    residuals_->horizontalHeader()->setResizeContentsPrecision(0);
     residuals_->resizeColumnsToContents();
     residuals_->horizontalHeader()->setStretchLastSection(true);
     residuals_->setMinimumHeight(residuals_->horizontalHeader()->sizeHint().height() +
