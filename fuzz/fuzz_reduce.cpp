@@ -83,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const reduce::Reduction r = reduce::Reduce(event, lines, ref, QLocale::c());
         checkFinite(r, lines.size());
         check(std::isfinite(ref.RefX) && std::isfinite(ref.RefY));
-        check(!r.problems.missingNutationFile && !r.problems.missingEarthFile);
+        check(!r.Problems.missingNutationFile && !r.Problems.missingEarthFile);
     }
     return 0;
 }

@@ -241,7 +241,7 @@ void RecordWindow::sortByDistance() {
     // A parallax too small for the motions shows only once the event is reduced.
     document_.reduce();
     if (const auto refusal =
-            document::CheckReduced(document::ReductionUse::DistanceSort, document_.reduction().problems)) {
+            document::CheckReduced(document::ReductionUse::DistanceSort, document_.reduction().Problems)) {
         refuse(refusal->text());
         return;
     }
@@ -258,7 +258,7 @@ void RecordWindow::plotObservations() {
     }
     document_.reduce();
     if (const auto refusal =
-            document::CheckReduced(document::ReductionUse::Plot, document_.reduction().problems)) {
+            document::CheckReduced(document::ReductionUse::Plot, document_.reduction().Problems)) {
         refuse(refusal->text());
         return;
     }

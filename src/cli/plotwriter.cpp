@@ -44,7 +44,7 @@ std::optional<QString> WritePlots(const PlotSettings& plots, const ReducedEvent&
                                 plot::ReadEllipse(ellipse));
         // The records marked fit=no are not among the used chords.
         std::vector<bool> excluded;
-        for (const obsfile::RecordDetails& d : event.reduction.details)
+        for (const obsfile::RecordDetails& d : event.reduction.Details)
             excluded.push_back(!d.useInFit);
         if (const auto fitted =
                 plot::FitView(frame, view.Transform, event.reduction, event.centre, rows, excluded))

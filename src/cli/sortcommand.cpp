@@ -23,9 +23,9 @@ std::optional<QString> SortEvent(ReducedEvent& e, const QString& key) {
                                                           e.data.lines().size()))
             return OneLine(*refusal);
         if (const auto refusal =
-                document::CheckReduced(document::ReductionUse::DistanceSort, e.reduction.problems))
+                document::CheckReduced(document::ReductionUse::DistanceSort, e.reduction.Problems))
             return OneLine(*refusal);
-        if (e.reduction.problems.unusableParallax)
+        if (e.reduction.Problems.unusableParallax)
             return QString("A sort by distance is not possible: The asteroid must have a parallax >0.0\"");
         order = document::DistanceOrder(e.distances);
     } else if (key == u"number") {

@@ -84,7 +84,7 @@ void drawRows(QPainter& painter, const Frame& frame, const QRectF& box, const Vi
     const double radius = markerRadius(painter, frame, view);
     PathWriter paths(painter, foreground);
     // A record left out of the fit (fit=no) is drawn dimmed.
-    const bool someDimmed = std::any_of(reduction.details.begin(), reduction.details.end(),
+    const bool someDimmed = std::any_of(reduction.Details.begin(), reduction.Details.end(),
                                         [](const obsfile::RecordDetails& d) { return !d.useInFit; });
     const QPen dimmed[3] = {
         linePen(painter, Dimmed(colours.disappearance, colours.background), view.ToPrinter),

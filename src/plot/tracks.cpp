@@ -204,7 +204,7 @@ std::vector<QPolygonF> TrackOutsideChord(const reduce::Reduction& reduction, con
 void DrawDetails(QPainter& painter, const Frame& frame, const QRectF& box, const ViewState& view,
                  const Palette& colours, const reduce::Reduction& reduction, const reduce::Centre& centre,
                  int rowCount) {
-    if (reduction.details.empty() || !(view.ShowTracks || view.ShowErrorBars))
+    if (reduction.Details.empty() || !(view.ShowTracks || view.ShowErrorBars))
         return;
     const qsizetype rows =
         std::min<qsizetype>(qsizetype(std::max(rowCount, 0)), qsizetype(reduction.ChordX.size()));

@@ -81,11 +81,11 @@ QString LeftOutText(Voice voice, const QString& record, const QString& reason) {
 
 QStringList ProblemTexts(const Reduction& reduction, Voice voice, const QString& dataRoot,
                          LeftOutRule leftOut) {
-    QStringList texts = TextsOf(EventRows, reduction.problems, voice, dataRoot);
+    QStringList texts = TextsOf(EventRows, reduction.Problems, voice, dataRoot);
     for (qsizetype k = 0; leftOut && k < qsizetype(reduction.ChordX.size()); ++k)
         if (const std::optional<QString> reason = leftOut(reduction, k))
             texts << LeftOutText(voice, reduction.ChordLabel.value(k).trimmed(), *reason);
-    return texts + TextsOf(LaterRows, reduction.problems, voice, dataRoot);
+    return texts + TextsOf(LaterRows, reduction.Problems, voice, dataRoot);
 }
 
 } // namespace reduce

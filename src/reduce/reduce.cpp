@@ -328,25 +328,25 @@ void ReduceRows(Context& context, const QStringList& lines, const EventGeometry&
     const obsfile::RecordDetails plain;
     for (qsizetype k = 0; k < lines.size(); ++k) {
         LineColumns columns(lines[k], obsfile::ListLineLength);
-        const obsfile::RecordDetails& d = out.details.empty() ? plain : out.details[size_t(k)];
+        const obsfile::RecordDetails& d = out.Details.empty() ? plain : out.Details[size_t(k)];
         ObserverPlace place;
         if (!ReduceRecord(RecordFields(columns), d, k, ev, rs, out.ChordX[k], out.ChordY[k], place, context))
-            out.problems.unusableEndPoints = true;
+            out.Problems.unusableEndPoints = true;
         if (d.hasInterval())
             withInterval.emplace_back(k, place);
     }
     if (!withInterval.empty())
-        out.tracks.resize(size_t(lines.size()));
+        out.Tracks.resize(size_t(lines.size()));
     qsizetype pointsLeft = MaxTrackPoints;
     for (const auto& [k, place] : withInterval) {
-        switch (ReduceTrack(ev, place, rs, out.details[size_t(k)], out.tracks[size_t(k)], pointsLeft)) {
+        switch (ReduceTrack(ev, place, rs, out.Details[size_t(k)], out.Tracks[size_t(k)], pointsLeft)) {
         case TrackResult::Done:
             break;
         case TrackResult::Unusable:
-            out.problems.unusableEndPoints = true;
+            out.Problems.unusableEndPoints = true;
             break;
         case TrackResult::TooLong:
-            out.problems.tracksLeftOut = true;
+            out.Problems.tracksLeftOut = true;
             break;
         }
     }
@@ -376,7 +376,7 @@ Reduction Reduce(Context& context, const obsfile::EventHeader& event, const QStr
     out.ChordX.resize(lines.size());
     out.ChordY.resize(lines.size());
     ListColumns(lines, out);
-    out.details = ReadDetails(lines);
+    out.Details = ReadDetails(lines);
     out.EventTitle = Title(event, locale);
     out.RefX = ref.RefX;
     out.RefY = ref.RefY;
@@ -392,23 +392,23 @@ Reduction Reduce(Context& context, const obsfile::EventHeader& event, const QStr
     const std::optional<int16_t> year = common::RoundToInt16(Number(event.Year));
     const std::optional<int16_t> month = common::RoundToInt16(Number(event.Month));
     const double day = Number(event.Day);
-    out.problems.unusableDate = !UsableDate(event);
-    out.problems.unusableStarPlace = !std::isfinite(ev.starRA) || !std::isfinite(ev.starDec);
-    if (out.problems.unusableDate || out.problems.unusableStarPlace)
+    out.Problems.unusableDate = !UsableDate(event);
+    out.Problems.unusableStarPlace = !std::isfinite(ev.starRA) || !std::isfinite(ev.starDec);
+    if (out.Problems.unusableDate || out.Problems.unusableStarPlace)
         return NothingReduced(out);
     astro::JulianDay(*year, *month, float(day), out.EventJD);
     double ra = ev.starRA, dec = ev.starDec;
     float pmRA = 0.0f, pmDec = 0.0f;
     astro::ApparentPlace(ra, dec, pmRA, pmDec, 2000.0f, out.EventJD);
-    out.problems.missingNutationFile = astro::DataFileStatus.NutationFileMissing;
-    out.problems.missingEarthFile = astro::DataFileStatus.EarthFileMissing;
-    out.problems.nutationFile = astro::DataFileStatus.NutationFile;
-    out.problems.earthFile = astro::DataFileStatus.EarthFile;
+    out.Problems.missingNutationFile = astro::DataFileStatus.NutationFileMissing;
+    out.Problems.missingEarthFile = astro::DataFileStatus.EarthFileMissing;
+    out.Problems.nutationFile = astro::DataFileStatus.NutationFile;
+    out.Problems.earthFile = astro::DataFileStatus.EarthFile;
     const double theta0 = astro::SiderealTime(out.EventJD) / common::DegreesPerRadian;
     // A day number far beyond any real date (or a data file of absurd coefficients) can take
     // the apparent place out of the finite numbers.
     if (!std::isfinite(ra) || !std::isfinite(dec) || !std::isfinite(theta0)) {
-        out.problems.unusableStarPlace = true;
+        out.Problems.unusableStarPlace = true;
         out.EventJD = 0.0;
         return NothingReduced(out);
     }
@@ -417,7 +417,7 @@ Reduction Reduce(Context& context, const obsfile::EventHeader& event, const QStr
     ev.theta0 = theta0;
     ev.cosDec = std::cos(ev.starDec);
     ev.sinDec = std::sin(ev.starDec);
-    Motions(event, ev, out.problems);
+    Motions(event, ev, out.Problems);
     out.MotionX = ev.motionX;
     out.MotionY = ev.motionY;
     ReduceRows(context, lines, ev, ref, out);

@@ -96,11 +96,11 @@ struct Reduction {
     QString EventTitle;           ///< asteroid and date, ends in three blanks
     QStringList Observers;        ///< lstObservers lines, in list order (see SortedObservers)
     /// The details of every row when some line has details, else empty (see DetailsOf).
-    std::vector<obsfile::RecordDetails> details;
+    std::vector<obsfile::RecordDetails> Details;
     /// The track of every row when some line has an observing interval, else empty; a row
     /// without an interval has an empty track (see TrackOf).
-    std::vector<Track> tracks;
-    Problems problems;
+    std::vector<Track> Tracks;
+    reduce::Problems Problems;
 };
 
 namespace detail {

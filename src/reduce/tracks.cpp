@@ -86,15 +86,15 @@ TrackResult ReduceTrack(const plane::EventGeometry& ev, const plane::ObserverPla
 }
 
 const obsfile::RecordDetails& DetailsOf(const Reduction& reduction, qsizetype k) {
-    if (k < 0 || size_t(k) >= reduction.details.size())
+    if (k < 0 || size_t(k) >= reduction.Details.size())
         return NoDetails();
-    return reduction.details[size_t(k)];
+    return reduction.Details[size_t(k)];
 }
 
 const Track& TrackOf(const Reduction& reduction, qsizetype k) {
-    if (k < 0 || size_t(k) >= reduction.tracks.size())
+    if (k < 0 || size_t(k) >= reduction.Tracks.size())
         return NoTrack();
-    return reduction.tracks[size_t(k)];
+    return reduction.Tracks[size_t(k)];
 }
 
 Outcome OutcomeOf(const Reduction& reduction, qsizetype k) {

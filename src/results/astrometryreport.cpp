@@ -26,8 +26,8 @@ QString Unusable(const fit::Result& fit, const reduce::Reduction& reduction, dou
         return QStringLiteral("the fit gives no covariance of its centre");
     if (!(parallax > 0))
         return QStringLiteral("the parallax is not above 0");
-    if (reduction.problems.unusableDate || reduction.problems.unusableStarPlace ||
-        reduction.problems.unusableParallax)
+    if (reduction.Problems.unusableDate || reduction.Problems.unusableStarPlace ||
+        reduction.Problems.unusableParallax)
         return QStringLiteral("the event could not be reduced");
     return {};
 }

@@ -531,7 +531,7 @@ void TestPlotWindow::statusLine() {
     // Whole-day intervals on many records: more track points than a reduction keeps.
     f.setLines(QStringList(120, exampleLines()[0] + QStringLiteral("|start=0:00:00 end=23:59:59")));
     f.activate();
-    QVERIFY(f.w().reduction().problems.tracksLeftOut);
+    QVERIFY(f.w().reduction().Problems.tracksLeftOut);
     QVERIFY2(
         f.w().statusBar()->currentMessage().contains(QStringLiteral("tracks of some records are left out")),
         qPrintable(f.w().statusBar()->currentMessage()));

@@ -152,9 +152,9 @@ void TestHostileSeries::dataRoot() {
     for (size_t k = 0; k < r.ChordX.size(); ++k)
         for (int j = 0; j < 4; ++j)
             QVERIFY(std::isfinite(r.ChordX[k][j]) && std::isfinite(r.ChordY[k][j]));
-    QCOMPARE(r.problems.missingNutationFile, nutation.isNull());
-    QCOMPARE(r.problems.missingEarthFile, earth.isNull());
-    QVERIFY(!r.problems.unusableStarPlace && !r.problems.unusableEndPoints);
+    QCOMPARE(r.Problems.missingNutationFile, nutation.isNull());
+    QCOMPARE(r.Problems.missingEarthFile, earth.isNull());
+    QVERIFY(!r.Problems.unusableStarPlace && !r.Problems.unusableEndPoints);
 
     if (!QFile::exists(reducecli::Program()))
         QSKIP("tessarc-reduce is not built");

@@ -32,9 +32,9 @@ obsfile::RecordDetails detailsOf(const char* tail) {
 reduce::Reduction withDetails(const char* tail, bool timed = true, float trackY = 0.0f) {
     const reduce::ChordRow none{reduce::NoValue, reduce::NoValue, reduce::NoValue, reduce::NoValue};
     reduce::Reduction r = plotfixture::chords({timed ? row(-3, 3, -9, 9) : none});
-    r.details = {detailsOf(tail)};
-    if (r.details[0].hasInterval())
-        r.tracks = {{{-8, -4, 0, 4, 8},
+    r.Details = {detailsOf(tail)};
+    if (r.Details[0].hasInterval())
+        r.Tracks = {{{-8, -4, 0, 4, 8},
                      {0.05f + trackY, 0.05f + trackY, 0.05f + trackY, 0.05f + trackY, 0.05f + trackY},
                      {21.0f, 21.01f, 21.02f, 21.03f, 21.04f}}};
     return r;

@@ -79,7 +79,7 @@ void TestSkyView::northAndEastOnTheDrawing() {
     QFETCH(double, zoom);
     QFETCH(double, panX);
     const Pair p = Reduced();
-    QCOMPARE(p.reduction.problems.unusableParallax, false);
+    QCOMPARE(p.reduction.Problems.unusableParallax, false);
     plot::ViewState view = MarkersOnly(sky);
     view.Transform = {zoom, panX, -5.0};
     const plot::Frame frame(QRectF(0, 0, Size, Size), p.centre.HalfExtent, 1.0f, {}, view.Transform, sky);

@@ -23,7 +23,7 @@ void Missing(reduce::Problems& p, bool earth) {
 
 reduce::Reduction WithProblems(Setter set) {
     reduce::Reduction r;
-    set(r.problems);
+    set(r.Problems);
     return r;
 }
 
@@ -74,7 +74,7 @@ void TestProblemTexts::eachProblemToldOnce() {
     QFETCH(QString, window);
     QFETCH(QString, terminal);
     const reduce::Reduction r = WithProblems(set);
-    QVERIFY(r.problems.any());
+    QVERIFY(r.Problems.any());
     const QStringList shown = reduce::ProblemTexts(r, reduce::Voice::Window, QStringLiteral("/root"));
     QCOMPARE(shown.size(), 1);
     QVERIFY2(shown[0].contains(window), qPrintable(shown[0]));
@@ -92,7 +92,7 @@ void TestProblemTexts::orderAndRecordNotes() {
     QCOMPARE(
         reduce::ProblemTexts(r, reduce::Voice::Terminal, QString(), SecondLeftOut),
         QStringList{QStringLiteral("record 12: a chord longer than the Earth; it is left out of the fit")});
-    r.problems.unusableDate = r.problems.tracksLeftOut = true;
+    r.Problems.unusableDate = r.Problems.tracksLeftOut = true;
     const QStringList shown = reduce::ProblemTexts(r, reduce::Voice::Window, QString(), SecondLeftOut);
     QCOMPARE(shown.size(), 3);
     QVERIFY(shown[0].contains(QStringLiteral("year or month")));

@@ -86,7 +86,7 @@ void TestReduceDetails::matchesIndependentReduction() {
     QCOMPARE(withTrack, (QList<int>{3, 4, 6}));
     for (int k : {0, 1, 2, 5})
         QVERIFY(reduce::TrackOf(r, k).X.empty());
-    QVERIFY(!r.problems.any() || (r.problems.missingNutationFile && r.problems.missingEarthFile));
+    QVERIFY(!r.Problems.any() || (r.Problems.missingNutationFile && r.Problems.missingEarthFile));
 }
 
 // Details that are not about the position or the times reduce bit for bit as the plain line.
@@ -117,7 +117,7 @@ void TestReduceDetails::detailsThatLeaveTheReductionAlone() {
     }
     COMPARE_BITS(r.RefX, plain.RefX);
     COMPARE_BITS(r.RefY, plain.RefY);
-    QVERIFY(r.tracks.empty());
+    QVERIFY(r.Tracks.empty());
 }
 
 // A track is computed by the chord end's formula: one that starts at the disappearance and ends
@@ -163,8 +163,8 @@ void TestReduceDetails::outcome() {
 // A file without details costs nothing: no details and no tracks are kept.
 void TestReduceDetails::plainLinesCarryNothing() {
     const reduce::Reduction r = ReduceLines(fixture::Load("event4.OBS").lines);
-    QVERIFY(r.details.empty());
-    QVERIFY(r.tracks.empty());
+    QVERIFY(r.Details.empty());
+    QVERIFY(r.Tracks.empty());
     QVERIFY(!reduce::DetailsOf(r, 0).hasDetails());
     QVERIFY(reduce::TrackOf(r, 99).X.empty());
 }
@@ -174,11 +174,11 @@ void TestReduceDetails::plainLinesCarryNothing() {
 void TestReduceDetails::tracksHaveABudget() {
     const QStringList lines(120, Anna("|start=0:00:00 end=23:59:59"));
     const reduce::Reduction r = ReduceLines(lines);
-    QVERIFY(r.problems.tracksLeftOut);
+    QVERIFY(r.Problems.tracksLeftOut);
     QCOMPARE(reduce::TrackOf(r, 114).X.size(), size_t(8641));
     QVERIFY(reduce::TrackOf(r, 115).X.empty());
     COMPARE_BITS(r.ChordX[119][0], r.ChordX[0][0]);
-    QVERIFY(!ReduceLines(lines.mid(0, 115)).problems.tracksLeftOut);
+    QVERIFY(!ReduceLines(lines.mid(0, 115)).Problems.tracksLeftOut);
 }
 
 QTEST_APPLESS_MAIN(TestReduceDetails)

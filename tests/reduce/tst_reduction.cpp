@@ -97,7 +97,7 @@ void TestReduction::matchesIndependentReduction() {
         astro::DataRoot = qEnvironmentVariable("TESSARC_BIN_DIR").toStdString();
     // A reference left by an earlier call must not matter when a line has a time.
     const reduce::Reduction r = ReduceFixture(name + ".OBS", {0.25f, -0.5f});
-    QCOMPARE(r.problems.missingNutationFile || r.problems.missingEarthFile, !series);
+    QCOMPARE(r.Problems.missingNutationFile || r.Problems.missingEarthFile, !series);
     const fixture::Expected e = fixture::LoadExpected(name + (series ? ".series.expected" : ".expected"));
     COMPARE_BITS(r.StarRA, e.Double("StarRA"));
     COMPARE_BITS(r.StarDec, e.Double("StarDec"));
@@ -122,7 +122,7 @@ void TestReduction::matchesIndependentReduction() {
         }
         COMPARE_BITS(d[k], e.RowValue(k, 8));
     }
-    QVERIFY(!r.problems.unusableDate && !r.problems.unusableParallax);
+    QVERIFY(!r.Problems.unusableDate && !r.Problems.unusableParallax);
 }
 
 void TestReduction::referenceIsFirstTimedEnd() {
@@ -316,7 +316,7 @@ void TestReduction::unusableParallax() {
     h.Parallax = parallax;
     reduce::Reference ref;
     const reduce::Reduction r = reduce::Reduce(h, Event4Lines(), ref);
-    QVERIFY(r.problems.unusableParallax);
+    QVERIFY(r.Problems.unusableParallax);
     QCOMPARE(r.MotionX, 0.0f);
     QCOMPARE(r.MotionY, 0.0f);
     QVERIFY(AllFinite(r));
@@ -353,7 +353,7 @@ void TestReduction::unusableDate() {
     h.Year = year, h.Month = month, h.Day = day;
     reduce::Reference ref{0.5f, 0.25f};
     const reduce::Reduction r = reduce::Reduce(h, Event4Lines(), ref);
-    QVERIFY(r.problems.unusableDate);
+    QVERIFY(r.Problems.unusableDate);
     QCOMPARE(r.ChordX.size(), size_t(4));
     for (size_t k = 0; k < r.ChordX.size(); ++k) {
         QCOMPARE(r.ChordX[k], reduce::ChordRow({NoValue, NoValue, NoValue, NoValue}));
@@ -364,7 +364,7 @@ void TestReduction::unusableDate() {
     QCOMPARE(ref.RefX, 0.5f);
     QCOMPARE(r.RefY, 0.25f);
     QCOMPARE(r.ChordLabel.size(), 4);
-    QVERIFY(!r.problems.missingNutationFile); // no data file was read
+    QVERIFY(!r.Problems.missingNutationFile); // no data file was read
 }
 
 // Numbers that fit their columns but lie far beyond any real value (the leading-number rule
@@ -430,8 +430,8 @@ void TestReduction::numbersBeyondAnyRealValue() {
     QVERIFY(std::isfinite(c.CentreX) && std::isfinite(c.CentreY) && std::isfinite(c.HalfExtent));
     for (float d : reduce::SortDistances(r, c))
         QVERIFY(std::isfinite(d));
-    QCOMPARE(r.problems.unusableStarPlace, starPlace);
-    QCOMPARE(r.problems.unusableEndPoints, !starPlace);
+    QCOMPARE(r.Problems.unusableStarPlace, starPlace);
+    QCOMPARE(r.Problems.unusableEndPoints, !starPlace);
 
     // Which ends lost their value; every other end of event4 (row 2 has no reappearance) keeps one.
     const reduce::Reduction plain = reduce::Reduce(Event4(), Event4Lines(), ref);
@@ -479,14 +479,14 @@ void TestReduction::charactersOutsideTheBmpKeepColumns() {
 
 void TestReduction::missingDataFilesAreReported() {
     const reduce::Reduction missing = ReduceFixture("event4.OBS");
-    QVERIFY(missing.problems.missingNutationFile && missing.problems.missingEarthFile);
+    QVERIFY(missing.Problems.missingNutationFile && missing.Problems.missingEarthFile);
     const QString root = qEnvironmentVariable("TESSARC_BIN_DIR");
     if (!QFile::exists(root + "/moon/nutation.dat") || !QFile::exists(root + "/planets/earth.dat"))
         QSKIP("the build's series files are not generated");
     astro::DataRoot = root.toStdString();
     astro::ApparentPlaceCache = {};
     const reduce::Reduction found = ReduceFixture("event4.OBS");
-    QVERIFY(!found.problems.missingNutationFile && !found.problems.missingEarthFile);
+    QVERIFY(!found.Problems.missingNutationFile && !found.Problems.missingEarthFile);
     // Nutation and aberration move the star by some arcseconds.
     QVERIFY(found.StarRA != missing.StarRA);
     QVERIFY(std::fabs(found.StarRA - missing.StarRA) < 1e-3);

@@ -14,7 +14,7 @@ Q_DECLARE_METATYPE(std::vector<float>)
 namespace {
 
 reduce::Reduction WithTracks(reduce::Reduction r, std::vector<reduce::Track> tracks) {
-    r.tracks = std::move(tracks);
+    r.Tracks = std::move(tracks);
     return r;
 }
 
