@@ -6,7 +6,7 @@
 
 ColourMenu::ColourMenu(QMenuBar& bar, plot::ViewState& view, std::function<void()> redraw, QObject* parent)
     : QObject(parent), view_(view), redraw_(std::move(redraw)) {
-    QMenu* menu = bar.addMenu(QStringLiteral("&Colour...     "));
+    QMenu* menu = bar.addMenu(tr("&Colour...     "));
     menu->setObjectName(QStringLiteral("mnuColour"));
     const auto item = [&](const char* name, const QString& caption, void (ColourMenu::*handler)()) {
         QAction* a = menu->addAction(caption);
@@ -15,11 +15,11 @@ ColourMenu::ColourMenu(QMenuBar& bar, plot::ViewState& view, std::function<void(
         connect(a, &QAction::triggered, this, handler);
         return a;
     };
-    plotInColour_ = item("mnuPlotColour", QStringLiteral("&1  Plot in Colour"), &ColourMenu::switchPlot);
-    plotInBlackWhite_ = item("mnuPlotBW", QStringLiteral("&2  Plot in B&&W"), &ColourMenu::switchPlot);
+    plotInColour_ = item("mnuPlotColour", tr("&1  Plot in Colour"), &ColourMenu::switchPlot);
+    plotInBlackWhite_ = item("mnuPlotBW", tr("&2  Plot in B&&W"), &ColourMenu::switchPlot);
     menu->addSeparator()->setObjectName(QStringLiteral("mnuSpace1"));
-    printInColour_ = item("mnuPrintColour", QStringLiteral("&3  Print in colour"), &ColourMenu::switchPrint);
-    printInBlackWhite_ = item("mnuPrintBW", QStringLiteral("&4  Print in B&&W"), &ColourMenu::switchPrint);
+    printInColour_ = item("mnuPrintColour", tr("&3  Print in colour"), &ColourMenu::switchPrint);
+    printInBlackWhite_ = item("mnuPrintBW", tr("&4  Print in B&&W"), &ColourMenu::switchPrint);
     showState();
 }
 

@@ -9,10 +9,16 @@
 #include "obsfile/records.h"
 #include "results/ades.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QSettings>
 
 namespace {
+
+// The form is the plot window's, and so are its words.
+struct Words {
+    Q_DECLARE_TR_FUNCTIONS(PlotWindow)
+};
 
 const char* const Keys[] = {"ades/submitter", "ades/institution", "ades/measurers",
                             "ades/design",    "ades/aperture",    "ades/detector"};
@@ -34,12 +40,15 @@ std::optional<results::AdesContext> Context(QWidget* parent, Dialogs& dialogs, Q
         texts << (settings ? settings->value(QLatin1String(key)).toString() : QString());
     QString problems = results::ContextProblems(ContextOf(texts)).join(u' ');
     while (!problems.isEmpty() || !settings) {
-        const QStringList labels{"Submitter",        "Institution (optional)", "Measurers (separated by ;)",
-                                 "Telescope design", "Aperture (m)",           "Detector"};
+        const QStringList labels{Words::tr("Submitter"),
+                                 Words::tr("Institution (optional)"),
+                                 Words::tr("Measurers (separated by ;)"),
+                                 Words::tr("Telescope design"),
+                                 Words::tr("Aperture (m)"),
+                                 Words::tr("Detector")};
         const std::optional<QStringList> answer = dialogs.fillForm(
-            parent, QStringLiteral("ADES context"),
-            QStringLiteral(
-                "Who submits the astrometry, who measured it, and with what telescope (asked once)."),
+            parent, Words::tr("ADES context"),
+            Words::tr("Who submits the astrometry, who measured it, and with what telescope (asked once)."),
             labels, texts);
         if (!answer)
             return std::nullopt;
@@ -63,8 +72,7 @@ void PlotWindow::exportAstrometry() {
     };
     const std::optional<fit::Report> fitted = shownFit();
     if (!fitted) {
-        tell(QStringLiteral(
-            "The astrometry comes from the fitted profile: fit an ellipse first (Fit > Fit ellipse)."));
+        tell(tr("The astrometry comes from the fitted profile: fit an ellipse first (Fit > Fit ellipse)."));
         return;
     }
     const results::AstrometryReport report =
@@ -79,9 +87,9 @@ void PlotWindow::exportAstrometry() {
     if (!context)
         return;
     const std::optional<Dialogs::FileChoice> choice = dialogs_.chooseFileAndFilter(
-        this, Dialogs::FileRequest::ToSave(QStringLiteral("Specify file to export the astrometry"),
-                                           QStringLiteral("ADES XML (*.xml);;ADES PSV (*.psv)"),
-                                           chooser_.initialFolder()));
+        this,
+        Dialogs::FileRequest::ToSave(tr("Specify file to export the astrometry"),
+                                     tr("ADES XML (*.xml);;ADES PSV (*.psv)"), chooser_.initialFolder()));
     if (!choice)
         return;
     // The typed extension chooses the form; a name without .xml or .psv gets the filter's.
@@ -103,5 +111,5 @@ void PlotWindow::exportAstrometry() {
     }
     const common::SaveResult saved = common::SaveWholeFile(path, *bytes);
     if (!saved.saved())
-        tell(QStringLiteral("The astrometry could not be written to %1: %2").arg(path, saved.error));
+        tell(tr("The astrometry could not be written to %1: %2").arg(path, saved.error));
 }

@@ -42,7 +42,7 @@ void PlotWindow::copyPlot() {
 void PlotWindow::printWithDialog() {
     const std::unique_ptr<QPrinter> printer = printerFactory_();
     if (!printer) {
-        offerPdfInstead(QStringLiteral("The plot cannot be printed: no printer is installed."));
+        offerPdfInstead(tr("The plot cannot be printed: no printer is installed."));
         return;
     }
     printer->setDocName(reduction().EventTitle.trimmed());
@@ -54,7 +54,7 @@ void PlotWindow::printWithDialog() {
 void PlotWindow::printPlot() {
     const std::unique_ptr<QPrinter> printer = printerFactory_();
     if (!printer) {
-        offerPdfInstead(QStringLiteral("The plot cannot be printed: no printer is installed."));
+        offerPdfInstead(tr("The plot cannot be printed: no printer is installed."));
         return;
     }
     printer->setDocName(reduction().EventTitle.trimmed());
@@ -74,8 +74,7 @@ void PlotWindow::printOn(QPrinter& printer) {
     if (!printed) {
         const QString name =
             target->printerName().isEmpty() ? target->outputFileName() : target->printerName();
-        offerPdfInstead(
-            QStringLiteral("The plot could not be printed: the printer %1 refused the page.").arg(name));
+        offerPdfInstead(tr("The plot could not be printed: the printer %1 refused the page.").arg(name));
     }
 }
 
@@ -117,13 +116,13 @@ QRectF PlotWindow::drawPage(QPainter& painter, const QRectF& page) {
 
 // Printing failed: the same page can go into a PDF file the user names.
 void PlotWindow::offerPdfInstead(const QString& reason) {
-    const QString question = reason + QStringLiteral("\r\nSave the page as a PDF file instead?");
+    const QString question = reason + tr("\r\nSave the page as a PDF file instead?");
     if (dialogs_.message(this, Dialogs::Icon::Exclamation, question, Dialogs::Yes | Dialogs::No,
                          Dialogs::Yes) != Dialogs::Yes)
         return;
     Dialogs::FileRequest request;
-    request.title = QStringLiteral("Specify file to save the page");
-    request.filter = QStringLiteral("PDF file (*.pdf)");
+    request.title = tr("Specify file to save the page");
+    request.filter = tr("PDF file (*.pdf)");
     request.initialFolder = chooser_.exportFolder(FileChooser::Export::Page);
     request.forSaving = true;
     request.confirmOverwrite = true;

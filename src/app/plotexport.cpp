@@ -2,11 +2,17 @@
 
 #include "common/wholefile.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace plotexport {
 
 namespace {
+
+// The words of the exports' questions and messages.
+struct Words {
+    Q_DECLARE_TR_FUNCTIONS(plotexport)
+};
 
 // In the order of PlotFilter.
 constexpr plot::FileFormat plotFormats[] = {plot::FileFormat::Png, plot::FileFormat::Svg,
@@ -22,8 +28,8 @@ void tell(QWidget* parent, Dialogs& dialogs, const QString& text,
 
 } // namespace
 
-const char* const PlotFilter =
-    "PNG image (*.png);;SVG drawing (*.svg);;PDF page (*.pdf);;Windows bitmap (*.bmp)";
+const char* const PlotFilter = QT_TRANSLATE_NOOP(
+    "plotexport", "PNG image (*.png);;SVG drawing (*.svg);;PDF page (*.pdf);;Windows bitmap (*.bmp)");
 
 ExportTarget TargetOf(const QString& typed, int filter, const QStringList& suffixes) {
     ExportTarget t;
@@ -40,7 +46,7 @@ ExportTarget TargetOf(const QString& typed, int filter, const QStringList& suffi
             return t;
         }
     t.path += u'.' + suffixes.value(t.format);
-    t.note = QString("\".%1\" is not an extension this export writes: the file was written as %2.")
+    t.note = Words::tr("\".%1\" is not an extension this export writes: the file was written as %2.")
                  .arg(suffix, QFileInfo(t.path).fileName());
     return t;
 }
@@ -48,8 +54,8 @@ ExportTarget TargetOf(const QString& typed, int filter, const QStringList& suffi
 std::optional<QString> ExportPlot(QWidget* parent, Dialogs& dialogs, const QString& folder,
                                   const PlotView& view) {
     const std::optional<Dialogs::FileChoice> choice = dialogs.chooseFileAndFilter(
-        parent, Dialogs::FileRequest::ToSave("Specify file to export the plot",
-                                             QString::fromLatin1(PlotFilter), folder));
+        parent, Dialogs::FileRequest::ToSave(Words::tr("Specify file to export the plot"),
+                                             Words::tr(PlotFilter), folder));
     if (!choice)
         return std::nullopt;
     const ExportTarget target = TargetOf(choice->path, choice->filter, plotSuffixes);
@@ -60,8 +66,8 @@ std::optional<QString> ExportPlot(QWidget* parent, Dialogs& dialogs, const QStri
     request.ellipse = view.ellipse;
     request.size = view.side;
     if (request.format != plot::FileFormat::Pdf) {
-        const std::optional<int> side =
-            dialogs.chooseNumber(parent, "Export plot", "Width and height in pixels:", view.side, 16, 20000);
+        const std::optional<int> side = dialogs.chooseNumber(
+            parent, Words::tr("Export plot"), Words::tr("Width and height in pixels:"), view.side, 16, 20000);
         if (!side)
             return std::nullopt;
         request.size = *side;
@@ -78,8 +84,8 @@ std::optional<QString> ExportPlot(QWidget* parent, Dialogs& dialogs, const QStri
 std::optional<QString> ExportResults(QWidget* parent, Dialogs& dialogs, const QString& folder,
                                      const results::ResultsInput& input) {
     const std::optional<Dialogs::FileChoice> choice = dialogs.chooseFileAndFilter(
-        parent, Dialogs::FileRequest::ToSave("Specify file to export the results",
-                                             "JSON file (*.json);;Text report (*.txt)", folder));
+        parent, Dialogs::FileRequest::ToSave(Words::tr("Specify file to export the results"),
+                                             Words::tr("JSON file (*.json);;Text report (*.txt)"), folder));
     if (!choice)
         return std::nullopt;
     const ExportTarget target = TargetOf(choice->path, choice->filter, resultSuffixes);
@@ -88,7 +94,7 @@ std::optional<QString> ExportResults(QWidget* parent, Dialogs& dialogs, const QS
     const common::SaveResult saved = common::SaveWholeFile(target.path, bytes);
     if (!saved.saved()) {
         tell(parent, dialogs,
-             QString("The results could not be written to %1: %2").arg(target.path, saved.error));
+             Words::tr("The results could not be written to %1: %2").arg(target.path, saved.error));
         return std::nullopt;
     }
     if (!target.note.isEmpty())

@@ -13,12 +13,12 @@
 #include <QMenuBar>
 
 void PlotWindow::createFileMenu() {
-    QMenu* file = fileMenu_ = menuBar()->addMenu(QStringLiteral("&File     "));
+    QMenu* file = fileMenu_ = menuBar()->addMenu(tr("&File     "));
     file->setObjectName(QStringLiteral("mnuPlotFile"));
-    item(file, "mnuExportPlot", QStringLiteral("Export plot\u2026"), QKeySequence(Qt::CTRL | Qt::Key_E),
+    item(file, "mnuExportPlot", tr("Export plot\u2026"), QKeySequence(Qt::CTRL | Qt::Key_E),
          &PlotWindow::exportPlot);
-    item(file, "mnuExportResults", QStringLiteral("Export results\u2026"), {}, &PlotWindow::exportResults);
-    item(file, "mnuExportAstrometry", QStringLiteral("Export astrometry (ADES)\u2026"), {},
+    item(file, "mnuExportResults", tr("Export results\u2026"), {}, &PlotWindow::exportResults);
+    item(file, "mnuExportAstrometry", tr("Export astrometry (ADES)\u2026"), {},
          &PlotWindow::exportAstrometry);
     item(file, "mnuExportPath", tr("Export path\u2026"), {}, &PlotWindow::exportPath);
 }

@@ -47,7 +47,7 @@ void PlotWindow::exportPath() {
     }
     const std::optional<Dialogs::FileChoice> choice = dialogs_.chooseFileAndFilter(
         this, Dialogs::FileRequest::ToSave(tr("Specify file to export the path"),
-                                           QStringLiteral("GeoJSON (*.geojson);;KML (*.kml)"),
+                                           tr("GeoJSON (*.geojson);;KML (*.kml)"),
                                            chooser_.exportFolder(FileChooser::Export::Path)));
     if (!choice)
         return;

@@ -50,11 +50,10 @@ QString TimeText(const QString& h, const QString& m, const QString& s) {
 } // namespace
 
 void PlotWindow::createViewMenu() {
-    QMenu* view = menuBar()->addMenu(QStringLiteral("&View     "));
+    QMenu* view = menuBar()->addMenu(tr("&View     "));
     view->setObjectName(QStringLiteral("mnuView"));
-    item(view, "mnuResetView", QStringLiteral("Reset view"), QKeySequence(Qt::Key_Home),
-         &PlotWindow::resetView);
-    item(view, "mnuFitView", QStringLiteral("Fit view to the used chords"), {}, &PlotWindow::fitView);
+    item(view, "mnuResetView", tr("Reset view"), QKeySequence(Qt::Key_Home), &PlotWindow::resetView);
+    item(view, "mnuFitView", tr("Fit view to the used chords"), {}, &PlotWindow::fitView);
     view->addSeparator();
     toggles_ += AddViewToggles(*view, view_, plot::ToggleMenu::View, [this] { redraw(); });
     QAction* sky = toggleAction(&plot::ViewState::SkyView);
@@ -65,8 +64,7 @@ void PlotWindow::createViewMenu() {
 }
 
 QString PlotWindow::ViewName(bool skyView) {
-    return skyView ? QStringLiteral("sky view: north up, east left")
-                   : QStringLiteral("map view: north up, east right");
+    return skyView ? tr("sky view: north up, east left") : tr("map view: north up, east right");
 }
 
 void PlotWindow::connectPlotArea() {
@@ -144,35 +142,33 @@ QString PlotWindow::recordToolTip(qsizetype k) const {
     const obsfile::RecordDetails& details = reduce::DetailsOf(reduction(), k);
     const plot::EllipseValues ellipse = plot::ReadEllipse(ellipseTexts());
     QStringList lines;
-    lines << QStringLiteral("Record %1: %2").arg(reduction().ChordLabel.value(k), record.Name.trimmed());
-    lines << QStringLiteral("D %1   R %2")
+    lines << tr("Record %1: %2").arg(reduction().ChordLabel.value(k), record.Name.trimmed());
+    lines << tr("D %1   R %2")
                  .arg(TimeText(record.TdH, record.TdM, record.TdS),
                       TimeText(record.TrH, record.TrM, record.TrS));
     for (int end = 0; end < 2; ++end) {
         const float x = reduction().ChordX[size_t(k)][size_t(end)];
         if (x == reduce::NoValue)
             continue;
-        QString text = end == 0 ? QStringLiteral("D: ") : QStringLiteral("R: ");
+        QString text = end == 0 ? tr("D: ") : tr("R: ");
         // While the boxes hold the fitted ellipse: the fit panel's residual and σ, in its mode.
         if (const auto fitted = fitModel_->residualOf(int(k), end == 0)) {
-            text += Signed(fitted->km, 2) + QStringLiteral(" km");
+            text += tr("%1 km").arg(Signed(fitted->km, 2));
             if (fitted->seconds)
-                text += QStringLiteral(", ") + Signed(*fitted->seconds, 2) + QStringLiteral(" s");
-            lines << text + QStringLiteral("   \u03c3 ") + QLocale::system().toString(fitted->sigma, 'f', 2) +
-                         QStringLiteral(" km");
+                text += tr(", %1 s").arg(Signed(*fitted->seconds, 2));
+            lines << text + tr("   \u03c3 %1 km").arg(QLocale::system().toString(fitted->sigma, 'f', 2));
             continue;
         }
         const float y = reduction().ChordY[size_t(k)][size_t(end)];
         const auto residual = plot::RadialResidual(ellipse, x - centre().CentreX, y - centre().CentreY);
         const auto velocity = reduce::EndVelocity(reduction(), k, end);
         const double speed = velocity ? std::hypot((*velocity)[0], (*velocity)[1]) : 0.0;
-        text += residual ? Signed(*residual, 2) + QStringLiteral(" km") : QStringLiteral("no residual");
+        text += residual ? tr("%1 km").arg(Signed(*residual, 2)) : tr("no residual");
         if (residual && speed > 0.0)
-            text += QStringLiteral(", ") + Signed(*residual / speed, 2) + QStringLiteral(" s");
+            text += tr(", %1 s").arg(Signed(*residual / speed, 2));
         const std::optional<double> sigma = end == 0 ? details.sigmaD : details.sigmaR;
-        text += sigma ? QStringLiteral("   \u03c3 ") + QLocale::system().toString(*sigma, 'g', 4) +
-                            QStringLiteral(" s")
-                      : QStringLiteral("   no \u03c3");
+        text +=
+            sigma ? tr("   \u03c3 %1 s").arg(QLocale::system().toString(*sigma, 'g', 4)) : tr("   no \u03c3");
         lines << text;
     }
     if (lightCurves_)

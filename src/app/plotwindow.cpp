@@ -88,7 +88,7 @@ PlotWindow::PlotWindow(EventDocument& document, FileChooser& chooser, Dialogs& d
     : QMainWindow(parent), document_(document), chooser_(chooser), dialogs_(dialogs),
       printerFactory_(DefaultPrinter) {
     setObjectName(QStringLiteral("frmPlotObservations"));
-    setWindowTitle(QStringLiteral("Plot occultation observations"));
+    setWindowTitle(tr("Plot occultation observations"));
     createControls();
     createMenus();
     fitModel_ = new FitModel(document_, this);
@@ -102,7 +102,7 @@ PlotWindow::PlotWindow(EventDocument& document, FileChooser& chooser, Dialogs& d
     // Which way north and east lie, always in sight: P is measured from north through east.
     viewName_ = new QLabel(this);
     viewName_->setObjectName(QStringLiteral("lblViewName"));
-    viewName_->setToolTip(QStringLiteral("P is measured from north through east."));
+    viewName_->setToolTip(tr("P is measured from north through east."));
     statusBar()->addPermanentWidget(viewName_);
     loadDefaults();
     connectDocument();
@@ -167,15 +167,17 @@ void PlotWindow::createControls() {
         int minimum, maximum;
     };
     const Box boxes[] = {
-        {"txtX", "Center X", -900, 900},         {"txtY", "Center Y", -900, 900},
-        {"txtMajor", "Major Axis (km)", 0, 999}, {"txtMinor", "Minor Axis (km)", 0, 999},
-        {"txtPA", "Orientation", 0, 180},
+        {"txtX", QT_TR_NOOP("Center X"), -900, 900},
+        {"txtY", QT_TR_NOOP("Center Y"), -900, 900},
+        {"txtMajor", QT_TR_NOOP("Major Axis (km)"), 0, 999},
+        {"txtMinor", QT_TR_NOOP("Minor Axis (km)"), 0, 999},
+        {"txtPA", QT_TR_NOOP("Orientation"), 0, 180},
     };
     QFont bold = font();
     bold.setBold(true);
     for (int i = 0; i < 5; ++i) {
         const Box& b = boxes[i];
-        auto* label = new QLabel(QString::fromLatin1(b.caption), sidePanel_);
+        auto* label = new QLabel(tr(b.caption), sidePanel_);
         label->setFont(bold);
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         const auto which = document::EllipseBox(i);
@@ -197,7 +199,7 @@ void PlotWindow::createControls() {
         box->installEventFilter(this);
     }
 
-    auto* scaleLabel = new QLabel(QStringLiteral("Plot Scale"), sidePanel_);
+    auto* scaleLabel = new QLabel(tr("Plot Scale"), sidePanel_);
     scaleLabel->setFont(bold);
     column->addSpacing(8);
     column->addWidget(scaleLabel);
@@ -254,27 +256,27 @@ void PlotWindow::createMenus() {
     colourMenu_ = new ColourMenu(
         *menuBar(), view_, [this] { redraw(); }, this);
 
-    QMenu* with = menuBar()->addMenu(QStringLiteral("&With plot...     "));
+    QMenu* with = menuBar()->addMenu(tr("&With plot...     "));
     with->setObjectName(QStringLiteral("mnuWith"));
     toggles_ = AddViewToggles(*with, view_, plot::ToggleMenu::WithPlot, [this] { redraw(); });
-    item(with, "mnuCopy", QStringLiteral("&Copy"), QKeySequence(Qt::CTRL | Qt::Key_C), &PlotWindow::copyPlot);
-    item(with, "mnuPrint", QStringLiteral("&Print\u2026"), QKeySequence(Qt::CTRL | Qt::Key_P),
+    item(with, "mnuCopy", tr("&Copy"), QKeySequence(Qt::CTRL | Qt::Key_C), &PlotWindow::copyPlot);
+    item(with, "mnuPrint", tr("&Print\u2026"), QKeySequence(Qt::CTRL | Qt::Key_P),
          &PlotWindow::printWithDialog);
-    item(with, "mnuPrintDefault", QStringLiteral("Print to default printer"), {}, &PlotWindow::printPlot);
-    printFitFigures_ = with->addAction(QStringLiteral("Print the fit's figures"));
+    item(with, "mnuPrintDefault", tr("Print to default printer"), {}, &PlotWindow::printPlot);
+    printFitFigures_ = with->addAction(tr("Print the fit's figures"));
     printFitFigures_->setObjectName(QStringLiteral("mnuPrintFitFigures"));
-    printFitFigures_->setToolTip(QStringLiteral("Under the plot, while a fit stands for the ellipse"));
+    printFitFigures_->setToolTip(tr("Under the plot, while a fit stands for the ellipse"));
     printFitFigures_->setCheckable(true);
     printFitFigures_->setChecked(true);
     // Ctrl+S and Ctrl+O are the event's Save and Open, in this window as in the recording window.
-    item(with, "mnuSave", QStringLiteral("&Save"), {}, &PlotWindow::savePlot);
+    item(with, "mnuSave", tr("&Save"), {}, &PlotWindow::savePlot);
     with->addSeparator()->setObjectName(QStringLiteral("mnuSpace2"));
-    item(with, "mnuCopyList", QStringLiteral("Copy Observer List"),
-         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), &PlotWindow::copyObserverList);
+    item(with, "mnuCopyList", tr("Copy Observer List"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C),
+         &PlotWindow::copyObserverList);
 
     createViewMenu();
-    item(nullptr, "mnuHelp", QStringLiteral("&Help    "), {}, &PlotWindow::help);
-    item(nullptr, "mnuExit", QStringLiteral("E&xit"), {}, &PlotWindow::exitWindow);
+    item(nullptr, "mnuHelp", tr("&Help    "), {}, &PlotWindow::help);
+    item(nullptr, "mnuExit", tr("E&xit"), {}, &PlotWindow::exitWindow);
 
     // The inverse paths are drawn only with the paths.
     connect(toggleAction(&plot::ViewState::ShowStarPaths), &QAction::toggled,
@@ -417,7 +419,7 @@ bool PlotWindow::eventFilter(QObject* watched, QEvent* event) {
 
 // Back at the front, the window reduces and plots only what changed while it was away.
 void PlotWindow::activate() {
-    setWindowTitle(QStringLiteral("Plot Observations - ") + chooser_.fileTitle());
+    setWindowTitle(tr("Plot Observations - ") + chooser_.fileTitle());
     if (stale_ || view_.PlotSuspended)
         reduceAndDraw();
 }
@@ -426,7 +428,7 @@ void PlotWindow::activate() {
 // own as to an allocation failure.
 void PlotWindow::reduceAndDraw() {
     reductionPending_ = false; // a queued reduction would only repeat this one
-    RunCommand(this, dialogs_, QStringLiteral("Plot"), [this] {
+    RunCommand(this, dialogs_, tr("Plot"), [this] {
         {
             const QScopedValueRollback<bool> reducing(reducing_, true);
             document_.reduce(); // fills the observer list and the status line
@@ -453,7 +455,7 @@ void PlotWindow::showReduction() {
 void PlotWindow::showProblems() {
     QStringList notes = reduce::ProblemTexts(reduction(), reduce::Voice::Window, QString(), fit::Implausible);
     if (numbersLeftOut_ > 0)
-        notes << QStringLiteral("%1 record numbers are left out for lack of room; zoom in to see them.")
+        notes << tr("%1 record numbers are left out for lack of room; zoom in to see them.")
                      .arg(numbersLeftOut_);
     if (notes.isEmpty())
         statusBar()->clearMessage();
@@ -502,7 +504,7 @@ void PlotWindow::plotIfDue() {
     // A refit's estimate on its way moves the ellipse: it asks for the plot when it comes.
     if (fitModel_->estimating())
         return;
-    RunCommand(this, dialogs_, QStringLiteral("Plot"), [this] { plotNow(); });
+    RunCommand(this, dialogs_, tr("Plot"), [this] { plotNow(); });
 }
 
 void PlotWindow::plotNow() {
@@ -522,6 +524,6 @@ void PlotWindow::plotNow() {
 void PlotWindow::sliderChanged() {
     const int v = scaleSlider_->value();
     view_.PlotScale = v > 100 ? float(v / 100.0) : float(100.0 / (200 - v));
-    scaleLabel_->setText(QStringLiteral("x ") + QLocale::system().toString(view_.PlotScale, 'f', 2));
+    scaleLabel_->setText(tr("x %1").arg(QLocale::system().toString(view_.PlotScale, 'f', 2)));
     redraw();
 }
