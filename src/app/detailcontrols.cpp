@@ -13,9 +13,10 @@ namespace {
 
 using obsfile::RecordKey;
 
-constexpr const char* Seconds =
-    "Give a number of seconds above 0, with a period for decimals and no exponent.";
-constexpr const char* Time = "Give the time as H:M:S in UT, for example 21:14:05.5.";
+constexpr const char* Seconds = QT_TRANSLATE_NOOP(
+    "DetailControls", "Give a number of seconds above 0, with a period for decimals and no exponent.");
+constexpr const char* Time =
+    QT_TRANSLATE_NOOP("DetailControls", "Give the time as H:M:S in UT, for example 21:14:05.5.");
 
 } // namespace
 
@@ -26,32 +27,48 @@ DetailControls::Control DetailControls::ControlOf(RecordKey key) {
     using K = ControlKind;
     switch (key) {
     case RecordKey::Result:
-        return {K::Choice, "cboResult", "Result", "Whether the star was seen to disappear"};
+        return {K::Choice, "cboResult", QT_TR_NOOP("Result"),
+                QT_TR_NOOP("Whether the star was seen to disappear")};
     case RecordKey::SigmaD:
-        return {K::Box, "txtSigmaD", "\u00b1D (s)", "1-sigma accuracy of the disappearance time, seconds",
-                Seconds};
+        return {K::Box, "txtSigmaD", QT_TR_NOOP("\u00b1D (s)"),
+                QT_TR_NOOP("1-sigma accuracy of the disappearance time, seconds"), Seconds};
     case RecordKey::SigmaR:
-        return {K::Box, "txtSigmaR", "\u00b1R (s)", "1-sigma accuracy of the reappearance time, seconds",
-                Seconds};
+        return {K::Box, "txtSigmaR", QT_TR_NOOP("\u00b1R (s)"),
+                QT_TR_NOOP("1-sigma accuracy of the reappearance time, seconds"), Seconds};
     case RecordKey::Start:
-        return {K::Box, "txtStart", "Start (UT)", "When observing started, H:M:S UT of the event date",
-                Time,   10,         true};
+        return {K::Box,
+                "txtStart",
+                QT_TR_NOOP("Start (UT)"),
+                QT_TR_NOOP("When observing started, H:M:S UT of the event date"),
+                Time,
+                10,
+                true};
     case RecordKey::End:
-        return {K::Box,     "txtEnd",
-                "End (UT)", "When observing stopped, H:M:S UT (earlier than the start: the next day)",
-                Time,       10};
+        return {K::Box,
+                "txtEnd",
+                QT_TR_NOOP("End (UT)"),
+                QT_TR_NOOP("When observing stopped, H:M:S UT (earlier than the start: the next day)"),
+                Time,
+                10};
     case RecordKey::Exposure:
-        return {K::Box, "txtExposure", "Exposure (s)", "Exposure (integration) time, seconds", Seconds};
+        return {K::Box, "txtExposure", QT_TR_NOOP("Exposure (s)"),
+                QT_TR_NOOP("Exposure (integration) time, seconds"), Seconds};
     case RecordKey::Datum:
-        return {K::Choice, "cboDatum", "Datum", "Geodetic datum of the observer's position", "", 6, true};
+        return {K::Choice,
+                "cboDatum",
+                QT_TR_NOOP("Datum"),
+                QT_TR_NOOP("Geodetic datum of the observer's position"),
+                "",
+                6,
+                true};
     case RecordKey::Offset:
-        return {
-            K::Box, "txtClock", "Clock correction (s)",
-            "Seconds added to every time of the record before it is reduced",
-            "Give a number of seconds (a minus sign allowed), with a period for decimals and no exponent."};
+        return {K::Box, "txtClock", QT_TR_NOOP("Clock correction (s)"),
+                QT_TR_NOOP("Seconds added to every time of the record before it is reduced"),
+                QT_TR_NOOP("Give a number of seconds (a minus sign allowed), with a period for decimals and "
+                           "no exponent.")};
     case RecordKey::Fit:
-        return {K::Check, "chkUseInFit", "Use in fit",
-                "Unchecked: the record's ends are left out of the ellipse fit"};
+        return {K::Check, "chkUseInFit", QT_TR_NOOP("Use in fit"),
+                QT_TR_NOOP("Unchecked: the record's ends are left out of the ellipse fit")};
     case RecordKey::Clock:
     case RecordKey::LightCurve:
     case RecordKey::LcColumn:
@@ -80,9 +97,12 @@ QList<std::pair<QString, QString>> ChoicesOf(RecordKey key) {
         for (int n = 0; n <= 20; ++n)
             items.append({datumName(n), n == 0 ? QString() : QString::number(n)});
     else
-        for (const char* word : {"(from the times)", "positive", "negative", "unsure"})
-            items.append(
-                {QString::fromLatin1(word), items.isEmpty() ? QString() : QString::fromLatin1(word)});
+        for (const char* word :
+             {QT_TRANSLATE_NOOP("DetailControls", "(from the times)"),
+              QT_TRANSLATE_NOOP("DetailControls", "positive"),
+              QT_TRANSLATE_NOOP("DetailControls", "negative"), QT_TRANSLATE_NOOP("DetailControls", "unsure")})
+            // The value is the word the file holds; only its caption is translated.
+            items.append({DetailControls::tr(word), items.isEmpty() ? QString() : QString::fromLatin1(word)});
     return items;
 }
 
@@ -98,14 +118,14 @@ QWidget* NewControl(const DetailControls::Control& c, int digit) {
         w->setFixedWidth(digit * c.digits + 12);
         break;
     case DetailControls::ControlKind::Check:
-        w = new QCheckBox(QString::fromUtf8(c.label));
+        w = new QCheckBox(DetailControls::tr(c.label));
         static_cast<QCheckBox*>(w)->setChecked(true);
         break;
     case DetailControls::ControlKind::None:
         return nullptr;
     }
     w->setObjectName(QString::fromLatin1(c.name));
-    w->setToolTip(QString::fromUtf8(c.toolTip));
+    w->setToolTip(DetailControls::tr(c.toolTip));
     return w;
 }
 
@@ -143,7 +163,7 @@ DetailControls::DetailControls(QWidget* parent) : QWidget(parent) {
             rows->addLayout(row);
         }
         if (c.kind != ControlKind::Check)
-            row->addWidget(label(QString::fromUtf8(c.label), w));
+            row->addWidget(label(tr(c.label), w));
         row->addWidget(w);
     }
     row->addStretch(1);
@@ -182,11 +202,10 @@ QString DetailControls::HelpList() {
     QString list = QStringLiteral("<ul>\n");
     for (const obsfile::RecordKeyEntry& e : obsfile::RecordKeys)
         if (const Control c = ControlOf(e.key); c.kind != ControlKind::None) {
-            QString what = QString::fromUtf8(c.toolTip);
+            QString what = tr(c.toolTip);
             what[0] = what[0].toLower();
             list += QStringLiteral("<li><b>%1</b> (<tt>%2=</tt>): %3.</li>\n")
-                        .arg(QString::fromUtf8(c.label).toHtmlEscaped(), obsfile::KeyName(e.key),
-                             what.toHtmlEscaped());
+                        .arg(tr(c.label).toHtmlEscaped(), obsfile::KeyName(e.key), what.toHtmlEscaped());
         }
     return list + QStringLiteral("</ul>\n");
 }
@@ -200,7 +219,7 @@ void DetailControls::loadCombo(QComboBox* combo, const QString& value, qsizetype
     if (!value.isEmpty()) {
         index = combo->findData(value);
         if (index <= 0) {
-            combo->addItem(value + QStringLiteral(" (does not read)"), value);
+            combo->addItem(value + tr(" (does not read)"), value);
             index = combo->count() - 1;
         }
     }
@@ -257,9 +276,8 @@ std::optional<std::vector<obsfile::DetailEdit>> DetailControls::edits(QString* r
         if (!obsfile::DetailValueReads(obsfile::KeyName(s.key), text)) {
             QLineEdit* typed = box(s.key);
             if (refusal)
-                *refusal = QStringLiteral("The entry \"%1\" in %2 cannot be read.\r\n\r\n%3")
-                               .arg(text, labelOf(s.key),
-                                    typed ? QString::fromUtf8(ControlOf(s.key).hint) : QString());
+                *refusal = tr("The entry \"%1\" in %2 cannot be read.\r\n\r\n%3")
+                               .arg(text, labelOf(s.key), typed ? tr(ControlOf(s.key).hint) : QString());
             if (control)
                 *control = typed;
             return std::nullopt;
@@ -270,6 +288,5 @@ std::optional<std::vector<obsfile::DetailEdit>> DetailControls::edits(QString* r
 }
 
 QString DetailControls::labelOf(RecordKey key) const {
-    return QStringLiteral("\"%1\"").arg(box(key) ? QString::fromUtf8(ControlOf(key).label)
-                                                 : obsfile::KeyName(key));
+    return QStringLiteral("\"%1\"").arg(box(key) ? tr(ControlOf(key).label) : obsfile::KeyName(key));
 }

@@ -53,8 +53,8 @@ void RunCommand(QWidget* parent, Dialogs& dialogs, const QString& caption,
         name.chop(1);
     try {
         dialogs.message(parent, Dialogs::Icon::Stop,
-                        QStringLiteral("There is not enough memory to complete \"%1\". The command has been "
-                                       "stopped; the data are as they were before it.")
+                        Dialogs::tr("There is not enough memory to complete \"%1\". The command has been "
+                                    "stopped; the data are as they were before it.")
                             .arg(name),
                         Dialogs::Ok, Dialogs::Ok);
     } catch (const std::bad_alloc&) {
@@ -67,12 +67,12 @@ QString MessageText(const QString& text) {
     const qsizetype n = common::CharCount(text);
     if (n <= Longest)
         return text;
-    return common::Columns(text, 1, Kept) + QStringLiteral("... (%1 characters in all)").arg(n);
+    return common::Columns(text, 1, Kept) + Dialogs::tr("... (%1 characters in all)").arg(n);
 }
 
 Dialogs::Button QtDialogs::message(QWidget* parent, Icon icon, const QString& text, int buttons,
                                    Button defaultButton) {
-    QMessageBox box(ToQt(icon), QStringLiteral("Tessarc"), text, QMessageBox::NoButton, parent);
+    QMessageBox box(ToQt(icon), tr("Tessarc"), text, QMessageBox::NoButton, parent);
     return ask(box, buttons, defaultButton);
 }
 
@@ -87,7 +87,7 @@ Dialogs::Button QtDialogs::recordMessage(QWidget* parent, Icon icon, const QStri
     const QString html =
         QStringLiteral("<p>%1</p><pre style=\"font-family: '%2'\">%3</pre>")
             .arg(question.toHtmlEscaped(), FixedPitchFont().family(), record.toHtmlEscaped());
-    QMessageBox box(ToQt(icon), QStringLiteral("Tessarc"), html, QMessageBox::NoButton, parent);
+    QMessageBox box(ToQt(icon), tr("Tessarc"), html, QMessageBox::NoButton, parent);
     box.setTextFormat(Qt::RichText);
     return ask(box, buttons, defaultButton);
 }
@@ -98,9 +98,8 @@ Dialogs::Button QtDialogs::ask(QMessageBox& box, int buttons, Button defaultButt
             box.addButton(b.qt);
     }
     // "Save As..." has no standard button of its own.
-    QPushButton* saveAs = (buttons & SaveAs)
-                              ? box.addButton(QStringLiteral("Save As\u2026"), QMessageBox::ActionRole)
-                              : nullptr;
+    QPushButton* saveAs =
+        (buttons & SaveAs) ? box.addButton(tr("Save As\u2026"), QMessageBox::ActionRole) : nullptr;
     for (const ButtonPair& b : Buttons) {
         if (b.ours == defaultButton)
             box.setDefaultButton(b.qt);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 
@@ -13,6 +14,8 @@ class QWidget;
 // Every question the program asks the user goes through this interface: the Qt form shows real
 // dialogs, tests install a scripted one so that no modal dialog ever blocks a test.
 class Dialogs {
+    Q_DECLARE_TR_FUNCTIONS(Dialogs)
+
 public:
     enum class Icon { Stop, Question, Exclamation, Information };
     enum Button { Ok = 0x1, Cancel = 0x2, Yes = 0x4, No = 0x8, Save = 0x10, SaveAs = 0x20 };
@@ -107,6 +110,8 @@ void RunCommand(QWidget* parent, Dialogs& dialogs, const QString& caption,
 
 /// The Qt form: QMessageBox and QFileDialog.
 class QtDialogs : public Dialogs {
+    Q_DECLARE_TR_FUNCTIONS(QtDialogs)
+
 public:
     Button message(QWidget* parent, Icon icon, const QString& text, int buttons,
                    Button defaultButton) override;

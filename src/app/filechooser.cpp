@@ -7,26 +7,28 @@
 
 namespace {
 
-const QString ObsFilter = QStringLiteral("OBS file (*.OBS);;All files (*.*)");
+QString ObsFilter() {
+    return FileChooser::tr("OBS file (*.OBS);;All files (*.*)");
+}
 
 Dialogs::FileRequest RequestFor(FileChooser::Use use) {
     Dialogs::FileRequest r;
     switch (use) {
     case FileChooser::Use::OpenObservations:
-        r.title = QStringLiteral("Specify file to read asteroid observations");
-        r.filter = ObsFilter;
+        r.title = FileChooser::tr("Specify file to read asteroid observations");
+        r.filter = ObsFilter();
         r.mustExist = true;
         break;
     case FileChooser::Use::SaveObservations:
-        r.title = QStringLiteral("Specify file to write asteroid observations");
-        r.filter = ObsFilter;
+        r.title = FileChooser::tr("Specify file to write asteroid observations");
+        r.filter = ObsFilter();
         r.forSaving = true;
         r.defaultSuffix = QStringLiteral("OBS"); // the bitmap's name stays as typed
         r.confirmOverwrite = true;               // as the bitmap save asks
         break;
     case FileChooser::Use::SaveBitmap:
-        r.title = QStringLiteral("Specify file to save graphic");
-        r.filter = QStringLiteral("BitMap file (*.bmp)");
+        r.title = FileChooser::tr("Specify file to save graphic");
+        r.filter = FileChooser::tr("BitMap file (*.bmp)");
         r.forSaving = true;
         r.confirmOverwrite = true;
         break;

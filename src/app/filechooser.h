@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 
 #include <map>
@@ -10,6 +11,8 @@ class QWidget;
 // The one file chooser of the program (cdgObs): Open and Save As of observation files and
 // saving the plot as a bitmap. It remembers the last file chosen, full path and bare name.
 class FileChooser {
+    Q_DECLARE_TR_FUNCTIONS(FileChooser)
+
 public:
     enum class Use { OpenObservations, SaveObservations, SaveBitmap };
 

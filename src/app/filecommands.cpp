@@ -32,7 +32,7 @@ QString Shown(const QString& path) {
 bool RecordWindow::askToSaveChanges() {
     if (!document_.isModified())
         return true;
-    switch (ask(Dialogs::Icon::Question, QStringLiteral("Do you want to save the data"),
+    switch (ask(Dialogs::Icon::Question, tr("Do you want to save the data"),
                 Dialogs::Yes | Dialogs::No | Dialogs::Cancel, Dialogs::Yes)) {
     case Dialogs::Yes:
         return saveFile();
@@ -89,7 +89,7 @@ void RecordWindow::fillRecentMenu() {
         QAction* a =
             recentMenu_->addAction(QStringLiteral("&%1  %2").arg(i + 1).arg(QDir::toNativeSeparators(path)));
         connect(a, &QAction::triggered, this, [this, path] {
-            RunCommand(this, dialogs_, QStringLiteral("Open Recent"), [this, path] { openRecent(path); });
+            RunCommand(this, dialogs_, tr("Open Recent"), [this, path] { openRecent(path); });
         });
     }
     recentMenu_->setEnabled(!files.isEmpty());
@@ -101,8 +101,8 @@ void RecordWindow::openRecent(const QString& path) {
         if (recent_)
             recent_->remove(path);
         fillRecentMenu();
-        refuse(QStringLiteral("The file") + CrLf + Shown(path) + CrLf +
-               QStringLiteral("no longer exists. It has been taken off the list of recent files."));
+        refuse(tr("The file") + CrLf + Shown(path) + CrLf +
+               tr("no longer exists. It has been taken off the list of recent files."));
         return;
     }
     if (!askToSaveChanges())
@@ -130,15 +130,14 @@ void RecordWindow::offerBackup(const QString& path) {
         return;
     const QString backup = common::BackupOf(path).shown();
     if (ask(Dialogs::Icon::Question,
-            QStringLiteral("A save of the file %1 did not end: its content before that save is in %2.")
+            tr("A save of the file %1 did not end: its content before that save is in %2.")
                     .arg(Shown(path), QDir::toNativeSeparators(backup)) +
                 CrLf + CrLf +
-                QStringLiteral(
-                    "Restore the file from it? (No opens the file as it is now and keeps the backup.)"),
+                tr("Restore the file from it? (No opens the file as it is now and keeps the backup.)"),
             Dialogs::Yes | Dialogs::No, Dialogs::Yes) != Dialogs::Yes)
         return;
     if (const std::optional<QString> error = common::RestoreBackup(path))
-        refuse(QStringLiteral("Cannot restore the file") + CrLf + Shown(path) + CrLf + CrLf + *error);
+        refuse(tr("Cannot restore the file") + CrLf + Shown(path) + CrLf + CrLf + *error);
 }
 
 // The document changes only once the whole file has been read.
@@ -152,7 +151,7 @@ void RecordWindow::openPath(const QString& path) {
         opened = document_.open(path, &error);
     }
     if (!opened) {
-        refuse(QStringLiteral("Cannot open the file") + CrLf + Shown(path) + CrLf + CrLf + error);
+        refuse(tr("Cannot open the file") + CrLf + Shown(path) + CrLf + CrLf + error);
         return;
     }
     loaded_ = QPersistentModelIndex();
@@ -205,10 +204,10 @@ bool RecordWindow::confirmEncoding(const QString& path) {
         i += n - 1;
     }
     return ask(Dialogs::Icon::Question,
-               QStringLiteral("The file %1 is in the Windows-1252 code page, which cannot hold these "
-                              "characters: %2")
+               tr("The file %1 is in the Windows-1252 code page, which cannot hold these "
+                  "characters: %2")
                        .arg(Shown(path), characters.join(QStringLiteral(", "))) +
-                   CrLf + CrLf + QStringLiteral("Save it as UTF-8? (No goes back without saving.)"),
+                   CrLf + CrLf + tr("Save it as UTF-8? (No goes back without saving.)"),
                Dialogs::Yes | Dialogs::No, Dialogs::Yes) == Dialogs::Yes;
 }
 
@@ -223,8 +222,8 @@ bool RecordWindow::writeFile(const QString& path) {
     common::SaveResult result = document_.saveChecked(path);
     if (result.status == common::SaveStatus::ChangedOnDisk) {
         switch (ask(Dialogs::Icon::Question,
-                    QStringLiteral("The file %1 has been changed by another program since it was opened. "
-                                   "Overwrite it?")
+                    tr("The file %1 has been changed by another program since it was opened. "
+                       "Overwrite it?")
                         .arg(Shown(path)),
                     Dialogs::Yes | Dialogs::No | Dialogs::SaveAs, Dialogs::No)) {
         case Dialogs::Yes:
@@ -240,9 +239,9 @@ bool RecordWindow::writeFile(const QString& path) {
     if (result.status == common::SaveStatus::BackupLeft) {
         // The backup may be the only copy of what the file held: it goes only when the user says so.
         if (ask(Dialogs::Icon::Question,
-                QStringLiteral("The file %1 is not saved: %2").arg(Shown(path), result.error) + CrLf + CrLf +
-                    QStringLiteral("Discard the backup and save? (No keeps the backup and does not save; "
-                                   "opening the file again offers to restore it.)"),
+                tr("The file %1 is not saved: %2").arg(Shown(path), result.error) + CrLf + CrLf +
+                    tr("Discard the backup and save? (No keeps the backup and does not save; "
+                       "opening the file again offers to restore it.)"),
                 Dialogs::Yes | Dialogs::No, Dialogs::No) != Dialogs::Yes)
             return false;
         if (const std::optional<QString> error = common::DiscardBackup(path))
@@ -251,13 +250,13 @@ bool RecordWindow::writeFile(const QString& path) {
             result = document_.saveChecked(path, overwrite);
     }
     if (!result.saved()) {
-        refuse(QStringLiteral("Cannot save the file") + CrLf + Shown(path) + CrLf + CrLf + result.error +
-               CrLf + CrLf + QStringLiteral("The data have not been saved."));
+        refuse(tr("Cannot save the file") + CrLf + Shown(path) + CrLf + CrLf + result.error + CrLf + CrLf +
+               tr("The data have not been saved."));
         return false;
     }
     if (const QString notes = result.notes(); !notes.isEmpty())
         ask(Dialogs::Icon::Exclamation,
-            QStringLiteral("The file %1 has been saved.").arg(Shown(path)) + CrLf + CrLf + notes, Dialogs::Ok,
+            tr("The file %1 has been saved.").arg(Shown(path)) + CrLf + CrLf + notes, Dialogs::Ok,
             Dialogs::Ok);
     return true;
 }
@@ -267,7 +266,7 @@ bool RecordWindow::writeFile(const QString& path) {
 bool RecordWindow::exitProgram() {
     commitTyping();
     if (document_.isModified()) {
-        switch (ask(Dialogs::Icon::Question, QStringLiteral("Do you want to save the data"),
+        switch (ask(Dialogs::Icon::Question, tr("Do you want to save the data"),
                     Dialogs::Yes | Dialogs::No | Dialogs::Cancel, Dialogs::Yes)) {
         case Dialogs::Yes:
             if (!saveFile())

@@ -6,6 +6,7 @@
 #include "import/reportform.h"
 #include "obsfile/fields.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QUndoStack>
 
@@ -21,19 +22,24 @@ void appendList(QString& text, const QString& title, const std::vector<import::P
         text += "  " + import::ProblemText(p) + "\r\n";
 }
 
-const QString reportFilter = QStringLiteral("Report forms (*.txt);;All files (*.*)");
-const QString tableFilter = QStringLiteral("CSV table (*.csv);;All files (*.*)");
+QString reportFilter() {
+    return QCoreApplication::translate("importcommands", "Report forms (*.txt);;All files (*.*)");
+}
+QString tableFilter() {
+    return QCoreApplication::translate("importcommands", "CSV table (*.csv);;All files (*.*)");
+}
 
 } // namespace
 
 QString ReviewText(const import::Plan& plan) {
     const import::ImportBatch& b = plan.batch;
-    QString text = QString("Records to add (%1; * has a problem):\r\n").arg(b.records.size());
+    QString text = QCoreApplication::translate("importcommands", "Records to add (%1; * has a problem):\r\n")
+                       .arg(b.records.size());
     const import::ImportResult all = import::ApplyPlan(plan, import::Choice::All);
     for (qsizetype i = 0; i < all.lines.size(); ++i)
         text += QString(b.HasProblem(int(i)) ? u'*' : u' ') + u' ' + all.lines[i] + "\r\n";
-    appendList(text, "Problems", b.problems);
-    appendList(text, "Warnings", b.warnings);
+    appendList(text, QCoreApplication::translate("importcommands", "Problems"), b.problems);
+    appendList(text, QCoreApplication::translate("importcommands", "Warnings"), b.warnings);
     return text;
 }
 
@@ -42,7 +48,7 @@ bool ApplyImport(EventDocument& doc, const import::Plan& plan, import::Choice ch
     if (r.lines.isEmpty() && !r.eventChanged)
         return false;
     QUndoStack* undo = doc.undoStack();
-    undo->beginMacro(QString("Import %1 records").arg(r.lines.size()));
+    undo->beginMacro(QCoreApplication::translate("importcommands", "Import %1 records").arg(r.lines.size()));
     const auto& fields = obsfile::EventFields();
     for (int i = 0; i < int(fields.size()); ++i) {
         const QString& after = r.event.*(fields[size_t(i)].member);
@@ -50,7 +56,8 @@ bool ApplyImport(EventDocument& doc, const import::Plan& plan, import::Choice ch
             doc.setEventText(i, after);
     }
     if (!r.lines.isEmpty())
-        undo->push(DocumentEdits::setLines(&doc, doc.lines(), doc.lines() + r.lines, "Import records"));
+        undo->push(DocumentEdits::setLines(&doc, doc.lines(), doc.lines() + r.lines,
+                                           QCoreApplication::translate("importcommands", "Import records")));
     undo->endMacro();
     return true;
 }
@@ -59,9 +66,9 @@ bool ReviewAndApply(QWidget* parent, Dialogs& dialogs, EventDocument& doc, impor
     const import::Plan plan =
         import::PlanImport(std::move(batch), doc.eventTexts(), doc.lines(), doc.filePath());
     if (plan.batch.records.empty()) {
-        QString text = "Nothing can be imported.\r\n";
-        appendList(text, "Problems", plan.batch.problems);
-        appendList(text, "Warnings", plan.batch.warnings);
+        QString text = QCoreApplication::translate("importcommands", "Nothing can be imported.\r\n");
+        appendList(text, QCoreApplication::translate("importcommands", "Problems"), plan.batch.problems);
+        appendList(text, QCoreApplication::translate("importcommands", "Warnings"), plan.batch.warnings);
         dialogs.message(parent, Dialogs::Icon::Exclamation, text, Dialogs::Ok, Dialogs::Ok);
         return false;
     }
@@ -78,7 +85,9 @@ bool ReviewAndApply(QWidget* parent, Dialogs& dialogs, EventDocument& doc, impor
 
 bool ImportReports(QWidget* parent, Dialogs& dialogs, EventDocument& doc, const QString& folder) {
     const QStringList files = dialogs.chooseFiles(
-        parent, Dialogs::FileRequest::ToOpen("Specify report forms to import", reportFilter, folder));
+        parent, Dialogs::FileRequest::ToOpen(
+                    QCoreApplication::translate("importcommands", "Specify report forms to import"),
+                    reportFilter(), folder));
     if (files.isEmpty())
         return false;
     return ReviewAndApply(parent, dialogs, doc, import::ReadReportFiles(files));
@@ -86,7 +95,10 @@ bool ImportReports(QWidget* parent, Dialogs& dialogs, EventDocument& doc, const 
 
 bool ImportReportFolder(QWidget* parent, Dialogs& dialogs, EventDocument& doc, const QString& folder) {
     const std::optional<QString> chosen = dialogs.chooseFolder(
-        parent, Dialogs::FileRequest::ToOpen("Specify a folder of report forms to import", {}, folder));
+        parent,
+        Dialogs::FileRequest::ToOpen(
+            QCoreApplication::translate("importcommands", "Specify a folder of report forms to import"), {},
+            folder));
     if (!chosen)
         return false;
     return ReviewAndApply(parent, dialogs, doc, import::ReadReportFiles({*chosen}));
@@ -94,7 +106,9 @@ bool ImportReportFolder(QWidget* parent, Dialogs& dialogs, EventDocument& doc, c
 
 bool ImportTable(QWidget* parent, Dialogs& dialogs, EventDocument& doc, const QString& folder) {
     const std::optional<QString> path = dialogs.chooseFile(
-        parent, Dialogs::FileRequest::ToOpen("Specify table to import", tableFilter, folder));
+        parent,
+        Dialogs::FileRequest::ToOpen(QCoreApplication::translate("importcommands", "Specify table to import"),
+                                     tableFilter(), folder));
     if (!path)
         return false;
     return ReviewAndApply(parent, dialogs, doc, import::ReadTableFile(*path));
@@ -103,16 +117,20 @@ bool ImportTable(QWidget* parent, Dialogs& dialogs, EventDocument& doc, const QS
 std::optional<QString> ExportTable(QWidget* parent, Dialogs& dialogs, const EventDocument& doc,
                                    const QString& folder) {
     std::optional<QString> path = dialogs.chooseFile(
-        parent, Dialogs::FileRequest::ToSave("Specify file to write the table", tableFilter, folder));
+        parent, Dialogs::FileRequest::ToSave(
+                    QCoreApplication::translate("importcommands", "Specify file to write the table"),
+                    tableFilter(), folder));
     if (!path)
         return std::nullopt;
     if (QFileInfo(*path).suffix().isEmpty())
         *path += QStringLiteral(".csv");
     QString error;
     if (!import::WriteTableFile(*path, doc.lines(), &error)) {
-        dialogs.message(parent, Dialogs::Icon::Exclamation,
-                        QString("The table could not be written to %1: %2").arg(*path, error), Dialogs::Ok,
-                        Dialogs::Ok);
+        dialogs.message(
+            parent, Dialogs::Icon::Exclamation,
+            QCoreApplication::translate("importcommands", "The table could not be written to %1: %2")
+                .arg(*path, error),
+            Dialogs::Ok, Dialogs::Ok);
         return std::nullopt;
     }
     return path;

@@ -20,11 +20,10 @@ void RecordWindow::addImportItems() {
             });
         });
     };
-    add("mnuImportReports", QStringLiteral("Import reports\u2026"), importcommands::ImportReports);
-    add("mnuImportReportFolder", QStringLiteral("Import report folder\u2026"),
-        importcommands::ImportReportFolder);
-    add("mnuImportTable", QStringLiteral("Import table\u2026"), importcommands::ImportTable);
-    add("mnuExportTable", QStringLiteral("Export table\u2026"),
+    add("mnuImportReports", tr("Import reports\u2026"), importcommands::ImportReports);
+    add("mnuImportReportFolder", tr("Import report folder\u2026"), importcommands::ImportReportFolder);
+    add("mnuImportTable", tr("Import table\u2026"), importcommands::ImportTable);
+    add("mnuExportTable", tr("Export table\u2026"),
         [this](QWidget* parent, Dialogs& dialogs, EventDocument& doc, const QString&) {
             using Export = FileChooser::Export;
             if (const auto written =

@@ -17,12 +17,13 @@
 
 namespace {
 
-const char* const NoCurveTip = "The selected record names no light curve (lightcurve= in its details)";
+const char* const NoCurveTip = QT_TRANSLATE_NOOP(
+    "RecordWindow", "The selected record names no light curve (lightcurve= in its details)");
 
 } // namespace
 
 QPushButton* RecordWindow::createLightCurveButton() {
-    lightCurveButton_ = new QPushButton(QStringLiteral("Light curve\u2026"));
+    lightCurveButton_ = new QPushButton(tr("Light curve\u2026"));
     lightCurveButton_->setObjectName(QStringLiteral("cmdLightCurve"));
     connect(lightCurveButton_, &QPushButton::clicked, this,
             [this] { RunCommand(this, dialogs_, lightCurveButton_->text(), [this] { showLightCurve(); }); });
@@ -30,7 +31,7 @@ QPushButton* RecordWindow::createLightCurveButton() {
 }
 
 void RecordWindow::addLightCurveItems() {
-    lightCurveAction_ = editMenu_->addAction(QStringLiteral("&Light curve\u2026"));
+    lightCurveAction_ = editMenu_->addAction(tr("&Light curve\u2026"));
     lightCurveAction_->setObjectName(QStringLiteral("mnuLightCurve"));
     connect(lightCurveAction_, &QAction::triggered, this,
             [this] { RunCommand(this, dialogs_, lightCurveAction_->text(), [this] { showLightCurve(); }); });
@@ -50,8 +51,7 @@ void RecordWindow::showLightCurveItems() {
     const bool named = row >= 0 && lightcurvetimes::SourceOf(document_.filePath(), document_.lines()[row]);
     lightCurveButton_->setEnabled(named);
     lightCurveAction_->setEnabled(named);
-    const QString tip = named ? QStringLiteral("Show the selected record's light curve and its fit")
-                              : QString::fromLatin1(NoCurveTip);
+    const QString tip = named ? tr("Show the selected record's light curve and its fit") : tr(NoCurveTip);
     lightCurveButton_->setToolTip(tip);
     lightCurveAction_->setStatusTip(tip);
 }

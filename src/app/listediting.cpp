@@ -67,15 +67,15 @@ void RecordWindow::selectionChanged() {
 void RecordWindow::showButtonCaptions() {
     const int row = currentRow();
     if (row < 0) {
-        addButton_->setText(QStringLiteral("Add as new record"));
-        replaceButton_->setText(QStringLiteral("Replace selected record"));
-        deleteButton_->setText(QStringLiteral("Delete selected record"));
+        addButton_->setText(tr("Add as new record"));
+        replaceButton_->setText(tr("Replace selected record"));
+        deleteButton_->setText(tr("Delete selected record"));
         return;
     }
     const QString number = common::TrimSpaces(RecordNumberField(document_.lines()[row])).toString();
-    replaceButton_->setText(QStringLiteral("Replace Record #") + number);
-    deleteButton_->setText(QStringLiteral("Delete Record #") + number);
-    addButton_->setText(QStringLiteral("Add as Record #") + QString::number(document_.lineCount() + 1));
+    replaceButton_->setText(tr("Replace Record #") + number);
+    deleteButton_->setText(tr("Delete Record #") + number);
+    addButton_->setText(tr("Add as Record #") + QString::number(document_.lineCount() + 1));
 }
 
 // Selects a line from the program's side; the selection handler runs once, after the change.
@@ -93,12 +93,12 @@ void RecordWindow::selectRow(int row) {
 bool RecordWindow::confirmCuts(const std::vector<obsfile::FieldCut>& cuts, bool header) {
     if (cuts.empty())
         return true;
-    QString text = QStringLiteral("These entries do not fit their fields and would be stored cut:") + CrLf;
+    QString text = tr("These entries do not fit their fields and would be stored cut:") + CrLf;
     for (const obsfile::FieldCut& cut : cuts) {
-        text += CrLf + QStringLiteral("%1: typed \"%2\", stored \"%3\"")
-                           .arg(cut.label, MessageText(cut.typed), cut.stored);
+        text +=
+            CrLf + tr("%1: typed \"%2\", stored \"%3\"").arg(cut.label, MessageText(cut.typed), cut.stored);
     }
-    text += CrLf + CrLf + QStringLiteral("Store them cut anyway? Choose No to go back and edit them.");
+    text += CrLf + CrLf + tr("Store them cut anyway? Choose No to go back and edit them.");
     if (ask(Dialogs::Icon::Exclamation, text, Dialogs::Yes | Dialogs::No, Dialogs::No) == Dialogs::Yes)
         return true;
     QLineEdit* first =
@@ -176,10 +176,9 @@ void RecordWindow::replaceRecord() {
         return;
     // The question shows the line as it is and as it would be, one over the other, so that
     // what changes stands out in the fixed-pitch font.
-    const QString lines = QStringLiteral("Old: ") + MessageText(line) + CrLf + QStringLiteral("New: ") +
-                          MessageText(*replacement);
+    const QString lines = tr("Old: ") + MessageText(line) + CrLf + tr("New: ") + MessageText(*replacement);
     if (dialogs_.recordMessage(this, Dialogs::Icon::Question,
-                               QStringLiteral("Do you want to replace observation #") + number, lines,
+                               tr("Do you want to replace observation #") + number, lines,
                                Dialogs::Yes | Dialogs::No, Dialogs::No) != Dialogs::Yes ||
         !loaded_.isValid())
         return;
@@ -194,7 +193,7 @@ void RecordWindow::deleteRecord() {
         const int p = currentRow();
         if (p < 0)
             return;
-        if (dialogs_.recordMessage(this, Dialogs::Icon::Exclamation, QStringLiteral("Do you want to delete"),
+        if (dialogs_.recordMessage(this, Dialogs::Icon::Exclamation, tr("Do you want to delete"),
                                    MessageText(document_.lines()[p]), Dialogs::Ok | Dialogs::Cancel,
                                    Dialogs::Cancel) != Dialogs::Ok)
             return;
@@ -210,7 +209,7 @@ void RecordWindow::deleteRecord() {
 
 void RecordWindow::renumberRecords() {
     commitTyping();
-    if (ask(Dialogs::Icon::Question, QStringLiteral("Do you want to renumber all the observations"),
+    if (ask(Dialogs::Icon::Question, tr("Do you want to renumber all the observations"),
             Dialogs::Yes | Dialogs::No, Dialogs::No) != Dialogs::Yes)
         return;
     const ListEdit edit(editingList_);

@@ -76,7 +76,7 @@ std::optional<QStringList> Dialogs::fillForm(QWidget*, const QString&, const QSt
 }
 
 Dialogs::ImportChoice Dialogs::reviewImport(QWidget* parent, const QString& text) {
-    const QString question = text + QStringLiteral("\r\nYes: add all. No: add those without problems.");
+    const QString question = text + tr("\r\nYes: add all. No: add those without problems.");
     switch (message(parent, Icon::Question, question, Yes | No | Cancel, Cancel)) {
     case Yes:
         return ImportChoice::All;
@@ -126,7 +126,7 @@ std::optional<int> QtDialogs::chooseNumber(QWidget* parent, const QString& title
 // The list in a fixed-pitch box that scrolls, and the three answers as buttons of their own.
 Dialogs::ImportChoice QtDialogs::reviewImport(QWidget* parent, const QString& text) {
     QDialog dialog(parent);
-    dialog.setWindowTitle(QStringLiteral("Tessarc"));
+    dialog.setWindowTitle(tr("Tessarc"));
     auto* layout = new QVBoxLayout(&dialog);
     auto* list = new QPlainTextEdit(text, &dialog);
     list->setReadOnly(true);
@@ -135,9 +135,8 @@ Dialogs::ImportChoice QtDialogs::reviewImport(QWidget* parent, const QString& te
     list->setMinimumSize(720, 360);
     layout->addWidget(list);
     auto* buttons = new QDialogButtonBox(&dialog);
-    QPushButton* all = buttons->addButton(QStringLiteral("Add all"), QDialogButtonBox::AcceptRole);
-    QPushButton* good =
-        buttons->addButton(QStringLiteral("Add those without problems"), QDialogButtonBox::AcceptRole);
+    QPushButton* all = buttons->addButton(tr("Add all"), QDialogButtonBox::AcceptRole);
+    QPushButton* good = buttons->addButton(tr("Add those without problems"), QDialogButtonBox::AcceptRole);
     buttons->addButton(QDialogButtonBox::Cancel);
     good->setDefault(true);
     layout->addWidget(buttons);

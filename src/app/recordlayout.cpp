@@ -40,10 +40,10 @@ using R = obsfile::RecordField;
 // The labels "Date of the event", "Disappear (UT)" and "Reappear (UT)" share the tool tips of
 // their boxes.
 QString TipOf(E field) {
-    return QString::fromLatin1(obsfile::LayoutOf(field).toolTip);
+    return RecordWindow::tr(obsfile::LayoutOf(field).toolTip);
 }
 QString TipOf(R field) {
-    return QString::fromLatin1(obsfile::LayoutOf(field).toolTip);
+    return RecordWindow::tr(obsfile::LayoutOf(field).toolTip);
 }
 
 // What a single-line box can hold of a paste. A line break becomes a blank, since a record with
@@ -74,11 +74,11 @@ public:
 
 // Column heads, each as wide as the box below it and centred, so it sits over its own box.
 void AddHeads(QGridLayout* g, int row, int firstColumn, std::initializer_list<QLineEdit*> boxes,
-              std::initializer_list<const char*> heads) {
+              const QStringList& heads) {
     int column = firstColumn;
     auto head = heads.begin();
     for (QLineEdit* box : boxes) {
-        auto* label = new QLabel(QString::fromUtf8(*head++));
+        auto* label = new QLabel(*head++);
         label->setObjectName(box->objectName() + QStringLiteral("Head"));
         label->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
         label->setFixedWidth(box->width());
@@ -98,7 +98,7 @@ QLabel* Label(const QString& text, const QString& toolTip = QString()) {
 template <typename Layout> QLineEdit* NewBox(const Layout& field) {
     auto* box = new QLineEdit;
     box->setObjectName(QStringLiteral("txt") + QLatin1StringView(field.name));
-    box->setToolTip(QString::fromLatin1(field.toolTip));
+    box->setToolTip(RecordWindow::tr(field.toolTip));
     // The boxes have no length limit (QLineEdit's own stops at 32767 characters).
     box->setMaxLength(std::numeric_limits<int>::max());
     box->setValidator(new SingleLineText(box));
@@ -117,7 +117,7 @@ void RecordWindow::createBoxes() {
 }
 
 QGroupBox* RecordWindow::createEventDetails() {
-    auto* group = new QGroupBox(QStringLiteral("Event details"));
+    auto* group = new QGroupBox(tr("Event details"));
     auto* g = new QGridLayout(group);
     const auto row = [g](int r, const QString& title, const QString& sub, const QString& tip = QString()) {
         g->addWidget(Label(title, tip), r, 0);
@@ -125,38 +125,38 @@ QGroupBox* RecordWindow::createEventDetails() {
             g->addWidget(Label(sub, tip), r, 1);
     };
 
-    AddHeads(g, 0, 2, {box(E::Year), box(E::Month), box(E::Day)}, {"Year", "Mth", "Day"});
-    row(1, QStringLiteral("Date of the event"), QString(), TipOf(E::Year));
+    AddHeads(g, 0, 2, {box(E::Year), box(E::Month), box(E::Day)}, {tr("Year"), tr("Mth"), tr("Day")});
+    row(1, tr("Date of the event"), QString(), TipOf(E::Year));
     AddInRow(g, 1, 2, {box(E::Year), box(E::Month), box(E::Day)});
 
     box(E::Asteroid)->setMinimumWidth(box(E::Asteroid)->width());
     box(E::Asteroid)->setMaximumWidth(QWIDGETSIZE_MAX);
-    row(2, QStringLiteral("Asteroid"), QStringLiteral("Identifier"));
+    row(2, tr("Asteroid"), tr("Identifier"));
     g->addWidget(box(E::Asteroid), 2, 2, 1, 4);
 
     // Both motions on one row: the window has little height at 200 %.
-    row(3, QStringLiteral("Hourly motion"), QStringLiteral("RA (sec)"));
+    row(3, tr("Hourly motion"), tr("RA (sec)"));
     auto* motions = new QHBoxLayout;
     motions->addWidget(box(E::DRA));
     motions->addSpacing(8);
-    motions->addWidget(Label(QStringLiteral("Dec (\")")));
+    motions->addWidget(Label(tr("Dec (\")")));
     motions->addWidget(box(E::DDec));
     motions->addStretch(1);
     g->addLayout(motions, 3, 2, 1, 4);
 
-    row(4, QStringLiteral("Parallax"), QString());
+    row(4, tr("Parallax"), QString());
     g->addWidget(box(E::Parallax), 4, 2, 1, 2);
-    g->addWidget(Label(QStringLiteral("\"")), 4, 4);
+    g->addWidget(Label(tr("\"")), 4, 4);
 
-    row(5, QStringLiteral("Star"), QStringLiteral("Identifier"));
+    row(5, tr("Star"), tr("Identifier"));
     g->addWidget(box(E::Star), 5, 2, 1, 3);
 
-    AddHeads(g, 6, 2, {box(E::RAH), box(E::RAM), box(E::RAS)}, {"h", "m", "s"});
-    row(7, QStringLiteral("RA(2000)"), QString());
+    AddHeads(g, 6, 2, {box(E::RAH), box(E::RAM), box(E::RAS)}, {tr("h"), tr("m"), tr("s")});
+    row(7, tr("RA(2000)"), QString());
     AddInRow(g, 7, 2, {box(E::RAH), box(E::RAM), box(E::RAS)});
 
-    AddHeads(g, 8, 2, {box(E::DD), box(E::DM), box(E::DS)}, {"\u00b0", "'", "\""});
-    row(9, QStringLiteral("Dec (2000)"), QString());
+    AddHeads(g, 8, 2, {box(E::DD), box(E::DM), box(E::DS)}, {tr("\u00b0"), tr("'"), tr("\"")});
+    row(9, tr("Dec (2000)"), QString());
     AddInRow(g, 9, 2, {box(E::DD), box(E::DM), box(E::DS)});
 
     g->setRowStretch(10, 1);
@@ -168,11 +168,11 @@ QWidget* RecordWindow::createObservationList() {
     auto* panel = new QWidget;
     auto* v = new QVBoxLayout(panel);
     v->setContentsMargins(0, 0, 0, 0);
-    v->addWidget(Label(QStringLiteral("Recorded Observations")));
+    v->addWidget(Label(tr("Recorded Observations")));
 
     list_ = new QListView;
     list_->setObjectName(QStringLiteral("lstObs"));
-    list_->setToolTip(QStringLiteral("List all the records"));
+    list_->setToolTip(tr("List all the records"));
     list_->setModel(document_.linesModel());
     // The document's selection, which the plot window sets when a chord is clicked.
     QItemSelectionModel* own = list_->selectionModel();
@@ -229,34 +229,34 @@ QWidget* RecordWindow::createListHeader() {
 }
 
 QGroupBox* RecordWindow::createObserverLocation() {
-    auto* group = new QGroupBox(QStringLiteral("Observer location"));
+    auto* group = new QGroupBox(tr("Observer location"));
     auto* g = new QGridLayout(group);
     g->setVerticalSpacing(CloseRows);
-    g->addWidget(Label(QStringLiteral("Observer Name")), 0, 0);
+    g->addWidget(Label(tr("Observer Name")), 0, 0);
     g->addWidget(box(R::Name), 0, 1, 1, 3);
 
-    g->addWidget(Label(QStringLiteral("Longitude (east)")), 1, 0);
+    g->addWidget(Label(tr("Longitude (east)")), 1, 0);
     AddInRow(g, 1, 1, {box(R::LongD), box(R::LongM), box(R::LongS)});
 
-    g->addWidget(Label(QStringLiteral("Latitude")), 2, 0);
+    g->addWidget(Label(tr("Latitude")), 2, 0);
     AddInRow(g, 2, 1, {box(R::LatD), box(R::LatM), box(R::LatS)});
 
-    g->addWidget(Label(QStringLiteral("Altitude (m)")), 3, 0);
+    g->addWidget(Label(tr("Altitude (m)")), 3, 0);
     g->addWidget(box(R::Alt), 3, 1);
     g->setColumnStretch(4, 1);
     return group;
 }
 
 QGroupBox* RecordWindow::createEventTimes() {
-    auto* group = new QGroupBox(QStringLiteral("Event Times"));
+    auto* group = new QGroupBox(tr("Event Times"));
     auto* g = new QGridLayout(group);
     g->setVerticalSpacing(CloseRows);
-    AddHeads(g, 0, 1, {box(R::TdH), box(R::TdM), box(R::TdS)}, {"h", "m", "s"});
+    AddHeads(g, 0, 1, {box(R::TdH), box(R::TdM), box(R::TdS)}, {tr("h"), tr("m"), tr("s")});
 
-    g->addWidget(Label(QStringLiteral("Disappear (UT)"), TipOf(R::TdS)), 1, 0);
+    g->addWidget(Label(tr("Disappear (UT)"), TipOf(R::TdS)), 1, 0);
     AddInRow(g, 1, 1, {box(R::TdH), box(R::TdM), box(R::TdS)});
 
-    g->addWidget(Label(QStringLiteral("Reappear (UT)"), TipOf(R::TdS)), 2, 0);
+    g->addWidget(Label(tr("Reappear (UT)"), TipOf(R::TdS)), 2, 0);
     AddInRow(g, 2, 1, {box(R::TrH), box(R::TrM), box(R::TrS)});
     g->setRowStretch(3, 1);
     g->setColumnStretch(4, 1);
@@ -264,7 +264,7 @@ QGroupBox* RecordWindow::createEventTimes() {
 }
 
 QGroupBox* RecordWindow::createAddEdit() {
-    auto* group = new QGroupBox(QStringLiteral("Add / Edit   Observations"));
+    auto* group = new QGroupBox(tr("Add / Edit   Observations"));
     auto* g = new QGridLayout(group);
     g->setVerticalSpacing(CloseRows);
     // The location over the times, the buttons beside them and the details under all: narrow
@@ -284,17 +284,13 @@ QGroupBox* RecordWindow::createAddEdit() {
         });
         return b;
     };
-    addButton_ = button("cmdAdd", QStringLiteral("Add as new record"), &RecordWindow::addRecord);
-    replaceButton_ =
-        button("cmdEdit", QStringLiteral("Replace selected record"), &RecordWindow::replaceRecord);
-    deleteButton_ =
-        button("cmdDelete", QStringLiteral("Delete selected record"), &RecordWindow::deleteRecord);
-    renumberButton_ =
-        button("cmdReNumber", QStringLiteral("Re-Number the records"), &RecordWindow::renumberRecords);
-    sortByNumberButton_ = button("cmdSortNumber", QStringLiteral("by Number"), &RecordWindow::sortByNumber);
-    sortByNameButton_ = button("cmdSortName", QStringLiteral("by Name"), &RecordWindow::sortByName);
-    sortByDistanceButton_ =
-        button("cmdSortDistance", QStringLiteral("by Distance"), &RecordWindow::sortByDistance);
+    addButton_ = button("cmdAdd", tr("Add as new record"), &RecordWindow::addRecord);
+    replaceButton_ = button("cmdEdit", tr("Replace selected record"), &RecordWindow::replaceRecord);
+    deleteButton_ = button("cmdDelete", tr("Delete selected record"), &RecordWindow::deleteRecord);
+    renumberButton_ = button("cmdReNumber", tr("Re-Number the records"), &RecordWindow::renumberRecords);
+    sortByNumberButton_ = button("cmdSortNumber", tr("by Number"), &RecordWindow::sortByNumber);
+    sortByNameButton_ = button("cmdSortName", tr("by Name"), &RecordWindow::sortByName);
+    sortByDistanceButton_ = button("cmdSortDistance", tr("by Distance"), &RecordWindow::sortByDistance);
 
     auto* buttons = new QVBoxLayout;
     for (QPushButton* b : {addButton_, replaceButton_, deleteButton_, renumberButton_})
@@ -308,7 +304,7 @@ QGroupBox* RecordWindow::createAddEdit() {
 }
 
 QGroupBox* RecordWindow::createSortButtons() {
-    auto* group = new QGroupBox(QStringLiteral("Sort observations"));
+    auto* group = new QGroupBox(tr("Sort observations"));
     auto* v = new QVBoxLayout(group);
     for (QPushButton* b : {sortByNumberButton_, sortByNameButton_, sortByDistanceButton_})
         v->addWidget(b);

@@ -33,7 +33,8 @@ QString RecordListDelegate::ColumnsText(const QString& line) {
 }
 
 QString RecordListDelegate::HeaderText() {
-    return Row({"No", "Observer", "Longitude", "Latitude", "Alt", "D (UT)", "R (UT)", "Result"});
+    return Row({tr("No"), tr("Observer"), tr("Longitude"), tr("Latitude"), tr("Alt"), tr("D (UT)"),
+                tr("R (UT)"), tr("Result")});
 }
 
 QString RecordListDelegate::displayText(const QVariant& value, const QLocale&) const {

@@ -101,31 +101,24 @@ void RecordWindow::createActions() {
                 [this, a, command] { RunCommand(this, dialogs_, a->text(), command); });
         return a;
     };
-    newAction_ =
-        action("mnuNew", QStringLiteral("&New"), QKeySequence(Qt::CTRL | Qt::Key_N), [this] { newFile(); });
-    openAction_ = action("mnuOpen", QStringLiteral("&Open"), QKeySequence(Qt::CTRL | Qt::Key_O),
-                         [this] { openFile(); });
-    saveAction_ = action("mnuSave", QStringLiteral("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S),
-                         [this] { saveFile(); });
-    saveAsAction_ = action("mnuSaveAs", QStringLiteral("Save &As"),
-                           QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), [this] { saveFileAs(); });
-    plotAction_ =
-        action("mnuPlot", QStringLiteral("&Plot        "), QKeySequence(), [this] { plotObservations(); });
-    helpAction_ = action("mnuHelp", QStringLiteral("&Help     "), QKeySequence(), [this] { help(); });
-    exitAction_ = action("mnuExit", QStringLiteral("E&xit"), QKeySequence(), [this] { exitProgram(); });
-    undoAction_ =
-        action("mnuUndo", QStringLiteral("&Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z), [this] { undo(); });
-    redoAction_ = action("mnuRedo", QStringLiteral("&Redo"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
-                         [this] { redo(); });
+    newAction_ = action("mnuNew", tr("&New"), QKeySequence(Qt::CTRL | Qt::Key_N), [this] { newFile(); });
+    openAction_ = action("mnuOpen", tr("&Open"), QKeySequence(Qt::CTRL | Qt::Key_O), [this] { openFile(); });
+    saveAction_ = action("mnuSave", tr("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S), [this] { saveFile(); });
+    saveAsAction_ = action("mnuSaveAs", tr("Save &As"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
+                           [this] { saveFileAs(); });
+    plotAction_ = action("mnuPlot", tr("&Plot        "), QKeySequence(), [this] { plotObservations(); });
+    helpAction_ = action("mnuHelp", tr("&Help     "), QKeySequence(), [this] { help(); });
+    exitAction_ = action("mnuExit", tr("E&xit"), QKeySequence(), [this] { exitProgram(); });
+    undoAction_ = action("mnuUndo", tr("&Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z), [this] { undo(); });
+    redoAction_ =
+        action("mnuRedo", tr("&Redo"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), [this] { redo(); });
     // The items name the command they would undo or redo ("Undo Delete record 7").
     QUndoStack* stack = document_.undoStack();
     const auto name = [this, stack] {
         undoAction_->setEnabled(stack->canUndo());
-        undoAction_->setText(stack->canUndo() ? QStringLiteral("&Undo ") + stack->undoText()
-                                              : QStringLiteral("&Undo"));
+        undoAction_->setText(stack->canUndo() ? tr("&Undo ") + stack->undoText() : tr("&Undo"));
         redoAction_->setEnabled(stack->canRedo());
-        redoAction_->setText(stack->canRedo() ? QStringLiteral("&Redo ") + stack->redoText()
-                                              : QStringLiteral("&Redo"));
+        redoAction_->setText(stack->canRedo() ? tr("&Redo ") + stack->redoText() : tr("&Redo"));
     };
     connect(stack, &QUndoStack::indexChanged, this, name);
     connect(stack, &QUndoStack::cleanChanged, this, name);
@@ -133,25 +126,25 @@ void RecordWindow::createActions() {
 }
 
 void RecordWindow::createMenus() {
-    fileMenu_ = menuBar()->addMenu(QStringLiteral("&File...      "));
+    fileMenu_ = menuBar()->addMenu(tr("&File...      "));
     fileMenu_->setObjectName(QStringLiteral("mnuFile"));
     fileMenu_->menuAction()->setObjectName(QStringLiteral("mnuFile"));
     fileMenu_->addAction(newAction_);
     fileMenu_->addAction(openAction_);
-    recentMenu_ = fileMenu_->addMenu(QStringLiteral("Open &Recent"));
+    recentMenu_ = fileMenu_->addMenu(tr("Open &Recent"));
     recentMenu_->setObjectName(QStringLiteral("mnuRecent"));
     recentMenu_->menuAction()->setObjectName(QStringLiteral("mnuRecent"));
     connect(recentMenu_, &QMenu::aboutToShow, this, &RecordWindow::fillRecentMenu);
     fileMenu_->addAction(saveAction_);
     fileMenu_->addAction(saveAsAction_);
     addImportItems();
-    editMenu_ = menuBar()->addMenu(QStringLiteral("&Edit...      "));
+    editMenu_ = menuBar()->addMenu(tr("&Edit...      "));
     editMenu_->setObjectName(QStringLiteral("mnuEdit"));
     editMenu_->menuAction()->setObjectName(QStringLiteral("mnuEdit"));
     editMenu_->addAction(undoAction_);
     editMenu_->addAction(redoAction_);
     editMenu_->addSeparator();
-    QAction* astrometry = editMenu_->addAction(QStringLiteral("&Astrometry\u2026"));
+    QAction* astrometry = editMenu_->addAction(tr("&Astrometry\u2026"));
     astrometry->setObjectName(QStringLiteral("mnuAstrometry"));
     connect(astrometry, &QAction::triggered, this, [this, astrometry] {
         RunCommand(this, dialogs_, astrometry->text(), [this] {
@@ -212,9 +205,8 @@ void RecordWindow::commitTyping() {
 }
 
 void RecordWindow::showTitle(const QString& fileTitle) {
-    setWindowTitle(fileTitle.isEmpty()
-                       ? QStringLiteral("Record Observations[*]")
-                       : QStringLiteral("Record Observations - ") + fileTitle + QStringLiteral("[*]"));
+    setWindowTitle(fileTitle.isEmpty() ? tr("Record Observations[*]")
+                                       : tr("Record Observations - %1[*]").arg(fileTitle));
     setWindowModified(document_.isModified());
 }
 
