@@ -26,6 +26,8 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTableWidget>
 #include <QUndoStack>
@@ -102,8 +104,37 @@ const QStringList Columns = {"Record", "Observer", "End", "Residual (km)", "Resi
 
 const QString Fixed = QStringLiteral("fixed");
 
-// The rows of the residuals table in sight when the panel opens (half of them at its least height).
+// The rows of the residuals table in sight when the panel opens where the window has the room,
+// and at the panel's least height.
 constexpr int ShownResidualRows = 12;
+constexpr int LeastResidualRows = 3;
+// The lines of the figures in sight at the panel's least height.
+constexpr int LeastFigureLines = 3;
+
+// The figures and the editors under them, scrolled where the panel is lower than they are: the
+// panel's least height, and so the window's, stays a few lines however many lines a fit has to
+// say (a line for each miss, clock and warning), and a window that opened as high as the screen
+// keeps its height when the panel appears. As high as all its contents at a width, so that the
+// panel opens showing them unscrolled where the window has the room.
+class FiguresArea : public QScrollArea {
+public:
+    explicit FiguresArea(QWidget* parent) : QScrollArea(parent) {
+        setFrameShape(QFrame::NoFrame);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setWidgetResizable(true);
+    }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override {
+        const int h = widget()->heightForWidth(width);
+        return h >= 0 ? h : widget()->sizeHint().height();
+    }
+    QSize sizeHint() const override { return widget()->sizeHint(); }
+    // As wide as the editors with a scroll bar beside them.
+    QSize minimumSizeHint() const override {
+        return {widget()->minimumSizeHint().width() + verticalScrollBar()->sizeHint().width(),
+                LeastFigureLines * fontMetrics().lineSpacing()};
+    }
+};
 
 std::optional<QString> ValueOrClear(const QString& text) {
     return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
@@ -136,8 +167,8 @@ FitPanel::FitPanel(FitModel& model, EventDocument& document, QMainWindow& window
     residuals_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     residuals_->setSelectionBehavior(QAbstractItemView::SelectRows);
     residuals_->verticalHeader()->hide();
-    // Every column in sight without scrolling, and half a dozen rows at the least (the panel
-    // opens with a dozen where the window has the room).
+    // Every column in sight without scrolling, and a few rows at the least (the panel opens with
+    // a dozen where the window has the room).
     residuals_->verticalHeader()->setDefaultSectionSize(residuals_->fontMetrics().height() + 6);
     // Sized to their contents once a table is filled, not at every cell: a header that resizes
     // itself to its contents measures every row at each change of a cell, so that filling the
@@ -148,7 +179,7 @@ FitPanel::FitPanel(FitModel& model, EventDocument& document, QMainWindow& window
     residuals_->resizeColumnsToContents();
     residuals_->horizontalHeader()->setStretchLastSection(true);
     residuals_->setMinimumHeight(residuals_->horizontalHeader()->sizeHint().height() +
-                                 ShownResidualRows / 2 * residuals_->verticalHeader()->defaultSectionSize() +
+                                 LeastResidualRows * residuals_->verticalHeader()->defaultSectionSize() +
                                  2 * residuals_->frameWidth());
     residuals_->setToolTip(QStringLiteral(
         "Each end's residual against the fitted ellipse, observed minus fitted, and its σ. Along "
@@ -164,13 +195,17 @@ FitPanel::FitPanel(FitModel& model, EventDocument& document, QMainWindow& window
     });
     // The figures at the left, the residuals at the right, under the plot and its controls: the
     // plot keeps the window's width and the table has room for all its columns.
+    auto* area = new FiguresArea(body);
+    auto* figures = new QWidget(area);
+    auto* column = new QVBoxLayout(figures);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(summary_);
+    column->addLayout(createEditors(figures));
+    column->addStretch(1);
+    column->addWidget(copy);
+    area->setWidget(figures);
     auto* layout = new QHBoxLayout(body);
-    auto* figures = new QVBoxLayout;
-    figures->addWidget(summary_);
-    figures->addLayout(createEditors(body));
-    figures->addStretch(1);
-    figures->addWidget(copy);
-    layout->addLayout(figures, 2);
+    layout->addWidget(area, 2);
     layout->addWidget(residuals_, 3);
     setWidget(body);
     window.addDockWidget(Qt::BottomDockWidgetArea, this);
@@ -296,12 +331,17 @@ void FitPanel::resultCame(bool intervals) {
     const bool appearing = isHidden();
     show();
     // As low as it can be with all it holds at the window's width, leaving the plot all the
-    // height it can have.
+    // height it can have; where the window is lower than that, the plot keeps its least height
+    // and the panel scrolls.
     if (auto* window = qobject_cast<QMainWindow*>(parentWidget()); appearing && window) {
         const int chrome = sizeHint().height() - widget()->sizeHint().height();
-        const int rows = ShownResidualRows / 2 * residuals_->verticalHeader()->defaultSectionSize();
+        const QMargins margins = widget()->layout()->contentsMargins();
+        const int table =
+            residuals_->minimumHeight() +
+            (ShownResidualRows - LeastResidualRows) * residuals_->verticalHeader()->defaultSectionSize();
         const int wanted =
-            std::max(minimumSizeHint().height() + rows, widget()->heightForWidth(window->width()) + chrome);
+            std::max(table + margins.top() + margins.bottom(), widget()->heightForWidth(window->width())) +
+            chrome;
         window->resizeDocks({this}, {wanted}, Qt::Vertical);
     }
     if (!intervals || showEnvelope_->isChecked())

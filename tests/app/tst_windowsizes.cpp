@@ -1,10 +1,12 @@
 // The two windows on a 1920 x 1080 screen, at the scale the test runs with (ctest runs it at 100 %
 // and, as tst_windowsizes_200, at 200 %, where the screen has 960 x 540 device-independent px):
 // the recording window's controls fit without scrolling; the plot window opens beside it where
-// there is room (at 100 % there is), and its plot is never narrower than the plot's title.
+// there is room (at 100 % there is), and its plot is never narrower than the plot's title; the
+// first fit docks its panel inside the window without growing it off the screen.
 #include "recordwindowfixture.h"
 
 #include "document/fitmodel.h"
+#include "obsfile/records.h"
 #include "plot/plot.h"
 #include "support/testsupport.h"
 
@@ -23,6 +25,8 @@ private slots:
     void recordingWindowNeedsNoScrolling();
     void plotWindowOpensBesideIt();
     void residualsReadableUnscrolled();
+    void firstFitKeepsTheWindowOnScreen_data();
+    void firstFitKeepsTheWindowOnScreen();
 };
 
 namespace {
@@ -119,6 +123,52 @@ void TestWindowSizes::residualsReadableUnscrolled() {
              qPrintable(QString::number(table->viewport()->height())));
     auto* area = plot.findChild<QWidget*>(QStringLiteral("picPlot"));
     QVERIFY2(area->width() >= 500, qPrintable(QString::number(area->width())));
+}
+
+void TestWindowSizes::firstFitKeepsTheWindowOnScreen_data() {
+    QTest::addColumn<int>("misses");
+    QTest::newRow("the example") << 0;
+    // Each miss adds a line to the fit's figures: a long text must not make a tall panel.
+    QTest::newRow("forty misses") << 40;
+}
+
+// The plot window placed as it first opens beside the recording window, then a fit: the panel
+// takes its room from the plot, and the window, frame and all, stays inside the screen.
+void TestWindowSizes::firstFitKeepsTheWindowOnScreen() {
+    QFETCH(int, misses);
+    RecordWindowFixture f;
+    QString error;
+    QVERIFY2(f.document.open(testsupport::TestData("reduce/event4.OBS"), &error), qPrintable(error));
+    // Observers far north of the event, watching through it and seeing nothing.
+    for (int i = 0; i < misses; ++i) {
+        obsfile::ObservationRecord miss;
+        miss.Name = QStringLiteral("Miss %1").arg(i);
+        miss.LongD = "11", miss.LongM = "0", miss.LongS = "0";
+        miss.LatD = QString::number(55 + i / 10), miss.LatM = QString::number(i % 10 * 5), miss.LatS = "0";
+        miss.Alt = "100";
+        f.document.addLine(obsfile::RecordNumberText(5 + i) + obsfile::EncodeObservation(miss) +
+                           QStringLiteral("|start=21:14:00 end=21:17:00"));
+    }
+    const QSize recordSize = Ratio() == 1.0 ? f.window->sizeHint() : Needed(*f.window);
+    const QRect record(Screen().topLeft(), recordSize + QSize(FrameWidth, FrameHeight));
+    PlotWindow& plot = f.plotWindow();
+    const QRect outer = plot.firstPlace(Screen(), record);
+    plot.resize(outer.size() - QSize(FrameWidth, FrameHeight));
+    plot.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&plot));
+    f.activatePlot();
+    plot.findChild<QAction*>(QStringLiteral("mnuFitEllipse"))->trigger();
+    QTRY_VERIFY(!plot.fitModel().busy());
+    QVERIFY2(plot.fitModel().result().ok, qPrintable(plot.fitModel().result().message));
+    QCOMPARE(int(plot.fitModel().result().misses.size()), misses);
+    QTRY_VERIFY(plot.findChild<QWidget*>(QStringLiteral("tblResiduals"))->isVisible());
+    QTest::qWait(50); // the layouts' own turn of the loop
+    const QRect framed(outer.topLeft(), plot.size() + QSize(FrameWidth, FrameHeight));
+    QVERIFY2(Screen().contains(framed), qPrintable(QStringLiteral("%1 x %2 on %3 x %4")
+                                                       .arg(framed.width())
+                                                       .arg(framed.height())
+                                                       .arg(Screen().width())
+                                                       .arg(Screen().height())));
 }
 
 QTEST_MAIN(TestWindowSizes)
