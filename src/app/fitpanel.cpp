@@ -34,13 +34,14 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <iterator>
 
 namespace {
 
 const QString Km = QStringLiteral(" km");
 const QString Degrees = QStringLiteral("°");
 
-const QString NoFitYet = QStringLiteral("No fit yet: Fit, Fit ellipse (Ctrl+F).");
+const char* const NoFitYet = QT_TRANSLATE_NOOP("FitPanel", "No fit yet: Fit, Fit ellipse (Ctrl+F).");
 
 QString PlusMinus(double value, const std::optional<double>& sigma, double factor = 1.0, int decimals = 2) {
     QString s = QString::number(value * factor, 'f', decimals);
@@ -56,19 +57,19 @@ QString ParameterText(const fit::Result& r, int p, double value, double factor, 
                       const QString& unit) {
     const QString v = QString::number(value * factor, 'f', decimals) + unit;
     if (!r.fitted[size_t(p)] && !r.held[size_t(p)] && p == fit::PositionAngle)
-        return QStringLiteral("not applicable");
+        return FitPanel::tr("not applicable");
     if (r.held[size_t(p)] || (!r.fitted[size_t(p)] && !r.determined[size_t(p)]))
-        return v + QStringLiteral(" (held)");
+        return v + FitPanel::tr(" (held)");
     if (!r.determined[size_t(p)])
-        return v + QStringLiteral(" (not determined)");
+        return v + FitPanel::tr(" (not determined)");
     QString s = PlusMinus(value, r.sigma[size_t(p)], factor, decimals) + unit;
     if (r.sigmaStated[size_t(p)] && r.scale != 1.0)
-        s += QStringLiteral(" (stated ± %1)").arg(*r.sigmaStated[size_t(p)] * factor, 0, 'f', decimals);
+        s += FitPanel::tr(" (stated ± %1)").arg(*r.sigmaStated[size_t(p)] * factor, 0, 'f', decimals);
     return s;
 }
 
 QString EllipseText(const fit::Ellipse& e) {
-    return QStringLiteral("major %1 km, minor %2 km, PA %3°, centre %4, %5 km")
+    return FitPanel::tr("major %1 km, minor %2 km, PA %3°, centre %4, %5 km")
         .arg(2 * e.a, 0, 'f', 2)
         .arg(2 * e.b, 0, 'f', 2)
         .arg(e.P, 0, 'f', 1)
@@ -80,14 +81,14 @@ QString EllipseText(const fit::Ellipse& e) {
 // when in conflict with the chords the fit without it.
 QString MissText(const fit::MissResult& m, const QString& label, double chi2) {
     if (!m.constraintNotMet && !m.conflict)
-        return QStringLiteral("Record %1: the miss passes %2 km outside the limb.")
+        return FitPanel::tr("Record %1: the miss passes %2 km outside the limb.")
             .arg(label)
             .arg(m.distance, 0, 'f', 2);
-    QString text = QStringLiteral("Record %1: the miss is violated by %2 km of its track.")
+    QString text = FitPanel::tr("Record %1: the miss is violated by %2 km of its track.")
                        .arg(label)
                        .arg(m.violation, 0, 'f', 2);
     if (m.conflict && m.without && m.chi2Without)
-        text += QStringLiteral(" In conflict with the chords: without it χ² %1 instead of %2, %3.")
+        text += FitPanel::tr(" In conflict with the chords: without it χ² %1 instead of %2, %3.")
                     .arg(*m.chi2Without, 0, 'f', 2)
                     .arg(chi2, 0, 'f', 2)
                     .arg(EllipseText(*m.without));
@@ -96,12 +97,25 @@ QString MissText(const fit::MissResult& m, const QString& label, double chi2) {
 
 QString ValueText(const fit::Value& v, int decimals) {
     if (!v.determined)
-        return QString::number(v.value, 'f', decimals) + QStringLiteral(" (not determined)");
+        return QString::number(v.value, 'f', decimals) + FitPanel::tr(" (not determined)");
     return PlusMinus(v.value, v.sigma, 1.0, decimals);
 }
 
-const QStringList Columns = {"Record", "Observer", "End", "Residual (km)", "Residual (s)", "σ (km)"};
+const char* const Columns[] = {
+    QT_TRANSLATE_NOOP("FitPanel", "Record"),       QT_TRANSLATE_NOOP("FitPanel", "Observer"),
+    QT_TRANSLATE_NOOP("FitPanel", "End"),          QT_TRANSLATE_NOOP("FitPanel", "Residual (km)"),
+    QT_TRANSLATE_NOOP("FitPanel", "Residual (s)"), QT_TRANSLATE_NOOP("FitPanel", "σ (km)")};
 
+// The column headers as shown.
+QStringList ColumnTitles() {
+    QStringList titles;
+    for (const char* c : Columns)
+        titles << FitPanel::tr(c);
+    return titles;
+}
+
+// The clock's choices are the words the record's clock= holds (or its absence): typed or picked,
+// they go into the file as they stand, and so are not translated.
 const QString Fixed = QStringLiteral("fixed");
 
 // The rows of the residuals table in sight when the panel opens where the window has the room,
@@ -144,12 +158,11 @@ std::optional<QString> ValueOrClear(const QString& text) {
 
 FitPanel::FitPanel(FitModel& model, EventDocument& document, QMainWindow& window, Dialogs& dialogs,
                    QItemSelectionModel& observers)
-    : QDockWidget(QStringLiteral("Ellipse fit"), &window), model_(model), document_(document),
-      dialogs_(dialogs), observers_(observers),
-      observerList_(*qobject_cast<ObserverListModel*>(observers.model())) {
+    : QDockWidget(tr("Ellipse fit"), &window), model_(model), document_(document), dialogs_(dialogs),
+      observers_(observers), observerList_(*qobject_cast<ObserverListModel*>(observers.model())) {
     setObjectName(QStringLiteral("fitPanel"));
     auto* body = new QWidget(this);
-    summary_ = new QLabel(NoFitYet, body);
+    summary_ = new QLabel(tr(NoFitYet), body);
     summary_->setObjectName(QStringLiteral("lblFitResult"));
     summary_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     summary_->setWordWrap(true);
@@ -157,13 +170,12 @@ FitPanel::FitPanel(FitModel& model, EventDocument& document, QMainWindow& window
     QSizePolicy wrapped(QSizePolicy::Ignored, QSizePolicy::Preferred);
     wrapped.setHeightForWidth(true);
     summary_->setSizePolicy(wrapped);
-    summary_->setToolTip(
-        QStringLiteral("PA: the position angle of the major axis, measured from north through "
-                       "east. The Orientation box turns the other way: orientation = "
-                       "\u2212PA modulo 180."));
-    residuals_ = new QTableWidget(0, int(Columns.size()), body);
+    summary_->setToolTip(tr("PA: the position angle of the major axis, measured from north through "
+                            "east. The Orientation box turns the other way: orientation = "
+                            "\u2212PA modulo 180."));
+    residuals_ = new QTableWidget(0, int(std::size(Columns)), body);
     residuals_->setObjectName(QStringLiteral("tblResiduals"));
-    residuals_->setHorizontalHeaderLabels(Columns);
+    residuals_->setHorizontalHeaderLabels(ColumnTitles());
     residuals_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     residuals_->setSelectionBehavior(QAbstractItemView::SelectRows);
     residuals_->verticalHeader()->hide();
@@ -181,17 +193,16 @@ FitPanel::FitPanel(FitModel& model, EventDocument& document, QMainWindow& window
     residuals_->setMinimumHeight(residuals_->horizontalHeader()->sizeHint().height() +
                                  LeastResidualRows * residuals_->verticalHeader()->defaultSectionSize() +
                                  2 * residuals_->frameWidth());
-    residuals_->setToolTip(QStringLiteral(
-        "Each end's residual against the fitted ellipse, observed minus fitted, and its σ. Along "
-        "the track (the default) a timing error moves an end along its track, as these residuals "
-        "measure it; radial residuals, as most published fits take them, weigh it as if it lay "
-        "along the radius, so their σ are conservative (too wide). Greyed rows: records left "
-        "out of the fit (fit=no), against its ellipse."));
-    auto* copy = new QPushButton(QStringLiteral("Copy residuals"), body);
+    residuals_->setToolTip(
+        tr("Each end's residual against the fitted ellipse, observed minus fitted, and its σ. Along "
+           "the track (the default) a timing error moves an end along its track, as these residuals "
+           "measure it; radial residuals, as most published fits take them, weigh it as if it lay "
+           "along the radius, so their σ are conservative (too wide). Greyed rows: records left "
+           "out of the fit (fit=no), against its ellipse."));
+    auto* copy = new QPushButton(tr("Copy residuals"), body);
     copy->setObjectName(QStringLiteral("cmdCopyResiduals"));
     connect(copy, &QPushButton::clicked, this, [this] {
-        guarded(QStringLiteral("Copy residuals"),
-                [this] { QApplication::clipboard()->setText(residualsText()); });
+        guarded(tr("Copy residuals"), [this] { QApplication::clipboard()->setText(residualsText()); });
     });
     // The figures at the left, the residuals at the right, under the plot and its controls: the
     // plot keeps the window's width and the table has room for all its columns.
@@ -223,7 +234,7 @@ FitPanel::FitPanel(FitModel& model, EventDocument& document, QMainWindow& window
         showClock();
     });
     connect(&observerList_, &ObserverListModel::useInFitRequested, this, [this](int row, bool used) {
-        guarded(QStringLiteral("Use in fit"), [this, row, used] { observerTicked(row, used); });
+        guarded(tr("Use in fit"), [this, row, used] { observerTicked(row, used); });
     });
     showLimb();
     showClock();
@@ -234,24 +245,23 @@ QLayout* FitPanel::createEditors(QWidget* body) {
     auto* form = new QFormLayout;
     limb_ = new QLineEdit(body);
     limb_->setObjectName(QStringLiteral("txtLimb"));
-    limb_->setToolTip(QStringLiteral("Added to the uncertainty of every end, km: the header's limb=. "
-                                     "Empty: none."));
+    limb_->setToolTip(tr("Added to the uncertainty of every end, km: the header's limb=. "
+                         "Empty: none."));
     connect(limb_, &QLineEdit::editingFinished, this,
-            [this] { guarded(QStringLiteral("Limb allowance"), [this] { limbEdited(); }); });
-    form->addRow(QStringLiteral("Limb allowance (km)"), limb_);
+            [this] { guarded(tr("Limb allowance"), [this] { limbEdited(); }); });
+    form->addRow(tr("Limb allowance (km)"), limb_);
     clock_ = new QComboBox(body);
     clock_->setObjectName(QStringLiteral("cboClock"));
     clock_->setEditable(true);
     clock_->setInsertPolicy(QComboBox::NoInsert);
     clock_->addItems({Fixed, QStringLiteral("free")});
-    clock_->setToolTip(
-        QStringLiteral("The clock of the record selected in the list: fixed, free (the fit "
-                       "finds its offset), or free within a 1-sigma prior of so many seconds."));
+    clock_->setToolTip(tr("The clock of the record selected in the list: fixed, free (the fit "
+                          "finds its offset), or free within a 1-sigma prior of so many seconds."));
     // A pick from the list and a typed entry (Enter, or leaving the box) alike.
-    const auto clockEntered = [this] { guarded(QStringLiteral("Clock"), [this] { clockEdited(); }); };
+    const auto clockEntered = [this] { guarded(tr("Clock"), [this] { clockEdited(); }); };
     connect(clock_, &QComboBox::activated, this, clockEntered);
     connect(clock_->lineEdit(), &QLineEdit::editingFinished, this, clockEntered);
-    form->addRow(QStringLiteral("Clock:"), clock_);
+    form->addRow(tr("Clock:"), clock_);
     note_ = new QLabel(body);
     note_->setObjectName(QStringLiteral("lblFitNote"));
     note_->setWordWrap(true);
@@ -261,54 +271,51 @@ QLayout* FitPanel::createEditors(QWidget* body) {
 
 // Another event opened (or a new one): no fit to show.
 void FitPanel::clear() {
-    summary_->setText(NoFitYet);
+    summary_->setText(tr(NoFitYet));
     residuals_->setRowCount(0);
     emit marksChanged();
 }
 
 void FitPanel::createMenu(QMainWindow& window) {
-    QMenu* menu = window.menuBar()->addMenu(QStringLiteral("F&it"));
+    QMenu* menu = window.menuBar()->addMenu(tr("F&it"));
     auto add = [&](const char* name, const QString& caption, bool checkable) {
         QAction* a = menu->addAction(caption);
         a->setObjectName(QString::fromLatin1(name));
         a->setCheckable(checkable);
         return a;
     };
-    QAction* ellipse = add("mnuFitEllipse", QStringLiteral("Fit ellipse"), false);
+    QAction* ellipse = add("mnuFitEllipse", tr("Fit ellipse"), false);
     ellipse->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
     connect(ellipse, &QAction::triggered, this,
             [this, ellipse] { guarded(ellipse->text(), [this] { model_.fit(false); }); });
-    connect(add("mnuFitCircle", QStringLiteral("Fit a circle"), false), &QAction::triggered, this,
-            [this] { guarded(QStringLiteral("Fit a circle"), [this] { model_.fit(true); }); });
+    connect(add("mnuFitCircle", tr("Fit a circle"), false), &QAction::triggered, this,
+            [this] { guarded(tr("Fit a circle"), [this] { model_.fit(true); }); });
     menu->addSeparator();
-    holdOrientation_ = add("mnuHoldOrientation", QStringLiteral("Hold orientation"), true);
-    holdRatio_ = add("mnuHoldRatio", QStringLiteral("Hold axis ratio"), true);
+    holdOrientation_ = add("mnuHoldOrientation", tr("Hold orientation"), true);
+    holdRatio_ = add("mnuHoldRatio", tr("Hold axis ratio"), true);
     menu->addSeparator();
     auto* modes = new QActionGroup(this);
-    radialResiduals_ = add("mnuResidualsRadial", QStringLiteral("Radial residuals"), true);
-    QAction* track = add("mnuResidualsTrack", QStringLiteral("Residuals along the track"), true);
+    radialResiduals_ = add("mnuResidualsRadial", tr("Radial residuals"), true);
+    QAction* track = add("mnuResidualsTrack", tr("Residuals along the track"), true);
     radialResiduals_->setToolTip(
-        QStringLiteral("Radial residuals, as most published fits: their σ are conservative, since a timing "
-                       "error moves an end along its track and not along the radius."));
+        tr("Radial residuals, as most published fits: their σ are conservative, since a timing "
+           "error moves an end along its track and not along the radius."));
     menu->setToolTipsVisible(true);
     modes->addAction(radialResiduals_);
     modes->addAction(track);
     track->setChecked(true);
     menu->addSeparator();
-    connect(add("mnuApplyClocks", QStringLiteral("Apply clock corrections"), false), &QAction::triggered,
-            this, [this] {
-                guarded(QStringLiteral("Apply clock corrections"),
-                        [this] { model_.applyClockCorrections(); });
-            });
-    refitOnChange_ = add("mnuRefit", QStringLiteral("Refit when the observations change"), true);
+    connect(add("mnuApplyClocks", tr("Apply clock corrections"), false), &QAction::triggered, this,
+            [this] { guarded(tr("Apply clock corrections"), [this] { model_.applyClockCorrections(); }); });
+    refitOnChange_ = add("mnuRefit", tr("Refit when the observations change"), true);
     connect(refitOnChange_, &QAction::toggled, &model_, &FitModel::setRefitOnChange);
     connect(&model_, &FitModel::refitOnChangeChanged, refitOnChange_, &QAction::setChecked);
     menu->addSeparator();
-    showEnvelope_ = add("mnuShowEnvelope", QStringLiteral("Show ±1σ envelope"), true);
+    showEnvelope_ = add("mnuShowEnvelope", tr("Show ±1σ envelope"), true);
     connect(showEnvelope_, &QAction::toggled, this, &FitPanel::marksChanged);
     QAction* panel = toggleViewAction();
     panel->setObjectName(QStringLiteral("mnuShowFitPanel"));
-    panel->setText(QStringLiteral("Show fit panel"));
+    panel->setText(tr("Show fit panel"));
     menu->addAction(panel);
     for (QAction* choice : {holdOrientation_, holdRatio_, radialResiduals_})
         connect(choice, &QAction::toggled, this, &FitPanel::takeChoices);
@@ -357,47 +364,46 @@ plot::FitMarks FitPanel::marks() const {
 void FitPanel::showResult() {
     const fit::Result& r = model_.result();
     if (!r.ok) {
-        summary_->setText(QStringLiteral("No fit: ") + r.message);
+        summary_->setText(tr("No fit: ") + r.message);
         residuals_->setRowCount(0);
         return;
     }
     QStringList lines;
-    lines << QStringLiteral("Major axis %1, minor axis %2")
+    lines << tr("Major axis %1, minor axis %2")
                  .arg(ParameterText(r, fit::SemiMajor, r.ellipse.a, 2, 2, Km),
                       ParameterText(r, fit::SemiMinor, r.ellipse.b, 2, 2, Km));
-    lines << QStringLiteral("Centre x0 %1, y0 %2")
+    lines << tr("Centre x0 %1, y0 %2")
                  .arg(ParameterText(r, fit::CentreXParam, r.ellipse.x0, 1, 2, Km),
                       ParameterText(r, fit::CentreYParam, r.ellipse.y0, 1, 2, Km));
-    lines << QStringLiteral("PA %1").arg(ParameterText(r, fit::PositionAngle, r.ellipse.P, 1, 1, Degrees));
+    lines << tr("PA %1").arg(ParameterText(r, fit::PositionAngle, r.ellipse.P, 1, 1, Degrees));
     if (model_.intervalsPending())
-        lines << QStringLiteral("intervals…");
-    lines << QStringLiteral("Oblateness %1, equivalent diameter %2 km")
+        lines << tr("intervals…");
+    lines << tr("Oblateness %1, equivalent diameter %2 km")
                  .arg(ValueText(r.oblateness, 3), ValueText(r.equivalentDiameter, 2));
-    lines << QStringLiteral("χ²/dof %1 for %2 degrees of freedom, %3 ends used, %4 residuals%5")
+    lines << tr("χ²/dof %1 for %2 degrees of freedom, %3 ends used, %4 residuals%5")
                  .arg(r.chi2PerDof ? QString::number(*r.chi2PerDof, 'f', 2) : QStringLiteral("-"))
                  .arg(r.dof)
                  .arg(r.points)
-                 .arg(r.mode == fit::ResidualMode::Track ? QStringLiteral("along-the-track")
-                                                         : QStringLiteral("radial"))
-                 .arg(r.converged ? QString() : QStringLiteral(" (not converged)"));
+                 .arg(r.mode == fit::ResidualMode::Track ? tr("along-the-track") : tr("radial"))
+                 .arg(r.converged ? QString() : tr(" (not converged)"));
     if (r.scale != 1.0 && !r.unitSigmas)
-        lines << QStringLiteral("σ scaled by √(χ²/dof) = %1; \"stated\": from the accuracies alone.")
+        lines << tr("σ scaled by √(χ²/dof) = %1; \"stated\": from the accuracies alone.")
                      .arg(r.scale, 0, 'f', 2);
     for (const QString& warning : r.warnings)
-        lines << QStringLiteral("Warning: ") + warning + u'.';
+        lines << tr("Warning: ") + warning + u'.';
     if (r.medianSigmaEnds > 0)
-        lines << QStringLiteral("%1 ends without a timing accuracy took the median, %2 s.")
+        lines << tr("%1 ends without a timing accuracy took the median, %2 s.")
                      .arg(r.medianSigmaEnds)
                      .arg(r.medianSigmaT);
     const QStringList& labels = document_.reduction().ChordLabel;
     for (const fit::ClockResult& c : r.clocks)
-        lines << QStringLiteral("Record %1: clock correction %2 s")
+        lines << tr("Record %1: clock correction %2 s")
                      .arg(labels.value(c.row), PlusMinus(c.offset, c.sigma, 1, 3));
     for (const fit::MissResult& m : r.misses)
         lines << MissText(m, labels.value(m.row), r.chi2);
     if (r.solutions.size() == 2)
         for (const fit::Solution& s : r.solutions)
-            lines << QStringLiteral("Solution: χ² %1, %2").arg(s.chi2, 0, 'f', 2).arg(EllipseText(s.ellipse));
+            lines << tr("Solution: χ² %1, %2").arg(s.chi2, 0, 'f', 2).arg(EllipseText(s.ellipse));
     lines << results::AstrometrySummary(results::AstrometryOf(
         document_.data().headerLine(), document_.eventTexts(), document_.lines(), document_.reduction(), r));
     summary_->setText(lines.join(u'\n'));
@@ -414,7 +420,8 @@ void FitPanel::showResiduals() {
         for (const fit::Residual& e : *list) {
             const QStringList cells = {red.ChordLabel.value(e.row),
                                        red.Observers.value(e.row).mid(4).trimmed(),
-                                       e.disappearance ? QStringLiteral("D") : QStringLiteral("R"),
+                                       e.disappearance ? tr("D", "the end: disappearance")
+                                                       : tr("R", "the end: reappearance"),
                                        QString::number(e.km, 'f', 3),
                                        e.seconds ? QString::number(*e.seconds, 'f', 3) : QStringLiteral("-"),
                                        QString::number(e.sigma, 'f', 3)};
@@ -459,8 +466,8 @@ void FitPanel::limbEdited() {
     if (text == limbShown_)
         return;
     if (!text.isEmpty() && !obsfile::DetailValueReads(obsfile::KeyName(obsfile::HeaderKey::Limb), text)) {
-        note_->setText(QStringLiteral("The entry \"%1\" in \"Limb allowance (km)\" cannot be read. Give a "
-                                      "number of km, 0 or more, with a period for decimals and no exponent.")
+        note_->setText(tr("The entry \"%1\" in \"Limb allowance (km)\" cannot be read. Give a "
+                          "number of km, 0 or more, with a period for decimals and no exponent.")
                            .arg(text));
         return;
     }
@@ -495,11 +502,10 @@ void FitPanel::clockEdited() {
     const QString key = obsfile::KeyName(obsfile::RecordKey::Clock);
     const std::optional<QString> value = ValueOrClear(text == Fixed ? QString() : text);
     if (value && !obsfile::DetailValueReads(key, *value)) {
-        note_->setText(
-            QStringLiteral("The entry \"%1\" in \"Clock\" cannot be read. Choose fixed or free, "
-                           "or give the 1-sigma of its prior in seconds above 0, with a period for "
-                           "decimals and no exponent.")
-                .arg(text));
+        note_->setText(tr("The entry \"%1\" in \"Clock\" cannot be read. Choose fixed or free, "
+                          "or give the 1-sigma of its prior in seconds above 0, with a period for "
+                          "decimals and no exponent.")
+                           .arg(text));
         return;
     }
     const QString line = document_.lines()[clockRow_];
@@ -516,8 +522,7 @@ void FitPanel::clockEdited() {
     // reduction that follows rebuilds the observer list around that selection.
     document_.lineSelection()->setCurrentIndex(document_.linesModel()->index(clockRow_, 0),
                                                QItemSelectionModel::ClearAndSelect);
-    const QString name =
-        value ? QStringLiteral("Free the clock of record %1") : QStringLiteral("Fix the clock of record %1");
+    const QString name = value ? tr("Free the clock of record %1") : tr("Fix the clock of record %1");
     document_.undoStack()->beginMacro(name.arg(RecordNumberOf(line)));
     document_.replaceLine(clockRow_, *edited);
     document_.undoStack()->endMacro();
@@ -539,7 +544,7 @@ QString FitPanel::summaryText() const {
 }
 
 QString FitPanel::residualsText() const {
-    QString text = Columns.join(u'\t') + QStringLiteral("\r\n");
+    QString text = ColumnTitles().join(u'\t') + QStringLiteral("\r\n");
     for (int i = 0; i < residuals_->rowCount(); ++i) {
         QStringList cells;
         for (int c = 0; c < residuals_->columnCount(); ++c)
