@@ -6,6 +6,7 @@
 #include "app/filechooser.h"
 #include "app/fitpanel.h"
 #include "app/fixedfont.h"
+#include "app/plotscheduler.h"
 #include "app/plotwidgets.h"
 #include "app/viewtoggleactions.h"
 #include "common/columns.h"
@@ -31,7 +32,6 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QResizeEvent>
-#include <QScopedValueRollback>
 #include <QScreen>
 #include <QSettings>
 #include <QSlider>
@@ -43,9 +43,6 @@
 namespace {
 
 constexpr double TwipsPerInch = 1440.0;
-
-// The queued screen plot.
-const QEvent::Type PlotEvent = QEvent::Type(QEvent::registerEventType());
 
 const QString GeometryKey = QStringLiteral("plotWindow/geometry");
 
@@ -95,7 +92,16 @@ PlotWindow::PlotWindow(EventDocument& document, FileChooser& chooser, Dialogs& d
     fitModel_->setGuard([this](const QString& caption, const std::function<void()>& command) {
         RunCommand(this, dialogs_, caption, command);
     });
-    connect(fitModel_, &FitModel::reductionWanted, this, &PlotWindow::reduceSoon);
+    scheduler_ = new PlotScheduler(document_, *fitModel_, view_, this);
+    scheduler_->setGuard([this](const QString& caption, const std::function<void()>& command) {
+        RunCommand(this, dialogs_, caption, command);
+    });
+    scheduler_->setShown([this] { return isVisible(); });
+    connect(scheduler_, &PlotScheduler::reductionMade, this, [this] {
+        updateBoxRanges();
+        sliderChanged();
+    });
+    connect(scheduler_, &PlotScheduler::plotDue, this, &PlotWindow::plotNow);
     fitPanel_ = new FitPanel(*fitModel_, document_, *this, dialogs_, *observerView_->selectionModel());
     connect(fitPanel_, &FitPanel::marksChanged, this, &PlotWindow::redraw);
     statusBar()->setSizeGripEnabled(false);
@@ -317,8 +323,6 @@ int PlotWindow::rowCount() const {
 
 void PlotWindow::connectDocument() {
     connect(&document_, &EventDocument::reduced, this, &PlotWindow::showReduction);
-    connect(&document_, &EventDocument::eventTextsChanged, this, &PlotWindow::scheduleReduction);
-    connect(&document_, &EventDocument::linesChanged, this, &PlotWindow::scheduleReduction);
     connect(&document_, &EventDocument::ellipseChanged, this, [this] {
         for (int i = 0; i < document::EllipseBoxCount; ++i) {
             const QString text = document::EllipseText(document_.ellipseTexts(), document::EllipseBox(i));
@@ -330,28 +334,6 @@ void PlotWindow::connectDocument() {
         }
         redraw();
     });
-}
-
-// A change of the event or the lines while the plot is shown is reduced once, on the next turn
-// of the event loop, however many changes came in this one; hidden, the window reduces when it
-// comes back to the front.
-void PlotWindow::scheduleReduction() {
-    stale_ = true;
-    if (isVisible())
-        reduceSoon();
-}
-
-void PlotWindow::reduceSoon() {
-    if (reductionPending_)
-        return;
-    reductionPending_ = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (reductionPending_)
-                reduceAndDraw();
-        },
-        Qt::QueuedConnection);
 }
 
 void PlotWindow::open(const QRect& beside) {
@@ -379,14 +361,12 @@ QRect PlotWindow::firstPlace(const QRect& available, const QRect& beside) const 
 }
 
 const QImage& PlotWindow::plotImage() {
-    if (plotDue_)
-        plotNow();
+    scheduler_->flush();
     return plotArea_->image();
 }
 
 int PlotWindow::numbersLeftOut() {
-    if (plotDue_)
-        plotNow();
+    scheduler_->flush();
     return numbersLeftOut_;
 }
 
@@ -395,10 +375,6 @@ bool PlotWindow::event(QEvent* event) {
         activate();
     if (event->type() == QEvent::Hide && settings_ && shown_)
         settings_->setValue(GeometryKey, saveGeometry());
-    if (event->type() == PlotEvent) {
-        plotIfDue();
-        return true;
-    }
     return QMainWindow::event(event);
 }
 
@@ -420,35 +396,18 @@ bool PlotWindow::eventFilter(QObject* watched, QEvent* event) {
 // Back at the front, the window reduces and plots only what changed while it was away.
 void PlotWindow::activate() {
     setWindowTitle(tr("Plot Observations - ") + chooser_.fileTitle());
-    if (stale_ || view_.PlotSuspended)
-        reduceAndDraw();
+    scheduler_->activate();
 }
 
-// Also run from the event loop (activation, a change of the document), so it is a command of its
-// own as to an allocation failure.
 void PlotWindow::reduceAndDraw() {
-    reductionPending_ = false; // a queued reduction would only repeat this one
-    RunCommand(this, dialogs_, tr("Plot"), [this] {
-        {
-            const QScopedValueRollback<bool> reducing(reducing_, true);
-            document_.reduce(); // fills the observer list and the status line
-        }
-        view_.ToPrinter = false;
-        updateBoxRanges();
-        sliderChanged();
-        view_.PlotSuspended = false;
-        redraw();
-    });
+    scheduler_->reduceNow();
 }
 
 // Whoever reduced the document (this window, or the distance sort), the list and the status
 // line show the new reduction.
 void PlotWindow::showReduction() {
-    stale_ = false; // the observer list has sorted the new reduction already
     showSelection(document_.lineSelection()->currentIndex().row());
     showProblems();
-    if (!reducing_)
-        redraw();
 }
 
 // The status line says what the reduction could not do; it is empty when all went well.
@@ -475,42 +434,10 @@ int PlotWindow::drawOn(QPainter& painter, const QRectF& target) {
 }
 
 void PlotWindow::redraw() {
-    if (view_.PlotSuspended || view_.ToPrinter)
-        return;
-    plotDue_ = true;
-    if (plotQueued_)
-        return;
-    plotQueued_ = true;
-    queuePlot();
-}
-
-// At low priority: the layout that a change sets off (a fit's text widening its panel, and so
-// narrowing the plot) is done first, and the plot is made once, at its final size.
-void PlotWindow::queuePlot() {
-    QCoreApplication::postEvent(this, new QEvent(PlotEvent), Qt::LowEventPriority);
-}
-
-// A reduction or a refit queued for this turn changes what is drawn and asks again: the plot
-// waits behind it, so that a change is drawn once.
-void PlotWindow::plotIfDue() {
-    plotQueued_ = false;
-    if (!plotDue_)
-        return;
-    if (reductionPending_ || fitModel_->refitPending()) {
-        plotQueued_ = true;
-        queuePlot();
-        return;
-    }
-    // A refit's estimate on its way moves the ellipse: it asks for the plot when it comes.
-    if (fitModel_->estimating())
-        return;
-    RunCommand(this, dialogs_, tr("Plot"), [this] { plotNow(); });
+    scheduler_->requestPlot();
 }
 
 void PlotWindow::plotNow() {
-    plotDue_ = false;
-    if (view_.PlotSuspended || view_.ToPrinter)
-        return;
     int leftOut = 0;
     ++screenPlots_;
     plotArea_->redraw([&](QPainter& painter, const QRectF& target) { leftOut = drawOn(painter, target); });

@@ -22,6 +22,7 @@ class HelpWindow;
 class LightCurveChecks;
 class PathWindow;
 class PlotArea;
+class PlotScheduler;
 class QAction;
 class QFrame;
 class QLabel;
@@ -35,10 +36,8 @@ class SpinControl;
 
 // The plot window (object name frmPlotObservations): the plot of the document's last reduction
 // beside a panel with the user's ellipse (the document's five ellipse texts), the zoom slider and
-// the observer list. It reduces the document when it becomes active after a change of the event
-// or the lines, and whenever they change while it is shown. Changes are compressed: however many
-// come in one turn of the event loop, the next turn reduces once and plots once (the plot waits
-// for a reduction or refit already queued, which asks for it again). It keeps only its view state
+// the observer list. When it reduces the document and when it plots is its PlotScheduler's
+// (once per turn of the event loop, however many changes came). It keeps only its view state
 // (flags, slider). Once created it is never destroyed: Exit hides it and its view state stays.
 
 class PlotWindow : public QMainWindow {
@@ -74,10 +73,8 @@ public:
     void addEventFileActions(const QList<QAction*>& actions);
 
     /// Reduces the document, then prepares the view (slider handler, PlotSuspended cleared)
-    /// and asks for a plot.
+    /// and asks for a plot (PlotScheduler::reduceNow).
     void reduceAndDraw();
-    /// Queues reduceAndDraw for the next turn of the event loop; the calls of one turn make one.
-    void reduceSoon();
     /// Asks for the screen plot to be made anew from the document's last reduction, on the next
     /// turn of the event loop (nothing while PlotSuspended); the requests of one turn make one.
     void redraw();
@@ -188,22 +185,14 @@ private:
     PrinterFactory printerFactory_;
 
     void showReduction();
-    void scheduleReduction();
-    void queuePlot();
-    void plotIfDue();
     void plotNow();
     int rowCount() const;
 
     // View state.
     plot::ViewState view_;
-    bool shown_ = false;            ///< the first showing opens maximized
-    bool reducing_ = false;         ///< inside reduceAndDraw
-    bool reductionPending_ = false; ///< a reduction is queued for the next turn of the loop
-    bool stale_ = true;             ///< the event or the lines changed since the last reduction
-    bool plotDue_ = false;          ///< a plot was asked for and not made yet
-    bool plotQueued_ = false;       ///< plotIfDue is queued for the next turn of the loop
-    int ellipseVisit_ = 1;          ///< counts the visits of the ellipse boxes (0 would not merge)
-    int numbersLeftOut_ = 0;        ///< by the last screen plot
+    bool shown_ = false;     ///< the first showing opens maximized
+    int ellipseVisit_ = 1;   ///< counts the visits of the ellipse boxes (0 would not merge)
+    int numbersLeftOut_ = 0; ///< by the last screen plot
     int screenPlots_ = 0;
 
     // Controls.
@@ -228,4 +217,5 @@ private:
     FitModel* fitModel_ = nullptr; ///< the fit the panel, the plot and the exports show
     PathWindow* pathWindow_ = nullptr;
     FitPanel* fitPanel_ = nullptr;
+    PlotScheduler* scheduler_ = nullptr; ///< when to reduce and when to plot
 };
