@@ -10,6 +10,9 @@ packages+=(libeigen3-dev libcsv-dev)
 packages+=(pkg-config libnetcdf-dev gmt-gshhg-low)
 # The tests validate the ADES export against its schema with xmllint.
 packages+=(libxml2-utils)
+# The build collects the program's texts for translators (lupdate) and compiles the
+# translations (lrelease): the Linguist tools and their CMake package.
+packages+=(qt6-l10n-tools qt6-tools-dev)
 [ "${TESSARC_WITH_FUZZ:-0}" = 1 ] && packages+=(clang libclang-rt-dev)
 # The Debian package (scripts/package.sh) and its install check (scripts/check-install.sh):
 # dpkg-shlibdeps for the dependencies, file for CPack to find the programs, lintian, and

@@ -9,6 +9,7 @@
 #include "common/dataroot.h"
 #include "common/version.h"
 #include "document/eventdocument.h"
+#include "i18n/translator.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -32,6 +33,9 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationVersion(QLatin1String(common::Version));
     QApplication::setDesktopFileName(QStringLiteral("org.tessarc.Tessarc"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/tessarc.svg")));
+    // Before the first window, so that every caption is read through it. Without a translation
+    // for the system's language the texts stay as they are.
+    InstallTranslator(app);
 
     const QString dataRoot = common::ProgramDataRoot();
     astro::DataRoot = dataRoot.toStdString();

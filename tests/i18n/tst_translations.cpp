@@ -1,0 +1,126 @@
+#include "i18n/translator.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTest>
+#include <QTranslator>
+#include <QXmlStreamReader>
+
+// The texts file the build makes for translators (tessarc_en.ts), and the translation embedded in
+// the program.
+class TestTranslations : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void textsFileIsWellFormed();
+    void holdsTextsOfEveryModule_data();
+    void holdsTextsOfEveryModule();
+    void embeddedTranslation_data();
+    void embeddedTranslation();
+
+private:
+    struct Message {
+        QString context, source;
+        QStringList files;
+    };
+    QString readError_;
+    QString language_, sourceLanguage_;
+    QList<Message> messages_;
+};
+
+// Reads the whole file once; a file that is not well-formed XML leaves readError_ set.
+void TestTranslations::initTestCase() {
+    QFile file(QStringLiteral(TESSARC_TS_FILE));
+    QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
+    QXmlStreamReader xml(&file);
+    QString context, lastFile;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == u"TS") {
+            language_ = xml.attributes().value(QLatin1String("language")).toString();
+            sourceLanguage_ = xml.attributes().value(QLatin1String("sourcelanguage")).toString();
+        } else if (xml.name() == u"name") {
+            context = xml.readElementText();
+        } else if (xml.name() == u"message") {
+            messages_.append({context, {}, {}});
+        } else if (xml.name() == u"location" && !messages_.isEmpty()) {
+            // lupdate names a location's file only where it changes from the one before.
+            const QString file = xml.attributes().value(QLatin1String("filename")).toString();
+            if (!file.isEmpty())
+                lastFile = file;
+            messages_.last().files << lastFile;
+        } else if (xml.name() == u"source" && !messages_.isEmpty()) {
+            messages_.last().source = xml.readElementText();
+        }
+    }
+    if (xml.hasError())
+        readError_ = QStringLiteral("line %1: %2").arg(xml.lineNumber()).arg(xml.errorString());
+}
+
+void TestTranslations::textsFileIsWellFormed() {
+    QVERIFY2(readError_.isEmpty(), qPrintable(readError_));
+    QCOMPARE(sourceLanguage_, QStringLiteral("en"));
+    QCOMPARE(language_, QStringLiteral("en"));
+    QVERIFY(!messages_.isEmpty());
+    for (const Message& m : std::as_const(messages_)) {
+        QVERIFY2(!m.context.isEmpty() && !m.source.isEmpty(), qPrintable(m.context + ": " + m.source));
+        QVERIFY2(!m.files.isEmpty(), qPrintable(m.source));
+    }
+}
+
+// A few texts of each module whose texts the windows show, each under its context and found in
+// that module's sources: a module left out of the collection, or a text no longer read through a
+// translation function, fails here.
+void TestTranslations::holdsTextsOfEveryModule_data() {
+    QTest::addColumn<QString>("module");
+    QTest::addColumn<QString>("context");
+    QTest::addColumn<QString>("source");
+    QTest::newRow("app: window title") << "app"
+                                       << "PathWindow"
+                                       << "Path on the Earth";
+    QTest::newRow("plot: view toggle") << "plot"
+                                       << "PlotWindow"
+                                       << "Show star paths";
+}
+
+void TestTranslations::holdsTextsOfEveryModule() {
+    QFETCH(QString, module);
+    QFETCH(QString, context);
+    QFETCH(QString, source);
+    const QString folder = QStringLiteral("src/%1/").arg(module);
+    for (const Message& m : std::as_const(messages_))
+        if (m.context == context && m.source == source) {
+            QVERIFY2(std::any_of(m.files.cbegin(), m.files.cend(),
+                                 [&](const QString& f) { return f.contains(folder); }),
+                     qPrintable(m.files.join(u' ')));
+            return;
+        }
+    QFAIL(qPrintable(QStringLiteral("no text \"%1\" in context %2").arg(source, context)));
+}
+
+// A locale finds the translation of its language and the texts read it; a language without one
+// (English, the texts' own, among them) installs none and the texts stay as they are.
+void TestTranslations::embeddedTranslation_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("eo: translated") << "eo"
+                                    << "Vojo sur la Tero";
+    QTest::newRow("en_GB: the texts' own") << "en_GB"
+                                           << "Path on the Earth";
+    QTest::newRow("de_DE: none yet") << "de_DE"
+                                     << "Path on the Earth";
+}
+
+void TestTranslations::embeddedTranslation() {
+    QFETCH(QString, locale);
+    QFETCH(QString, title);
+    QTranslator* translator = InstallTranslator(*QCoreApplication::instance(), QLocale(locale));
+    QCOMPARE(translator != nullptr, title != u"Path on the Earth");
+    QCOMPARE(QCoreApplication::translate("PathWindow", "Path on the Earth"), title);
+    QCOMPARE(QCoreApplication::translate("PathWindow", "Reset view"), QStringLiteral("Reset view"));
+    delete translator; // takes itself out of the application
+}
+
+QTEST_GUILESS_MAIN(TestTranslations)
+#include "tst_translations.moc"
