@@ -3,6 +3,7 @@
 #include "app/dialogs.h"
 #include "document/eventdocument.h"
 
+#include <QCoreApplication>
 #include <QUndoStack>
 
 namespace astrometrycommands {
@@ -29,13 +30,13 @@ QString LastHeaderValue(const QString& headerLine, HeaderKey key) {
 } // namespace
 
 QStringList AstrometryLabels() {
-    return {QStringLiteral("Star catalogue (as ADES names it, e.g. Gaia3)"),
-            QStringLiteral("Star 1σ in RA, Δα cos δ (mas)"),
-            QStringLiteral("Star 1σ in Dec (mas)"),
-            QStringLiteral("Epoch of the typed star position (year)"),
-            QStringLiteral("Predicted at (UT H:M:S)"),
-            QStringLiteral("Predicted offset Δα cos δ (″)"),
-            QStringLiteral("Predicted offset Δδ (″)")};
+    return {QCoreApplication::translate("Astrometry", "Star catalogue (as ADES names it, e.g. Gaia3)"),
+            QCoreApplication::translate("Astrometry", "Star 1σ in RA, Δα cos δ (mas)"),
+            QCoreApplication::translate("Astrometry", "Star 1σ in Dec (mas)"),
+            QCoreApplication::translate("Astrometry", "Epoch of the typed star position (year)"),
+            QCoreApplication::translate("Astrometry", "Predicted at (UT H:M:S)"),
+            QCoreApplication::translate("Astrometry", "Predicted offset Δα cos δ (″)"),
+            QCoreApplication::translate("Astrometry", "Predicted offset Δδ (″)")};
 }
 
 QStringList AstrometryValues(const QString& headerLine) {
@@ -66,11 +67,12 @@ std::optional<std::vector<HeaderEdit>> AstrometryEdits(const QString& headerLine
         const QString name = obsfile::KeyName(k.key);
         const QString value = filled == 0 ? QString() : parts.join(u',');
         if (filled != 0 && filled != k.boxes) {
-            *error = QStringLiteral("Fill in every box of %1 or none.").arg(name);
+            *error = QCoreApplication::translate("Astrometry", "Fill in every box of %1 or none.").arg(name);
             return std::nullopt;
         }
         if (filled != 0 && !obsfile::DetailValueReads(name, value)) {
-            *error = QStringLiteral("The value of %1 (%2) does not read.").arg(name, value);
+            *error = QCoreApplication::translate("Astrometry", "The value of %1 (%2) does not read.")
+                         .arg(name, value);
             return std::nullopt;
         }
         if (value == LastHeaderValue(headerLine, k.key))
@@ -83,12 +85,13 @@ std::optional<std::vector<HeaderEdit>> AstrometryEdits(const QString& headerLine
 void EditAstrometry(QWidget* parent, Dialogs& dialogs, EventDocument& document) {
     const QString header = document.data().headerLine();
     QStringList values = AstrometryValues(header);
-    const QString note =
-        QStringLiteral("What the body's astrometry and its ADES record need of the star, and a prediction to "
-                       "compare the shadow with. Leave a group empty when it is not known.");
+    const QString note = QCoreApplication::translate(
+        "Astrometry", "What the body's astrometry and its ADES record need of the star, and a prediction to "
+                      "compare the shadow with. Leave a group empty when it is not known.");
     for (;;) {
         const std::optional<QStringList> answer =
-            dialogs.fillForm(parent, QStringLiteral("Astrometry"), note, AstrometryLabels(), values);
+            dialogs.fillForm(parent, QCoreApplication::translate("Astrometry", "Astrometry"), note,
+                             AstrometryLabels(), values);
         if (!answer)
             return;
         QString error;
@@ -105,7 +108,7 @@ void EditAstrometry(QWidget* parent, Dialogs& dialogs, EventDocument& document) 
             dialogs.message(parent, Dialogs::Icon::Stop, error, Dialogs::Ok, Dialogs::Ok);
             return;
         }
-        document.undoStack()->beginMacro(QStringLiteral("Astrometry"));
+        document.undoStack()->beginMacro(QCoreApplication::translate("Astrometry", "Astrometry"));
         for (const HeaderEdit& e : *edits)
             document.setHeaderDetail(e.key, e.value, &error);
         document.undoStack()->endMacro();

@@ -2,6 +2,7 @@
 
 #include "common/version.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -51,17 +52,19 @@ FileArgument FileArgumentOf(const QByteArrayList& args) {
         return {};
     if (names.size() > 1)
         return {{},
-                QStringLiteral("Only one observation file can be opened at a time; no file has been "
-                               "opened.")};
+                QCoreApplication::translate(
+                    "CommandLine", "Only one observation file can be opened at a time; no file has been "
+                                   "opened.")};
     // Bytes that are not valid in the system's encoding become replacement characters in a
     // QString, which would open (and later save) a file of another name.
     const QByteArray& name = names.first();
     const QString path = QFile::decodeName(name);
     if (QFile::encodeName(path) != name)
         return {{},
-                QStringLiteral("Cannot open the file\r\n%1\r\n\r\nIts name is not valid in the system's "
-                               "character encoding (the characters shown as \uFFFD), so the program "
-                               "cannot use it. Rename the file, then open it.")
+                QCoreApplication::translate(
+                    "CommandLine", "Cannot open the file\r\n%1\r\n\r\nIts name is not valid in the system's "
+                                   "character encoding (the characters shown as \uFFFD), so the program "
+                                   "cannot use it. Rename the file, then open it.")
                     .arg(QDir::toNativeSeparators(path))};
     return {QFileInfo(path).absoluteFilePath(), {}};
 }

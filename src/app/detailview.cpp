@@ -2,13 +2,16 @@
 
 #include "app/dialogs.h"
 
+#include <QCoreApplication>
+
 QString DetailProblemsMessage(const std::vector<obsfile::FileDetailProblem>& problems, int shown) {
     if (problems.empty())
         return {};
     const QString crlf = QStringLiteral("\r\n");
     QString text =
-        QStringLiteral("Some details after the fixed columns cannot be used; they are kept in the file "
-                       "as written:") +
+        QCoreApplication::translate(
+            "DetailView", "Some details after the fixed columns cannot be used; they are kept in the file "
+                          "as written:") +
         crlf;
     for (size_t i = 0; i < problems.size() && i < size_t(std::max(shown, 0)); ++i) {
         // A key or value can be megabytes of a hostile tail: the box shows its beginning.
@@ -18,7 +21,8 @@ QString DetailProblemsMessage(const std::vector<obsfile::FileDetailProblem>& pro
         text += crlf + obsfile::DetailProblemText(p);
     }
     if (problems.size() > size_t(std::max(shown, 0)))
-        text += crlf + QStringLiteral("... and %1 more.").arg(problems.size() - size_t(std::max(shown, 0)));
+        text += crlf + QCoreApplication::translate("DetailView", "... and %1 more.")
+                           .arg(problems.size() - size_t(std::max(shown, 0)));
     return text;
 }
 
@@ -33,6 +37,7 @@ QString MissingCurvesMessage(const std::vector<document::MissingCurve>& missing,
     }
     QString text = document::MissingCurveTexts(told).join(QStringLiteral("\r\n"));
     if (missing.size() > n)
-        text += QStringLiteral("\r\n... and %1 more.").arg(missing.size() - n);
+        text += QStringLiteral("\r\n") +
+                QCoreApplication::translate("DetailView", "... and %1 more.").arg(missing.size() - n);
     return text;
 }

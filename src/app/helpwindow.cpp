@@ -10,7 +10,7 @@
 
 HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("HelpWindow"));
-    setWindowTitle(QStringLiteral("Tessarc %1 Help").arg(QLatin1String(common::Version)));
+    setWindowTitle(tr("Tessarc %1 Help").arg(QLatin1String(common::Version)));
     auto* text = new QTextBrowser;
     text->setObjectName(QStringLiteral("helpText"));
     text->setOpenExternalLinks(false);
@@ -39,7 +39,8 @@ void HelpWindow::ShowFor(HelpWindow*& window, QWidget* parent) {
 }
 
 QString HelpWindow::GuideText() {
-    return QStringLiteral(R"(
+    // One text, so that a translator sees the guide whole.
+    return tr(R"(
 <h2>Tessarc %1</h2>
 <p>Tessarc collects the timings that several observers made of one occultation of a star by an
 asteroid, keeps them in an observation file (<tt>.OBS</tt>) and plots the chords that the

@@ -116,9 +116,9 @@ QString LightCurveChecks::toolTipOf(int row) const {
         return {};
     const Fitted* fitted = fittedOf(row);
     if (!fitted || !fitted->done)
-        return QStringLiteral("Light curve: fitting\u2026");
+        return tr("Light curve: fitting\u2026");
     if (!fitted->fit)
-        return QStringLiteral("Light curve cannot be fitted: %1").arg(fitted->problem);
+        return tr("Light curve cannot be fitted: %1").arg(fitted->problem);
     return lightcurvetimes::Compare(document_.lines()[row], *fitted->fit).text;
 }
 

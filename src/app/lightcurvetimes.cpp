@@ -5,6 +5,7 @@
 #include "obsfile/details.h"
 #include "obsfile/records.h"
 
+#include <QCoreApplication>
 #include <cmath>
 
 namespace lightcurvetimes {
@@ -153,9 +154,10 @@ Comparison CompareEnds(const Ends& typed, const lightcurve::EventFit& fit) {
     compare(typed.D, fit.D, c.sigmasD, "D");
     compare(typed.R, fit.R, c.sigmasR, "R");
     c.kind = beyond ? Comparison::Kind::Differs : Comparison::Kind::Agrees;
-    c.text = QStringLiteral("%1 the light curve: %2")
-                 .arg(beyond ? QStringLiteral("Differs from") : QStringLiteral("Agrees with"),
-                      parts.join(QStringLiteral(", ")));
+    const QString ends = parts.join(QStringLiteral(", "));
+    c.text =
+        beyond ? QCoreApplication::translate("lightcurvetimes", "Differs from the light curve: %1").arg(ends)
+               : QCoreApplication::translate("lightcurvetimes", "Agrees with the light curve: %1").arg(ends);
     return c;
 }
 
@@ -165,8 +167,8 @@ Comparison Compare(const QString& line, const lightcurve::EventFit& fit) {
     Comparison c;
     if (HoldsFit(line, fit)) {
         c.kind = Comparison::Kind::FromCurve;
-        c.text =
-            QStringLiteral("Times from the light curve's fit (%1)").arg(lightcurve::VerdictName(fit.verdict));
+        c.text = QCoreApplication::translate("lightcurvetimes", "Times from the light curve's fit (%1)")
+                     .arg(lightcurve::VerdictName(fit.verdict));
         return c;
     }
     const Ends typed = TypedEnds(line);
@@ -175,12 +177,14 @@ Comparison Compare(const QString& line, const lightcurve::EventFit& fit) {
         return CompareEnds(typed, fit);
     c.kind = typedEvent != IsEvent(fit) ? Comparison::Kind::Differs : Comparison::Kind::Agrees;
     if (typedEvent)
-        c.text = QStringLiteral("Differs from the light curve: it shows no event");
+        c.text =
+            QCoreApplication::translate("lightcurvetimes", "Differs from the light curve: it shows no event");
     else if (IsEvent(fit))
-        c.text = QStringLiteral("Differs from the light curve: it shows an event (%1)")
+        c.text = QCoreApplication::translate("lightcurvetimes",
+                                             "Differs from the light curve: it shows an event (%1)")
                      .arg(lightcurve::VerdictName(fit.verdict));
     else
-        c.text = QStringLiteral("Agrees with the light curve: no event");
+        c.text = QCoreApplication::translate("lightcurvetimes", "Agrees with the light curve: no event");
     return c;
 }
 

@@ -9,6 +9,7 @@
 #include "obsfile/records.h"
 
 #include <QAbstractItemModel>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QFutureWatcher>
@@ -48,10 +49,13 @@ QString WritesText(const lightcurve::EventFit& fit) {
     using namespace lightcurvetimes;
     if (fit.verdict == Verdict::Negative)
         return fit.shortestDetectable
-                   ? QStringLiteral("no times, result=negative, detectable=%1")
+                   ? QCoreApplication::translate("LightCurveWindow",
+                                                 "no times, result=negative, detectable=%1")
                          .arg(obsfile::PlainNumber(WrittenDetectable(*fit.shortestDetectable)))
-                   : QStringLiteral("no times, result=negative (no event would show: detectable= cleared)");
-    return QStringLiteral("D %1, R %2, sigmaD=%3, sigmaR=%4, result=%5")
+                   : QCoreApplication::translate(
+                         "LightCurveWindow",
+                         "no times, result=negative (no event would show: detectable= cleared)");
+    return QCoreApplication::translate("LightCurveWindow", "D %1, R %2, sigmaD=%3, sigmaR=%4, result=%5")
         .arg(FieldsText(FieldsOf(fit.D.time)), FieldsText(FieldsOf(fit.R.time)),
              obsfile::PlainNumber(WrittenSigma(fit.D.sigma)), obsfile::PlainNumber(WrittenSigma(fit.R.sigma)),
              lightcurve::VerdictName(fit.verdict));
@@ -70,7 +74,7 @@ QLabel* Figure(const char* name) {
 LightCurveWindow::LightCurveWindow(EventDocument& document, QWidget* parent)
     : QWidget(parent, Qt::Window), document_(document) {
     setObjectName(QStringLiteral("frmLightCurve"));
-    setWindowTitle(QStringLiteral("Light curve"));
+    setWindowTitle(tr("Light curve"));
     createControls();
     connect(&document_, &EventDocument::linesChanged, this, &LightCurveWindow::recordChanged);
     connect(&document_, &EventDocument::fileChanged, this, &LightCurveWindow::recordChanged);
@@ -102,24 +106,24 @@ void LightCurveWindow::createControls() {
     lblResult = Figure("lblLcResult");
     lblWrites = Figure("lblLcWrites");
     lblRecord = Figure("lblLcRecord");
-    form->addRow(QStringLiteral("Light curve"), lblFile);
+    form->addRow(tr("Light curve"), lblFile);
     form->addRow(QStringLiteral("D"), lblD);
     form->addRow(QStringLiteral("R"), lblR);
-    form->addRow(QStringLiteral("Signal-to-noise ratio"), lblSnr);
-    form->addRow(QStringLiteral("False-positive probability"), lblFalsePositive);
-    form->addRow(QStringLiteral("Result"), lblResult);
-    form->addRow(QStringLiteral("Into the record"), lblWrites);
-    form->addRow(QStringLiteral("Record"), lblRecord);
+    form->addRow(tr("Signal-to-noise ratio"), lblSnr);
+    form->addRow(tr("False-positive probability"), lblFalsePositive);
+    form->addRow(tr("Result"), lblResult);
+    form->addRow(tr("Into the record"), lblWrites);
+    form->addRow(tr("Record"), lblRecord);
 
     lblStatus = Figure("lblLcStatus");
-    cmdUseTimes = new QPushButton(QStringLiteral("Use these times"));
+    cmdUseTimes = new QPushButton(tr("Use these times"));
     cmdUseTimes->setObjectName(QStringLiteral("cmdUseTimes"));
     cmdUseTimes->setEnabled(false);
     connect(cmdUseTimes, &QPushButton::clicked, this, &LightCurveWindow::useTheseTimes);
-    auto* reset = new QPushButton(QStringLiteral("Reset view"));
+    auto* reset = new QPushButton(tr("Reset view"));
     reset->setObjectName(QStringLiteral("cmdLcResetView"));
     connect(reset, &QPushButton::clicked, view_, &LightCurveView::resetView);
-    auto* close = new QPushButton(QStringLiteral("Close"));
+    auto* close = new QPushButton(tr("Close"));
     close->setObjectName(QStringLiteral("cmdLcClose"));
     connect(close, &QPushButton::clicked, this, &QWidget::close);
 
@@ -140,20 +144,19 @@ int LightCurveWindow::row() const {
 
 bool LightCurveWindow::showRecord(int row, QString* why) {
     if (row < 0 || row >= document_.lineCount()) {
-        *why = QStringLiteral("Select a record first.");
+        *why = tr("Select a record first.");
         return false;
     }
     const QString line = document_.lines()[row];
     const std::optional<lightcurvetimes::Source> source =
         lightcurvetimes::SourceOf(document_.filePath(), line);
     if (!source) {
-        *why = QStringLiteral("Record %1 names no light curve (lightcurve= in its details).")
-                   .arg(RecordNumberOf(line));
+        *why = tr("Record %1 names no light curve (lightcurve= in its details).").arg(RecordNumberOf(line));
         return false;
     }
     record_ = QPersistentModelIndex(document_.linesModel()->index(row, 0));
     const obsfile::ObservationRecord r = obsfile::DecodeObservation(line);
-    setWindowTitle(QStringLiteral("Light curve - Record %1: %2").arg(RecordNumberOf(line), r.Name.trimmed()));
+    setWindowTitle(tr("Light curve - Record %1: %2").arg(RecordNumberOf(line), r.Name.trimmed()));
     if (source != source_ || (!outcome_ && !fitting_)) {
         source_ = source;
         startFit();
@@ -168,10 +171,10 @@ void LightCurveWindow::startFit() {
     fitting_ = true;
     outcome_.reset();
     cmdUseTimes->setEnabled(false);
-    lblStatus->setText(QStringLiteral("Fitting\u2026"));
+    lblStatus->setText(tr("Fitting\u2026"));
     lblFile->setText(QFileInfo(source_->path).fileName());
     lblFile->setToolTip(source_->path);
-    view_->setMessage(QStringLiteral("Reading and fitting the light curve\u2026"));
+    view_->setMessage(tr("Reading and fitting the light curve\u2026"));
     auto* watcher = new QFutureWatcher<lightcurvetimes::Outcome>(this);
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, generation] {
         watcher->deleteLater();
@@ -188,7 +191,7 @@ void LightCurveWindow::fitDone(const lightcurvetimes::Outcome& outcome) {
     if (outcome.fit)
         view_->setCurve(outcome.read.curve, outcome.fit);
     else
-        view_->setMessage(QStringLiteral("The light curve cannot be fitted."));
+        view_->setMessage(tr("The light curve cannot be fitted."));
     showFigures();
     showRecordLine();
     emit fitted();
@@ -206,7 +209,7 @@ void LightCurveWindow::showFigures() {
     lblStatus->setText(notes.join(QStringLiteral("; ")));
     lblStatus->setToolTip(notes.join(u'\n'));
     const bool event = fit && fit->verdict != Verdict::Negative;
-    lblFile->setText(fit ? QStringLiteral("%1 (%2, %3 frames of %4 s)")
+    lblFile->setText(fit ? tr("%1 (%2, %3 frames of %4 s)")
                                .arg(QFileInfo(source_->path).fileName(), outcome_->read.curve.signalColumn)
                                .arg(fit->frames)
                                .arg(fit->exposure, 0, 'f', 4)
@@ -215,14 +218,13 @@ void LightCurveWindow::showFigures() {
     lblR->setText(event ? EdgeText(fit->R) : QStringLiteral("-"));
     lblSnr->setText(fit ? QString::number(fit->snr, 'f', 2) : QString());
     lblFalsePositive->setText(fit ? QString::number(fit->falsePositive, 'g', 3) : QString());
-    QString result = fit ? lightcurve::VerdictName(fit->verdict) : QStringLiteral("not fitted");
+    QString result = fit ? lightcurve::VerdictName(fit->verdict) : tr("not fitted");
     if (event)
-        result += QStringLiteral(", lasting %1 s").arg(fit->R.time - fit->D.time, 0, 'f', 4);
+        result += tr(", lasting %1 s").arg(fit->R.time - fit->D.time, 0, 'f', 4);
     else if (fit)
-        result +=
-            fit->shortestDetectable
-                ? QStringLiteral(", shortest detectable event %1 s").arg(*fit->shortestDetectable, 0, 'f', 4)
-                : QStringLiteral(", no event up to half the curve would show");
+        result += fit->shortestDetectable
+                      ? tr(", shortest detectable event %1 s").arg(*fit->shortestDetectable, 0, 'f', 4)
+                      : tr(", no event up to half the curve would show");
     lblResult->setText(result);
     lblWrites->setText(fit ? WritesText(*fit) : QString());
 }
@@ -231,7 +233,7 @@ void LightCurveWindow::showRecordLine() {
     const int r = row();
     cmdUseTimes->setEnabled(r >= 0 && outcome_ && outcome_->fit);
     if (r < 0) {
-        lblRecord->setText(QStringLiteral("The record is no longer in the list."));
+        lblRecord->setText(tr("The record is no longer in the list."));
         return;
     }
     const QString line = document_.lines()[r];
@@ -276,11 +278,10 @@ void LightCurveWindow::useTheseTimes() {
         return;
     }
     if (*next == line) {
-        lblStatus->setText(QStringLiteral("The record holds these times already."));
+        lblStatus->setText(tr("The record holds these times already."));
         return;
     }
-    document_.replaceLine(r, *next,
-                          QStringLiteral("Use light-curve times for record %1").arg(RecordNumberOf(line)));
-    lblStatus->setText(QStringLiteral("The times are in record %1.").arg(RecordNumberOf(line)));
+    document_.replaceLine(r, *next, tr("Use light-curve times for record %1").arg(RecordNumberOf(line)));
+    lblStatus->setText(tr("The times are in record %1.").arg(RecordNumberOf(line)));
     emit timesUsed(r);
 }

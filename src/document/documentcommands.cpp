@@ -6,16 +6,20 @@
 #include "obsfile/details.h"
 #include "obsfile/fields.h"
 
+#include <QCoreApplication>
 #include <QUndoCommand>
 
 namespace {
 
 enum CommandId { EventTextId = 1, EllipseTextId = 2 };
 
-const char* const EllipseBoxNames[document::EllipseBoxCount] = {"Center X", "Center Y", "Major Axis",
-                                                                "Minor Axis", "Orientation"};
+const char* const EllipseBoxNames[document::EllipseBoxCount] = {
+    QT_TRANSLATE_NOOP("document", "Center X"), QT_TRANSLATE_NOOP("document", "Center Y"),
+    QT_TRANSLATE_NOOP("document", "Major Axis"), QT_TRANSLATE_NOOP("document", "Minor Axis"),
+    QT_TRANSLATE_NOOP("document", "Orientation")};
 // The header keys in the Edit menu, in the order of obsfile::HeaderKey.
-const char* const HeaderKeyCaptions[obsfile::HeaderKeyCount] = {"header ellipse", "limb allowance"};
+const char* const HeaderKeyCaptions[obsfile::HeaderKeyCount] = {
+    QT_TRANSLATE_NOOP("document", "header ellipse"), QT_TRANSLATE_NOOP("document", "limb allowance")};
 
 // One text of the document, set to `after` and back to `before`. Commands of the same text and
 // the same visit (not 0) merge; a merge that comes back to the text it began with leaves no
@@ -97,8 +101,8 @@ private:
 class InsertLine : public QUndoCommand {
 public:
     InsertLine(EventDocument* doc, int row, QString line)
-        : QUndoCommand(QStringLiteral("Add record %1").arg(RecordNumberOf(line))), doc_(doc), row_(row),
-          line_(std::move(line)) {}
+        : QUndoCommand(QCoreApplication::translate("document", "Add record %1").arg(RecordNumberOf(line))),
+          doc_(doc), row_(row), line_(std::move(line)) {}
     void redo() override { DocumentEdits::applyInsert(doc_, row_, line_); }
     void undo() override { DocumentEdits::applyRemove(doc_, row_); }
 
@@ -111,8 +115,8 @@ private:
 class RemoveLine : public QUndoCommand {
 public:
     RemoveLine(EventDocument* doc, int row, QString line)
-        : QUndoCommand(QStringLiteral("Delete record %1").arg(RecordNumberOf(line))), doc_(doc), row_(row),
-          line_(std::move(line)) {}
+        : QUndoCommand(QCoreApplication::translate("document", "Delete record %1").arg(RecordNumberOf(line))),
+          doc_(doc), row_(row), line_(std::move(line)) {}
     void redo() override { DocumentEdits::applyRemove(doc_, row_); }
     void undo() override { DocumentEdits::applyInsert(doc_, row_, line_); }
 
@@ -125,8 +129,10 @@ private:
 class ReplaceLine : public QUndoCommand {
 public:
     ReplaceLine(EventDocument* doc, int row, QString before, QString after, const QString& name)
-        : QUndoCommand(name.isEmpty() ? QStringLiteral("Replace record %1").arg(RecordNumberOf(before))
-                                      : name),
+        : QUndoCommand(
+              name.isEmpty()
+                  ? QCoreApplication::translate("document", "Replace record %1").arg(RecordNumberOf(before))
+                  : name),
           doc_(doc), row_(row), before_(std::move(before)), after_(std::move(after)) {}
     void redo() override { DocumentEdits::applyReplace(doc_, row_, after_); }
     void undo() override { DocumentEdits::applyReplace(doc_, row_, before_); }
@@ -174,14 +180,16 @@ QString RecordNumberOf(const QString& line) {
 QUndoCommand* DocumentEdits::eventText(EventDocument* doc, int field, const QString& before,
                                        const QString& after, int visit) {
     const QString name =
-        QStringLiteral("Edit %1").arg(QLatin1String(obsfile::EventFields()[size_t(field)].label));
+        QCoreApplication::translate("document", "Edit %1")
+            .arg(QCoreApplication::translate("obsfile", obsfile::EventFields()[size_t(field)].label));
     return new TextCommand<int>(doc, EventTextId, field, before, after, visit, &DocumentEdits::applyEventText,
                                 name);
 }
 
 QUndoCommand* DocumentEdits::ellipseText(EventDocument* doc, document::EllipseBox box, const QString& before,
                                          const QString& after, int visit) {
-    const QString name = QStringLiteral("Edit %1").arg(QLatin1String(EllipseBoxNames[int(box)]));
+    const QString name = QCoreApplication::translate("document", "Edit %1")
+                             .arg(QCoreApplication::translate("document", EllipseBoxNames[int(box)]));
     return new TextCommand<document::EllipseBox>(doc, EllipseTextId, box, before, after, visit,
                                                  &DocumentEdits::applyEllipseText, name);
 }
@@ -193,8 +201,9 @@ QUndoCommand* DocumentEdits::ellipseTexts(EventDocument* doc, const document::El
 
 QUndoCommand* DocumentEdits::headerDetail(EventDocument* doc, obsfile::HeaderKey key, const QString& before,
                                           const QString& after, bool set) {
-    const QString name = QStringLiteral("%1 %2").arg(set ? QStringLiteral("Set") : QStringLiteral("Clear"),
-                                                     QLatin1String(HeaderKeyCaptions[int(key)]));
+    const QString caption = QCoreApplication::translate("document", HeaderKeyCaptions[int(key)]);
+    const QString name = set ? QCoreApplication::translate("document", "Set %1").arg(caption)
+                             : QCoreApplication::translate("document", "Clear %1").arg(caption);
     return new HeaderDetail(doc, key, before, after, name);
 }
 

@@ -6,6 +6,7 @@
 
 #include "obsfile/fields.h"
 
+#include <QCoreApplication>
 #include <QItemSelectionModel>
 #include <QUndoStack>
 
@@ -65,7 +66,7 @@ void EventDocument::replaceData(document::EventData data) {
 bool EventDocument::save(QString* error) {
     if (data_.filePath().isEmpty()) {
         if (error)
-            *error = QStringLiteral("No file has been named yet.");
+            *error = QCoreApplication::translate("document", "No file has been named yet.");
         return false;
     }
     return saveAs(data_.filePath(), error);
@@ -85,8 +86,9 @@ common::SaveResult EventDocument::saveChecked(const QString& path, bool overwrit
     const QStringList unmoved = lines(), rebased = obsfile::RebasedCurveLines(unmoved, before, path);
     QUndoCommand* rebasing = nullptr;
     if (rebased != unmoved) {
-        rebasing = DocumentEdits::setLines(this, unmoved, rebased,
-                                           QStringLiteral("Light-curve paths for the new folder"));
+        rebasing = DocumentEdits::setLines(
+            this, unmoved, rebased,
+            QCoreApplication::translate("document", "Light-curve paths for the new folder"));
         undo_->push(rebasing);
     }
     const common::SaveResult result = data_.saveChecked(path, overwriteChanged);
@@ -162,7 +164,8 @@ bool EventDocument::renumber() {
     const QStringList renumbered = data_.renumberedLines();
     if (renumbered == lines())
         return false;
-    undo_->push(DocumentEdits::setLines(this, lines(), renumbered, QStringLiteral("Re-Number the records")));
+    undo_->push(DocumentEdits::setLines(this, lines(), renumbered,
+                                        QCoreApplication::translate("document", "Re-Number the records")));
     return true;
 }
 
@@ -174,17 +177,17 @@ bool EventDocument::pushOrder(const std::vector<int>& order, const QString& name
 }
 
 bool EventDocument::sortByNumber() {
-    return pushOrder(data_.numberOrder(), QStringLiteral("Sort by Number"));
+    return pushOrder(data_.numberOrder(), QCoreApplication::translate("document", "Sort by Number"));
 }
 
 bool EventDocument::sortByName() {
-    return pushOrder(data_.nameOrder(), QStringLiteral("Sort by Name"));
+    return pushOrder(data_.nameOrder(), QCoreApplication::translate("document", "Sort by Name"));
 }
 
 bool EventDocument::sortByDistance() {
     const std::vector<int> order = data_.distanceOrder();
     emit reduced();
-    return pushOrder(order, QStringLiteral("Sort by Distance"));
+    return pushOrder(order, QCoreApplication::translate("document", "Sort by Distance"));
 }
 
 void EventDocument::reduce() {

@@ -98,7 +98,7 @@ void FitModel::startRun(bool intervals) {
         // A newer fit started, or one is queued for observations changed since: this is stale.
         if (generation != generation_ || pending_)
             return;
-        guarded(QStringLiteral("Fit"), [this, watcher, intervals] { runDone(watcher->result(), intervals); });
+        guarded(tr("Fit"), [this, watcher, intervals] { runDone(watcher->result(), intervals); });
     });
     // The worker sees only its copy of the input: fit::Fit is a function of values. The intervals
     // take up the estimate's search where there is one.
@@ -150,7 +150,7 @@ void FitModel::scheduleRefit() {
     pending_ = true;
     QTimer::singleShot(0, this, [this] {
         if (pending_)
-            guarded(QStringLiteral("Refit"), [this] { fit(circle_); });
+            guarded(tr("Refit"), [this] { fit(circle_); });
     });
 }
 
@@ -162,8 +162,7 @@ void FitModel::putInBoxes() {
     // would seem to do nothing.
     if (texts == document_.ellipseTexts())
         return;
-    document_.setEllipseTexts(texts,
-                              circle_ ? QStringLiteral("Fit a circle") : QStringLiteral("Fit ellipse"));
+    document_.setEllipseTexts(texts, circle_ ? tr("Fit a circle") : tr("Fit ellipse"));
     fittedBoxes_ = document_.ellipseTexts();
 }
 
@@ -206,7 +205,7 @@ void FitModel::applyClockCorrections() {
         return;
     const std::vector<fit::ClockResult> clocks = result_.clocks; // a refit may follow each edit
     result_.clocks.clear();
-    document_.undoStack()->beginMacro(QStringLiteral("Apply clock corrections"));
+    document_.undoStack()->beginMacro(tr("Apply clock corrections"));
     for (const fit::ClockResult& c : clocks) {
         if (c.row < 0 || c.row >= document_.lineCount())
             continue;

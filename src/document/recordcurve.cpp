@@ -4,6 +4,7 @@
 #include "common/platformfile.h"
 #include "obsfile/records.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 #include <cerrno>
@@ -30,11 +31,11 @@ QString Unreadable(const QString& path) {
     const common::FileStatus s = common::platform::Stat(common::FilePath(path));
     if (s.kind == common::FileKind::Missing)
         return s.error != 0 && s.error != ENOENT ? common::platform::ErrorText(s.error)
-                                                 : QStringLiteral("no such file");
+                                                 : QCoreApplication::translate("document", "no such file");
     if (s.kind != common::FileKind::Regular)
-        return QStringLiteral("it is %1").arg(common::KindName(s.kind));
+        return QCoreApplication::translate("document", "it is %1").arg(common::KindName(s.kind));
     if (!QFileInfo(path).isReadable())
-        return QStringLiteral("not readable");
+        return QCoreApplication::translate("document", "not readable");
     return {};
 }
 
@@ -92,7 +93,9 @@ QStringList MissingCurveTexts(const std::vector<MissingCurve>& missing) {
     QStringList out;
     for (const MissingCurve& m : missing) {
         const QString named = m.typed == m.path ? m.path : QStringLiteral("%1 (%2)").arg(m.typed, m.path);
-        out << QStringLiteral("Line %1: the light curve %2 cannot be read (%3); the record is kept as it is.")
+        out << QCoreApplication::translate(
+                   "document",
+                   "Line %1: the light curve %2 cannot be read (%3); the record is kept as it is.")
                    .arg(m.line)
                    .arg(named, m.why);
     }

@@ -1,5 +1,7 @@
 #include "import/csvtable.h"
 
+#include <QCoreApplication>
+
 #include "import/fieldtext.h"
 #include "import/readfile.h"
 #include "import/tablerow.h"
@@ -78,7 +80,7 @@ QString parserError(csv_parser& parser) {
 std::optional<QString> parse(const QStringList& lines, qsizetype first, char separator, TableReader& t) {
     csv_parser parser;
     if (csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI) != 0)
-        return QStringLiteral("the table reader cannot start");
+        return QCoreApplication::translate("import", "the table reader cannot start");
     csv_set_delim(&parser, static_cast<unsigned char>(separator));
     std::optional<QString> error;
     for (qsizetype i = first; i < lines.size() && !error; ++i) {
@@ -91,10 +93,10 @@ std::optional<QString> parse(const QStringList& lines, qsizetype first, char sep
         const QByteArray utf8 = lines[i].toUtf8() + '\n';
         if (csv_parse(&parser, utf8.constData(), size_t(utf8.size()), onField, onRowEnd, &t) !=
             size_t(utf8.size()))
-            error = QString("line %1: %2").arg(line).arg(parserError(parser));
+            error = QCoreApplication::translate("import", "line %1: %2").arg(line).arg(parserError(parser));
     }
     if (!error && csv_fini(&parser, onField, onRowEnd, &t) != 0)
-        error = QString("line %1: %2 (a quoted field begun there does not end)")
+        error = QCoreApplication::translate("import", "line %1: %2 (a quoted field begun there does not end)")
                     .arg(t.rowLine)
                     .arg(parserError(parser));
     csv_free(&parser);
@@ -112,11 +114,13 @@ ImportBatch ReadTable(const QByteArray& bytes, const QString& file) {
     if (const std::optional<QString> error = parse(lines, named ? 1 : 0, separator, reader)) {
         // Nothing of a table that does not read is imported: its rows may be taken apart wrongly.
         ImportBatch failed;
-        failed.AddProblem({file, 0, "the table does not read: " + *error});
+        failed.AddProblem(
+            {file, 0, QCoreApplication::translate("import", "the table does not read: %1").arg(*error)});
         return failed;
     }
     if (!reader.headerRead)
-        batch.AddProblem({file, 0, "the table is empty: it has no header row"});
+        batch.AddProblem(
+            {file, 0, QCoreApplication::translate("import", "the table is empty: it has no header row")});
     return batch;
 }
 

@@ -1,5 +1,7 @@
 #include "import/plan.h"
 
+#include <QCoreApplication>
+
 #include "import/fieldtext.h"
 
 #include "common/columns.h"
@@ -58,14 +60,17 @@ void checkEvent(const obsfile::EventHeader& e, const ImportedRecord& r, int inde
     using common::LeadingNumber;
     if (f.year != 0 && (LeadingNumber(e.Year) != f.year || LeadingNumber(e.Month) != f.month ||
                         LeadingNumber(e.Day) != f.day))
-        warn(f.dateLine, QString("DATE %1-%2-%3 is not the event's date %4-%5-%6")
-                             .arg(QString::number(f.year), QString::number(f.month), QString::number(f.day),
-                                  e.Year.trimmed(), e.Month.trimmed(), e.Day.trimmed()));
+        warn(f.dateLine,
+             QCoreApplication::translate("import", "DATE %1-%2-%3 is not the event's date %4-%5-%6")
+                 .arg(QString::number(f.year), QString::number(f.month), QString::number(f.day),
+                      e.Year.trimmed(), e.Month.trimmed(), e.Day.trimmed()));
     if (!f.star.isEmpty() && !sameText(FitText(f.star, StarWidth), e.Star))
-        warn(f.starLine, QString("STAR \"%1\" is not the event's star \"%2\"").arg(f.star, e.Star.trimmed()));
+        warn(f.starLine, QCoreApplication::translate("import", "STAR \"%1\" is not the event's star \"%2\"")
+                             .arg(f.star, e.Star.trimmed()));
     if (!f.asteroid.isEmpty() && !sameText(FitText(f.asteroid, AsteroidWidth), e.Asteroid))
-        warn(f.asteroidLine, QString("ASTEROID \"%1\" is not the event's asteroid \"%2\"")
-                                 .arg(f.asteroid, e.Asteroid.trimmed()));
+        warn(f.asteroidLine,
+             QCoreApplication::translate("import", "ASTEROID \"%1\" is not the event's asteroid \"%2\"")
+                 .arg(f.asteroid, e.Asteroid.trimmed()));
 }
 
 void checkDuplicates(const QStringList& lines, ImportBatch& batch) {
@@ -73,7 +78,8 @@ void checkDuplicates(const QStringList& lines, ImportBatch& batch) {
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString name = common::TrimSpaces(obsfile::DecodeObservation(lines[i]).Name).toString();
         if (!name.isEmpty() && !seen.contains(nameKey(name)))
-            seen.insert(nameKey(name), QString("line %1 of the event").arg(i + 1));
+            seen.insert(nameKey(name),
+                        QCoreApplication::translate("import", "line %1 of the event").arg(i + 1));
     }
     for (int i = 0; i < int(batch.records.size()); ++i) {
         const ImportedRecord& r = batch.records[size_t(i)];
@@ -83,7 +89,9 @@ void checkDuplicates(const QStringList& lines, ImportBatch& batch) {
         const auto it = seen.constFind(nameKey(name));
         if (it != seen.cend())
             batch.AddProblem(
-                {r.file, r.line, QString("duplicate observer \"%1\": also %2").arg(name, *it), i});
+                {r.file, r.line,
+                 QCoreApplication::translate("import", "duplicate observer \"%1\": also %2").arg(name, *it),
+                 i});
         else
             seen.insert(nameKey(name), QString("%1:%2").arg(r.file, QString::number(r.line)));
     }

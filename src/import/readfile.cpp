@@ -1,5 +1,7 @@
 #include "import/readfile.h"
 
+#include <QCoreApplication>
+
 #include "common/wholefile.h"
 
 namespace import {
@@ -19,7 +21,7 @@ std::optional<QByteArray> ReadImportFile(const QString& path, ImportBatch& batch
         common::ReadWholeFile(common::FilePath(path), common::LargestReadableFile, &error);
     if (file)
         return std::move(file->bytes);
-    Problem p{path, 0, "cannot be read: " + error};
+    Problem p{path, 0, QCoreApplication::translate("import", "cannot be read: %1").arg(error)};
     p.unreadable = true;
     batch.AddProblem(std::move(p));
     return std::nullopt;
@@ -34,7 +36,9 @@ std::vector<QString> FolderFiles(const QString& path, ImportBatch& batch) {
     const std::vector<common::FilePath> entries =
         common::platform::FolderEntries(common::FilePath(path), &error);
     if (error) {
-        Problem p{path, 0, "the folder cannot be read: " + common::platform::ErrorText(error)};
+        Problem p{path, 0,
+                  QCoreApplication::translate("import", "the folder cannot be read: %1")
+                      .arg(common::platform::ErrorText(error))};
         p.unreadable = true;
         batch.AddProblem(std::move(p));
         return {};
@@ -45,11 +49,12 @@ std::vector<QString> FolderFiles(const QString& path, ImportBatch& batch) {
         if (status.kind == common::FileKind::Regular)
             files.push_back(NameOf(entry));
         else if (status.kind != common::FileKind::Folder)
-            batch.warnings.push_back(
-                {NameOf(entry), 0,
-                 status.error
-                     ? "left out: " + common::platform::ErrorText(status.error)
-                     : QString("left out: it is %1, not a regular file").arg(common::KindName(status.kind))});
+            batch.warnings.push_back({NameOf(entry), 0,
+                                      status.error ? QCoreApplication::translate("import", "left out: %1")
+                                                         .arg(common::platform::ErrorText(status.error))
+                                                   : QCoreApplication::translate(
+                                                         "import", "left out: it is %1, not a regular file")
+                                                         .arg(common::KindName(status.kind))});
     }
     return files;
 }

@@ -1,5 +1,7 @@
 #include "import/reportform.h"
 
+#include <QCoreApplication>
+
 #include "import/fieldtext.h"
 #include "import/formfields.h"
 #include "import/readfile.h"
@@ -36,7 +38,9 @@ Form readFields(const QStringList& lines, const QString& file, ImportBatch& batc
         const int line = int(i + 1);
         if (form.keyLines.contains(*key))
             batch.warnings.push_back(
-                {file, line, QString("%1 is given a second time; this line holds").arg(*key)});
+                {file, line,
+                 QCoreApplication::translate("import", "%1 is given a second time; this line holds")
+                     .arg(*key)});
         form.keyLines[*key] = line;
         const QString value = lines[i].sliced(lines[i].indexOf(u':') + 1).trimmed();
         if (value.isEmpty())
@@ -61,7 +65,8 @@ void readPath(const QString& path, bool fromFolder, ImportBatch& batch) {
     if (!bytes)
         return;
     if (fromFolder && !IsReportForm(firstNonBlank(obsfile::SplitLines(DecodeText(*bytes))))) {
-        batch.warnings.push_back({path, 0, "left out: not a report form"});
+        batch.warnings.push_back(
+            {path, 0, QCoreApplication::translate("import", "left out: not a report form")});
         return;
     }
     batch.Append(ReadReportForm(*bytes, path));
@@ -135,7 +140,9 @@ ImportBatch ReadReportForm(const QByteArray& bytes, const QString& file) {
     ImportBatch batch;
     const QStringList lines = obsfile::SplitLines(DecodeText(bytes));
     if (!IsReportForm(firstNonBlank(lines))) {
-        batch.AddProblem({file, 1, "not a report form: the first line does not name one"});
+        batch.AddProblem(
+            {file, 1,
+             QCoreApplication::translate("import", "not a report form: the first line does not name one")});
         return batch;
     }
     const Form form = readFields(lines, file, batch);

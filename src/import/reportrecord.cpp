@@ -6,6 +6,7 @@
 #include "obsfile/curvepaths.h"
 #include "obsfile/fields.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
@@ -83,14 +84,16 @@ private:
         batch_.warnings.push_back({form_.file, lineOf(key), text, index_});
     }
     void doesNotRead(const char* key, const QString& value, const char* form) {
-        problem(key, QString("%1 \"%2\" does not read (%3)").arg(key, value, form));
+        problem(key, QCoreApplication::translate("import", "%1 \"%2\" does not read (%3)")
+                         .arg(key, value, QCoreApplication::translate("import", form)));
     }
 
     // Numeric text fitted to its columns; a problem when the stored form is another number.
     QString fit(const char* key, const QString& text, int width) {
         const QString stored = FitNumber(text, width);
         if (stored.toDouble() != text.toDouble() || stored.contains(u'-') != text.contains(u'-'))
-            problem(key, QString("%1 \"%2\" is longer than its %3 columns; \"%4\" would be stored")
+            problem(key, QCoreApplication::translate(
+                             "import", "%1 \"%2\" is longer than its %3 columns; \"%4\" would be stored")
                              .arg(key, text, QString::number(width), stored));
         return stored;
     }
@@ -118,7 +121,7 @@ private:
 void Mapper::name() {
     const FormField* first = field("Observer1");
     if (!first) {
-        problem("Observer1", "no observer name (Observer1)");
+        problem("Observer1", QCoreApplication::translate("import", "no observer name (Observer1)"));
         return;
     }
     QString name = first->value;
@@ -127,21 +130,25 @@ void Mapper::name() {
         if (common::CharCount(both) <= NameWidth)
             name = both;
         else
-            warning("Observer2", QString("Observer2 \"%1\" is left out: \"%2\" does not fit the %3 columns "
-                                         "of the name")
-                                     .arg(second->value, both, QString::number(NameWidth)));
+            warning("Observer2",
+                    QCoreApplication::translate(
+                        "import", "Observer2 \"%1\" is left out: \"%2\" does not fit the %3 columns "
+                                  "of the name")
+                        .arg(second->value, both, QString::number(NameWidth)));
     }
     record_.record.Name = FitText(name, NameWidth);
     if (record_.record.Name != name)
-        problem("Observer1", QString("the name \"%1\" is longer than its %2 columns; \"%3\" would be stored")
-                                 .arg(name, QString::number(NameWidth), record_.record.Name));
+        problem("Observer1",
+                QCoreApplication::translate(
+                    "import", "the name \"%1\" is longer than its %2 columns; \"%3\" would be stored")
+                    .arg(name, QString::number(NameWidth), record_.record.Name));
 }
 
 // ±DD MM SS.S, east positive; a hemisphere letter after the numbers (N, S, E, W) is taken too.
 void Mapper::angle(const char* key, double limit, int degreeWidth, QString& d, QString& m, QString& s) {
     const FormField* f = field(key);
     if (!f) {
-        problem(key, QString("missing %1").arg(key));
+        problem(key, QCoreApplication::translate("import", "missing %1").arg(key));
         return;
     }
     QString text = f->value;
@@ -153,12 +160,12 @@ void Mapper::angle(const char* key, double limit, int degreeWidth, QString& d, Q
     }
     std::optional<AngleText> a = ReadAngle(flip ? QString(u'-') + text.trimmed() : text, true);
     if (!a) {
-        doesNotRead(key, f->value, "\u00b1DD MM SS.S");
+        doesNotRead(key, f->value, QT_TRANSLATE_NOOP("import", "\u00b1DD MM SS.S"));
         return;
     }
     if (std::fabs(a->degrees) > limit)
-        problem(key,
-                QString("%1 \"%2\" is beyond \u00b1%3\u00b0").arg(key, f->value, QString::number(limit)));
+        problem(key, QCoreApplication::translate("import", "%1 \"%2\" is beyond \u00b1%3\u00b0")
+                         .arg(key, f->value, QString::number(limit)));
     d = fit(key, a->d, degreeWidth);
     m = fit(key, a->m, 2);
     s = fit(key, a->s, 4);
@@ -172,7 +179,7 @@ void Mapper::altitude() {
                                            QRegularExpression::CaseInsensitiveOption);
     const std::optional<QString> n = StrictNumberText(QString(f->value).remove(metres), true);
     if (!n) {
-        doesNotRead("Altitude", f->value, "metres");
+        doesNotRead("Altitude", f->value, QT_TRANSLATE_NOOP("import", "metres"));
         return;
     }
     record_.record.Alt = fit("Altitude", *n, 4);
@@ -185,7 +192,9 @@ void Mapper::datum() {
     const QString v = f->value;
     if (v == u"*") {
         warning("Datum",
-                "Datum * (unspecified or other) is taken as WGS84: the position is reduced as given");
+                QCoreApplication::translate(
+                    "import",
+                    "Datum * (unspecified or other) is taken as WGS84: the position is reduced as given"));
         return;
     }
     if (v.compare(u"WGS84", Qt::CaseInsensitive) == 0)
@@ -196,13 +205,17 @@ void Mapper::datum() {
             continue;
         items_["datum"] = QString::number(d.number);
         if (d.number == 2)
-            warning("Datum", "Datum E (ED1950) is taken as datum 2 of the datum table (EP1950), which has "
-                             "the ellipsoid and the shift of ED1950");
+            warning("Datum",
+                    QCoreApplication::translate(
+                        "import",
+                        "Datum E (ED1950) is taken as datum 2 of the datum table (EP1950), which has "
+                        "the ellipsoid and the shift of ED1950"));
         return;
     }
     problem("Datum",
-            QString("Datum \"%1\" is none of blank, N, E, T, G and *; the position would be taken as "
-                    "WGS84")
+            QCoreApplication::translate(
+                "import", "Datum \"%1\" is none of blank, N, E, T, G and *; the position would be taken as "
+                          "WGS84")
                 .arg(v));
 }
 
@@ -216,7 +229,7 @@ void Mapper::result() {
         items_["result"] = "negative";
         negative_ = true;
     } else {
-        doesNotRead("Occultation", f->value, "POSITIVE or NEGATIVE");
+        doesNotRead("Occultation", f->value, QT_TRANSLATE_NOOP("import", "POSITIVE or NEGATIVE"));
     }
 }
 
@@ -228,7 +241,7 @@ void Mapper::event(const char* key, QChar main, QStringView others, const char* 
     const FormField* f = field(key);
     if (!f) {
         if (!negative_)
-            problem(key, QString("missing time: %1 is not given").arg(key));
+            problem(key, QCoreApplication::translate("import", "missing time: %1 is not given").arg(key));
         return;
     }
     const QString& v = f->value;
@@ -237,13 +250,14 @@ void Mapper::event(const char* key, QChar main, QStringView others, const char* 
     if (letter == u'M')
         return;
     if (letter != main && !others.contains(letter)) {
-        problem(key, QString("%1 \"%2\": the event letter %3 is none of %4, %5 and M")
+        problem(key, QCoreApplication::translate("import",
+                                                 "%1 \"%2\": the event letter %3 is none of %4, %5 and M")
                          .arg(key, v, letter, main, others.toString()));
         return;
     }
     const std::optional<TimeText> t = ReadTime(bare ? QStringView(v) : QStringView(v).sliced(1), true);
     if (!t) {
-        doesNotRead(key, v, "an event letter and hh:mm:ss.s");
+        doesNotRead(key, v, QT_TRANSLATE_NOOP("import", "an event letter and hh:mm:ss.s"));
         return;
     }
     if (letter != main) {
@@ -251,7 +265,9 @@ void Mapper::event(const char* key, QChar main, QStringView others, const char* 
         return;
     }
     if (negative_)
-        problem(key, QString("the report is NEGATIVE but %1 gives a time of the main star").arg(key));
+        problem(key, QCoreApplication::translate(
+                         "import", "the report is NEGATIVE but %1 gives a time of the main star")
+                         .arg(key));
     h = fit(key, WithoutLeadingZeros(t->h), 2);
     m = fit(key, WithoutLeadingZeros(t->m), 2);
     s = fit(key, WithoutLeadingZeros(t->s), 5);
@@ -267,7 +283,7 @@ void Mapper::seconds(const char* key, const char* item) {
     if (n && n->startsWith(u'+'))
         n->remove(0, 1);
     if (!n || n->startsWith(u'-')) {
-        doesNotRead(key, f->value, "seconds");
+        doesNotRead(key, f->value, QT_TRANSLATE_NOOP("import", "seconds"));
         return;
     }
     if (n->toDouble() > 0) // 0 is how many forms say "not given"
@@ -280,7 +296,7 @@ void Mapper::interval(const char* key, const char* item) {
         return;
     const std::optional<TimeText> t = ReadTime(f->value, true);
     if (!t) {
-        doesNotRead(key, f->value, "hh:mm:ss");
+        doesNotRead(key, f->value, QT_TRANSLATE_NOOP("import", "hh:mm:ss"));
         return;
     }
     items_[item] = QString("%1:%2:%3").arg(t->h, t->m, t->s);
@@ -315,8 +331,9 @@ void Mapper::lightCurve() {
         const QString path = obsfile::CurvePath(f->value, form_.file);
         if (!isRegularFile(path))
             warning("LightCurve",
-                    QString("LightCurve \"%1\" is not a file that can be read (%2); lightcurve= "
-                            "names it all the same")
+                    QCoreApplication::translate(
+                        "import", "LightCurve \"%1\" is not a file that can be read (%2); lightcurve= "
+                                  "names it all the same")
                         .arg(f->value, path));
         items_["lightcurve"] = obsfile::CurveValue(path, form_.file);
         return;
@@ -341,9 +358,11 @@ void Mapper::eventFields() {
             e.day = d.day();
             e.dateLine = f->line;
         } else {
-            warning("DATE", QString("DATE \"%1\" does not read as a date; the event date is not filled or "
-                                    "checked from this report")
-                                .arg(f->value));
+            warning("DATE",
+                    QCoreApplication::translate(
+                        "import", "DATE \"%1\" does not read as a date; the event date is not filled or "
+                                  "checked from this report")
+                        .arg(f->value));
         }
     }
     if (const FormField* f = field("STAR")) {

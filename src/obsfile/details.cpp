@@ -3,6 +3,7 @@
 #include "common/columns.h"
 #include "obsfile/starkeys.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QVarLengthArray>
 
@@ -455,18 +456,22 @@ QString ResemblingKey(QStringView key, std::span<const QLatin1StringView> names)
 
 QString DetailProblemText(const FileDetailProblem& p) {
     if (p.problem.kind == DetailProblem::Kind::Unknown) {
-        const QString hint = p.problem.suggestion.isEmpty()
-                                 ? QString()
-                                 : QStringLiteral(" (did you mean %1?)").arg(p.problem.suggestion);
-        return QStringLiteral("Line %1: %2 is not a known key%3; it is kept as written and not used.")
+        const QString hint =
+            p.problem.suggestion.isEmpty()
+                ? QString()
+                : QCoreApplication::translate("obsfile", " (did you mean %1?)").arg(p.problem.suggestion);
+        return QCoreApplication::translate(
+                   "obsfile", "Line %1: %2 is not a known key%3; it is kept as written and not used.")
             .arg(p.line)
             .arg(p.problem.key, hint);
     }
     if (p.problem.kind == DetailProblem::Kind::Duplicate)
-        return QStringLiteral("Line %1: %2 is given more than once; the last one holds.")
+        return QCoreApplication::translate("obsfile",
+                                           "Line %1: %2 is given more than once; the last one holds.")
             .arg(p.line)
             .arg(p.problem.key);
-    return QStringLiteral("Line %1: the value of %2 (%3) does not read; it is kept as written and not used.")
+    return QCoreApplication::translate(
+               "obsfile", "Line %1: the value of %2 (%3) does not read; it is kept as written and not used.")
         .arg(p.line)
         .arg(p.problem.key, p.problem.value);
 }

@@ -3,6 +3,8 @@
 #include "common/columns.h"
 #include "common/number.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -32,9 +34,12 @@ bool usableText(const QString& text) {
 std::optional<QString> checkEdits(const std::vector<DetailEdit>& edits) {
     for (const DetailEdit& e : edits) {
         if (!usableText(e.key) || e.key.contains(u'='))
-            return QStringLiteral("\"%1\" cannot be the name of a detail.").arg(e.key);
+            return QCoreApplication::translate("obsfile", "\"%1\" cannot be the name of a detail.")
+                .arg(e.key);
         if (e.value && !usableText(*e.value))
-            return QStringLiteral("The value of %1 must not be empty or hold a blank.").arg(e.key);
+            return QCoreApplication::translate("obsfile",
+                                               "The value of %1 must not be empty or hold a blank.")
+                .arg(e.key);
     }
     return std::nullopt;
 }
@@ -75,7 +80,8 @@ std::optional<QString> editTail(QStringView line, int detailColumn, const std::v
     DetailTail tail = ReadTail(line, detailColumn);
     if (tail.kind == TailKind::Other && sets) {
         if (error)
-            *error = QStringLiteral("The line has other text after column %1, so it cannot take details.")
+            *error = QCoreApplication::translate(
+                         "obsfile", "The line has other text after column %1, so it cannot take details.")
                          .arg(detailColumn - 1);
         return std::nullopt;
     }

@@ -24,8 +24,8 @@ template <typename Fields> struct FieldLayout {
     int width;        ///< characters
     Justification justification;
     FieldKind kind;
-    const char* label;   ///< what the user reads for the field, "RA seconds"
-    const char* toolTip; ///< the box's tool tip, empty when it has none
+    const char* label; ///< what the user reads for the field, "RA seconds" (translated in context "obsfile")
+    const char* toolTip; ///< the box's tool tip, empty when it has none (translated in context "obsfile")
 
     int lastColumn() const { return firstColumn + width - 1; }
 };

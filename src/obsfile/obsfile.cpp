@@ -4,6 +4,7 @@
 
 #include "common/columns.h"
 
+#include <QCoreApplication>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -116,12 +117,13 @@ std::optional<ObservationFile> ParseObservationFile(const QByteArray& bytes, QSt
     const std::optional<DecodedText> decoded = DecodeText(bytes);
     if (!decoded) {
         setError(error,
-                 QStringLiteral("The text is not UTF-8 and the Windows-1252 code page is not available."));
+                 QCoreApplication::translate(
+                     "obsfile", "The text is not UTF-8 and the Windows-1252 code page is not available."));
         return std::nullopt;
     }
     QStringList lines = SplitLines(decoded->text);
     if (lines.isEmpty()) {
-        setError(error, QStringLiteral("The file is empty: it has no header line."));
+        setError(error, QCoreApplication::translate("obsfile", "The file is empty: it has no header line."));
         return std::nullopt;
     }
     ObservationFile file;
@@ -179,7 +181,8 @@ common::SaveResult SaveObservationFile(const common::FilePath& path, const Obser
     const QByteArray bytes = serialize(file, &used);
     if (bytes.size() > common::LargestReadableFile) {
         common::SaveResult refused;
-        refused.error = QStringLiteral("The file would be larger than %1 MiB, which Open does not read: "
+        refused.error = QCoreApplication::translate(
+                            "obsfile", "The file would be larger than %1 MiB, which Open does not read: "
                                        "it is not written.")
                             .arg(common::LargestReadableFile >> 20);
         return refused;

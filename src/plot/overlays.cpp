@@ -4,6 +4,7 @@
 #include "plot/plot.h"
 #include "plot/tracks.h"
 
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QLineF>
 #include <QPainter>
@@ -107,7 +108,7 @@ std::optional<ScaleBar> ScaleBarFor(double pixelsPerKm, double maxPixels) {
                 continue;
             const QString number =
                 e >= 0 ? QString::number(qint64(std::llround(km))) : QString::number(km, 'f', -e);
-            return ScaleBar{km, km * pixelsPerKm, number + QStringLiteral(" km")};
+            return ScaleBar{km, km * pixelsPerKm, QCoreApplication::translate("plot", "%1 km").arg(number)};
         }
     return std::nullopt;
 }
@@ -157,8 +158,8 @@ QRectF DrawArrows(QPainter& painter, const QRectF& target, const Frame& frame, c
     painter.setFont(font);
     // The shafts, grown by the heads, and the letters.
     QRectF covered(c.origin - QPointF(head, head), c.origin + QPointF(head, head));
-    const std::pair<QPointF, QString> arrows[2] = {{c.north, QStringLiteral("N")},
-                                                   {c.east, QStringLiteral("E")}};
+    const std::pair<QPointF, QString> arrows[2] = {{c.north, QCoreApplication::translate("plot", "N")},
+                                                   {c.east, QCoreApplication::translate("plot", "E")}};
     for (const auto& [tip, letter] : arrows) {
         drawArrow(painter, c.origin, tip, px);
         const QRectF cell = letterCell(metrics, letter, tip, unit(tip - c.origin), px);

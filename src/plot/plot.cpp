@@ -7,6 +7,7 @@
 #include "plot/pathwriter.h"
 #include "plot/tracks.h"
 
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QLineF>
 #include <QPainter>
@@ -329,8 +330,10 @@ QString AxisNumber(float value) {
 QString TitleText(const QString& eventTitle, const EllipseValues& e, bool skyView) {
     // To a tenth of a km: more digits say nothing at the size of a title.
     const auto tenths = [](float axis) { return AxisNumber(float(std::round(double(axis) * 10.0) / 10.0)); };
-    return eventTitle + tenths(2.0f * e.a) + QStringLiteral(" x") + tenths(2.0f * e.b) +
-           QStringLiteral(" km") + (skyView ? QLatin1String(SkyViewTitle) : QLatin1String());
+    // One pass of arg(): an event title holding "%2" stays as it is.
+    const QString title = QCoreApplication::translate("plot", "%1%2 x%3 km")
+                              .arg(eventTitle, tenths(2.0f * e.a), tenths(2.0f * e.b));
+    return skyView ? title + QCoreApplication::translate("plot", SkyViewTitle) : title;
 }
 
 PlotResult Plot(QPainter& painter, const QRectF& target, const ViewState& view,

@@ -99,7 +99,7 @@ private:
 QString TitleText(const QString& eventTitle, const EllipseValues& e, bool skyView = false);
 
 /// What the title adds in the sky view.
-inline constexpr char SkyViewTitle[] = "   sky view";
+inline constexpr char SkyViewTitle[] = QT_TRANSLATE_NOOP("plot", "   sky view");
 
 /// A number written in decimal with up to seven significant digits, a blank in front when it
 /// is not negative (150 -> " 150", -2.5 -> "-2.5").

@@ -4,6 +4,7 @@
 #include "common/wholefile.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
@@ -24,7 +25,7 @@ constexpr double InchesPerMetre = 1.0 / 0.0254;
 constexpr int PngQuality = 40;
 
 QString cannotWrite(const common::FilePath& fileName, const QString& reason) {
-    return QStringLiteral("Cannot write %1: %2").arg(fileName.shown(), reason);
+    return QCoreApplication::translate("plot", "Cannot write %1: %2").arg(fileName.shown(), reason);
 }
 
 // Saves the drawn file whole; an empty optional means it is saved.
@@ -40,7 +41,7 @@ std::optional<QString> save(const common::FilePath& fileName, const QByteArray& 
 // The drawing goes into memory first, so that a failed save leaves the old file whole.
 std::optional<QString> openBuffer(const common::FilePath& fileName, QBuffer& buffer) {
     if (fileName.isEmpty())
-        return QStringLiteral("No file name given for the plot");
+        return QCoreApplication::translate("plot", "No file name given for the plot");
     buffer.open(QIODevice::WriteOnly);
     return std::nullopt;
 }
@@ -60,11 +61,13 @@ std::optional<QString> writeSvg(const PlotFileRequest& request, const ViewState&
     svg.setDescription(QStringLiteral("Drawn by %1").arg(QLatin1String(common::ProducerName)));
     QPainter painter;
     if (!painter.begin(&svg))
-        return cannotWrite(request.fileName, QStringLiteral("the SVG drawing could not be started"));
+        return cannotWrite(request.fileName,
+                           QCoreApplication::translate("plot", "the SVG drawing could not be started"));
     Plot(painter, QRectF(0, 0, request.size, request.size), view, reduction, centre, request.ellipse,
          rowCount);
     if (!painter.end())
-        return cannotWrite(request.fileName, QStringLiteral("the SVG drawing could not be finished"));
+        return cannotWrite(request.fileName,
+                           QCoreApplication::translate("plot", "the SVG drawing could not be finished"));
     return save(request.fileName, file.data(), notes);
 }
 
@@ -105,8 +108,9 @@ std::optional<QString> WriteImageFile(const QImage& image, const common::FilePat
         writer.setQuality(PngQuality);
     writer.setText(QStringLiteral("Software"), QLatin1String(common::ProducerName)); // PNG: a text chunk
     if (!writer.write(image))
-        return cannotWrite(fileName, QStringLiteral("the image could not be encoded as %1 (%2)")
-                                         .arg(QString::fromLatin1(format), writer.errorString()));
+        return cannotWrite(fileName,
+                           QCoreApplication::translate("plot", "the image could not be encoded as %1 (%2)")
+                               .arg(QString::fromLatin1(format), writer.errorString()));
     return save(fileName, file.data(), notes);
 }
 
@@ -124,13 +128,15 @@ std::optional<QString> WritePdfPage(const common::FilePath& fileName, const View
     pdf.setCreator(QLatin1String(common::ProducerName));
     QPainter painter;
     if (!painter.begin(&pdf))
-        return cannotWrite(fileName, QStringLiteral("the PDF page could not be started"));
+        return cannotWrite(fileName,
+                           QCoreApplication::translate("plot", "the PDF page could not be started"));
     ViewState paper = view;
     paper.ToPrinter = true;
     paper.PlotSuspended = false;
     Plot(painter, QRectF(0, 0, pdf.width(), pdf.height()), paper, reduction, centre, ellipse, rowCount);
     if (!painter.end())
-        return cannotWrite(fileName, QStringLiteral("the PDF page could not be finished"));
+        return cannotWrite(fileName,
+                           QCoreApplication::translate("plot", "the PDF page could not be finished"));
     return save(fileName, file.data(), notes);
 }
 
@@ -140,9 +146,10 @@ std::optional<QString> WritePlotFile(const PlotFileRequest& request, const reduc
         return WritePdfPage(request.fileName, request.view, reduction, centre, request.ellipse, rowCount,
                             notes);
     if (request.size < 1 || request.size > LargestImage)
-        return cannotWrite(
-            request.fileName,
-            QStringLiteral("the size %1 is not between 1 and %2 pixels").arg(request.size).arg(LargestImage));
+        return cannotWrite(request.fileName,
+                           QCoreApplication::translate("plot", "the size %1 is not between 1 and %2 pixels")
+                               .arg(request.size)
+                               .arg(LargestImage));
     ViewState screen = request.view;
     screen.ToPrinter = false;
     screen.PlotSuspended = false;
@@ -151,7 +158,8 @@ std::optional<QString> WritePlotFile(const PlotFileRequest& request, const reduc
     const QImage image =
         RenderImage(request.size, 96.0, screen, reduction, centre, request.ellipse, rowCount);
     if (image.isNull())
-        return cannotWrite(request.fileName, QStringLiteral("not enough memory for the image"));
+        return cannotWrite(request.fileName,
+                           QCoreApplication::translate("plot", "not enough memory for the image"));
     return WriteImageFile(image, request.fileName, request.format == FileFormat::Png ? "PNG" : "BMP", notes);
 }
 

@@ -51,7 +51,8 @@ void TestTranslations::initTestCase() {
                 lastFile = file;
             messages_.last().files << lastFile;
         } else if (xml.name() == u"source" && !messages_.isEmpty()) {
-            messages_.last().source = xml.readElementText();
+            // A control character is an element of its own (<byte value="xd"/>): left out here.
+            messages_.last().source = xml.readElementText(QXmlStreamReader::IncludeChildElements);
         }
     }
     if (xml.hasError())
@@ -76,12 +77,22 @@ void TestTranslations::holdsTextsOfEveryModule_data() {
     QTest::addColumn<QString>("module");
     QTest::addColumn<QString>("context");
     QTest::addColumn<QString>("source");
-    QTest::newRow("app: window title") << "app"
-                                       << "PathWindow"
-                                       << "Path on the Earth";
-    QTest::newRow("plot: view toggle") << "plot"
-                                       << "PlotWindow"
-                                       << "Show star paths";
+    const char* const rows[][4] = {
+        {"app: window title", "app", "PathWindow", "Path on the Earth"},
+        {"app: button", "app", "LightCurveWindow", "Use these times"},
+        {"app: raw-string guide", "app", "HelpWindow", "Tessarc %1 Help"},
+        {"plot: view toggle", "plot", "PlotWindow", "Show star paths"},
+        {"plot: drawn title", "plot", "plot", "   sky view"},
+        {"plot: scale bar", "plot", "plot", "%1 km"},
+        {"document: undo step", "document", "document", "Sort by Distance"},
+        {"document: fit's undo step", "document", "FitModel", "Fit ellipse"},
+        {"reduce: problem", "reduce", "reduce", "The data file %1 %2: no nutation was applied."},
+        {"import: problem", "import", "import", "not a report form: the first line does not name one"},
+        {"obsfile: open error", "obsfile", "obsfile", "The file is empty: it has no header line."},
+        {"obsfile: field label", "obsfile", "obsfile", "RA seconds"},
+    };
+    for (const auto& r : rows)
+        QTest::newRow(r[0]) << QString::fromUtf8(r[1]) << QString::fromUtf8(r[2]) << QString::fromUtf8(r[3]);
 }
 
 void TestTranslations::holdsTextsOfEveryModule() {
