@@ -68,19 +68,14 @@ Gradient MissingTrackGradient(const Shape& e, double x, double y, double dx, dou
 } // namespace
 
 Gradient TrackResidualGradient(const Shape& e, double x, double y, double dx, double dy, bool disappearance) {
-    double xi = 0.0, eta = 0.0;
-    e.Local(x, y, xi, eta);
-    const double du = (dx * e.ux + dy * e.uy) / e.a, dw = (dx * e.wx + dy * e.wy) / e.b;
-    const double pu = xi / e.a, pw = eta / e.b;
-    const double A = du * du + dw * dw, B = 2.0 * (pu * du + pw * dw), C = pu * pu + pw * pw - 1.0;
-    const double disc = B * B - 4.0 * A * C;
-    if (!(disc >= 0.0 && A > 0.0))
+    const TrackLine line = LineAlong(e, x, y, dx, dy);
+    if (!line.Crosses())
         return MissingTrackGradient(e, x, y, dx, dy);
     // The residual is minus the distance s along the track to the limb: the root of
     // G(point + s d) = 0 on the side the end lies.
-    const double root = std::sqrt(disc);
-    const double s = disappearance ? (-B - root) / (2.0 * A) : (-B + root) / (2.0 * A);
-    Gradient g = RootGradient(e, xi + s * du * e.a, eta + s * dw * e.b, dx, dy);
+    const double root = std::sqrt(line.disc);
+    const double s = disappearance ? (-line.B - root) / (2.0 * line.A) : (-line.B + root) / (2.0 * line.A);
+    Gradient g = RootGradient(e, line.xi + s * line.du * e.a, line.eta + s * line.dw * e.b, dx, dy);
     for (double& v : g)
         v = -v;
     // Moving the point along the track brings the limb that much nearer.
@@ -89,12 +84,7 @@ Gradient TrackResidualGradient(const Shape& e, double x, double y, double dx, do
 }
 
 double TrackResidualMoveSlope(const Shape& e, double x, double y, double dx, double dy) {
-    double xi = 0.0, eta = 0.0;
-    e.Local(x, y, xi, eta);
-    const double du = (dx * e.ux + dy * e.uy) / e.a, dw = (dx * e.wx + dy * e.wy) / e.b;
-    const double pu = xi / e.a, pw = eta / e.b;
-    const double A = du * du + dw * dw, B = 2.0 * (pu * du + pw * dw), C = pu * pu + pw * pw - 1.0;
-    return B * B - 4.0 * A * C >= 0.0 && A > 0.0 ? 1.0 : MissingTrackGradient(e, x, y, dx, dy)[ByMove];
+    return LineAlong(e, x, y, dx, dy).Crosses() ? 1.0 : MissingTrackGradient(e, x, y, dx, dy)[ByMove];
 }
 
 Gradient RadialResidualGradient(const Shape& e, double x, double y, double dx, double dy) {
@@ -124,26 +114,19 @@ Gradient InsideLengthGradient(const Shape& e, const std::vector<Point>& track) {
     Gradient g{};
     for (size_t k = 1; k < track.size(); ++k) {
         const Point &q0 = track[k - 1], &q1 = track[k];
-        double xi = 0.0, eta = 0.0, xi1 = 0.0, eta1 = 0.0;
-        e.Local(q0.x, q0.y, xi, eta);
-        e.Local(q1.x, q1.y, xi1, eta1);
-        const double pu = xi / e.a, pw = eta / e.b, du = (xi1 - xi) / e.a, dw = (eta1 - eta) / e.b;
-        const double A = du * du + dw * dw, B = 2.0 * (pu * du + pw * dw), C = pu * pu + pw * pw - 1.0;
-        const double disc = B * B - 4.0 * A * C;
-        if (!(A > 0.0) || !(disc > 0.0))
-            continue;
-        const double root = std::sqrt(disc);
-        const double r0 = (-B - root) / (2.0 * A), r1 = (-B + root) / (2.0 * A);
-        if (!(std::min(1.0, r1) > std::max(0.0, r0)))
+        const std::optional<Crossing> c = SegmentCrossing(e, q0, q1);
+        if (!c || !(c->to > c->from))
             continue;
         // Each end of the inside part that is a root of the limb (not an end of the segment)
         // moves with the ellipse.
         const double length = std::hypot(q1.x - q0.x, q1.y - q0.y);
         const double sx = q1.x - q0.x, sy = q1.y - q0.y;
-        for (const auto& [t, sign] : {std::pair{r0, -1.0}, std::pair{r1, 1.0}}) {
+        for (const auto& [t, sign] : {std::pair{c->enter, -1.0}, std::pair{c->leave, 1.0}}) {
             if (!(t > 0.0 && t < 1.0))
                 continue;
-            const Gradient gt = RootGradient(e, xi + t * (xi1 - xi), eta + t * (eta1 - eta), sx, sy);
+            double xi = 0.0, eta = 0.0;
+            c->LocalAt(t, xi, eta);
+            const Gradient gt = RootGradient(e, xi, eta, sx, sy);
             for (size_t p = 0; p < g.size(); ++p)
                 g[p] += sign * gt[p] * length;
         }

@@ -107,12 +107,6 @@ Shape::Shape(double x0_, double y0_, double a_, double b_, double p)
     : x0(x0_), y0(y0_), a(Positive(a_, b_)), b(Positive(b_, a_)), ux(std::sin(p)), uy(std::cos(p)),
       wx(std::cos(p)), wy(-std::sin(p)), da(PositiveSlope(a_, b_)), db(PositiveSlope(b_, a_)) {}
 
-void Shape::Local(double x, double y, double& xi, double& eta) const {
-    const double dx = x - x0, dy = y - y0;
-    xi = dx * ux + dy * uy;
-    eta = dx * wx + dy * wy;
-}
-
 double RadialResidual(const Shape& e, double x, double y) {
     double xi = 0.0, eta = 0.0;
     e.Local(x, y, xi, eta);
@@ -126,16 +120,10 @@ double RadialResidual(const Shape& e, double x, double y) {
 }
 
 double TrackResidual(const Shape& e, double x, double y, double dx, double dy, bool disappearance) {
-    double xi = 0.0, eta = 0.0;
-    e.Local(x, y, xi, eta);
-    const double du = (dx * e.ux + dy * e.uy) / e.a, dw = (dx * e.wx + dy * e.wy) / e.b;
-    const double pu = xi / e.a, pw = eta / e.b;
-    // (pu + s du)² + (pw + s dw)² = 1 along the track.
-    const double A = du * du + dw * dw, B = 2.0 * (pu * du + pw * dw), C = pu * pu + pw * pw - 1.0;
-    const double disc = B * B - 4.0 * A * C;
-    if (disc >= 0.0 && A > 0.0) {
-        const double root = std::sqrt(disc);
-        return disappearance ? (B + root) / (2.0 * A) : (B - root) / (2.0 * A);
+    const TrackLine line = LineAlong(e, x, y, dx, dy);
+    if (line.Crosses()) {
+        const double root = std::sqrt(line.disc);
+        return disappearance ? (line.B + root) / (2.0 * line.A) : (line.B - root) / (2.0 * line.A);
     }
     double nx = -dy, ny = dx;
     double offset = nx * (x - e.x0) + ny * (y - e.y0);
@@ -172,13 +160,9 @@ std::optional<Point> Deepest(const Shape& e, const std::vector<Point>& track) {
     // Along a segment (ξ/a)² + (η/b)² - 1 is a quadratic in the segment's parameter; its least
     // value on the segment is at the vertex or at an end.
     auto consider = [&](const Point& q0, const Point& q1) {
-        double xi = 0.0, eta = 0.0, xi1 = 0.0, eta1 = 0.0;
-        e.Local(q0.x, q0.y, xi, eta);
-        e.Local(q1.x, q1.y, xi1, eta1);
-        const double pu = xi / e.a, pw = eta / e.b, du = (xi1 - xi) / e.a, dw = (eta1 - eta) / e.b;
-        const double A = du * du + dw * dw, B = 2.0 * (pu * du + pw * dw), C = pu * pu + pw * pw - 1.0;
-        const double t = A > 0.0 ? std::clamp(-B / (2.0 * A), 0.0, 1.0) : 0.0;
-        const double f = (A * t + B) * t + C;
+        const SegmentQuadratic s = QuadraticAlong(e, q0, q1);
+        const double t = s.A > 0.0 ? std::clamp(-s.B / (2.0 * s.A), 0.0, 1.0) : 0.0;
+        const double f = (s.A * t + s.B) * t + s.C;
         if (f < lowest) {
             lowest = f;
             deepest = {q0.x + t * (q1.x - q0.x), q0.y + t * (q1.y - q0.y)};
@@ -205,18 +189,9 @@ double InsideLength(const Shape& e, const std::vector<Point>& track) {
     double length = 0.0;
     for (size_t k = 1; k < track.size(); ++k) {
         const Point &q0 = track[k - 1], &q1 = track[k];
-        double xi = 0.0, eta = 0.0, xi1 = 0.0, eta1 = 0.0;
-        e.Local(q0.x, q0.y, xi, eta);
-        e.Local(q1.x, q1.y, xi1, eta1);
-        const double pu = xi / e.a, pw = eta / e.b, du = (xi1 - xi) / e.a, dw = (eta1 - eta) / e.b;
-        const double A = du * du + dw * dw, B = 2.0 * (pu * du + pw * dw), C = pu * pu + pw * pw - 1.0;
-        const double disc = B * B - 4.0 * A * C;
-        if (!(A > 0.0) || !(disc > 0.0))
-            continue;
-        const double root = std::sqrt(disc);
-        const double t0 = std::max(0.0, (-B - root) / (2.0 * A)), t1 = std::min(1.0, (-B + root) / (2.0 * A));
-        if (t1 > t0)
-            length += (t1 - t0) * std::hypot(q1.x - q0.x, q1.y - q0.y);
+        const std::optional<Crossing> c = SegmentCrossing(e, q0, q1);
+        if (c && c->to > c->from)
+            length += (c->to - c->from) * std::hypot(q1.x - q0.x, q1.y - q0.y);
     }
     return length;
 }
