@@ -3,6 +3,7 @@
 #include "app/fixedfont.h"
 
 #include "common/columns.h"
+#include "obsfile/records.h"
 
 #include <QFileDialog>
 #include <QMessageBox>
@@ -68,6 +69,21 @@ QString MessageText(const QString& text) {
     if (n <= Longest)
         return text;
     return common::Columns(text, 1, Kept) + Dialogs::tr("... (%1 characters in all)").arg(n);
+}
+
+bool ConfirmCuts(QWidget* parent, Dialogs& dialogs, const std::vector<obsfile::FieldCut>& cuts) {
+    if (cuts.empty())
+        return true;
+    const QString crLf = QStringLiteral("\r\n");
+    QString text = Dialogs::tr("These entries do not fit their fields and would be stored cut:") + crLf;
+    for (const obsfile::FieldCut& cut : cuts) {
+        text +=
+            crLf +
+            Dialogs::tr("%1: typed \"%2\", stored \"%3\"").arg(cut.label, MessageText(cut.typed), cut.stored);
+    }
+    text += crLf + crLf + Dialogs::tr("Store them cut anyway? Choose No to go back and edit them.");
+    return dialogs.message(parent, Dialogs::Icon::Exclamation, text, Dialogs::Yes | Dialogs::No,
+                           Dialogs::No) == Dialogs::Yes;
 }
 
 Dialogs::Button QtDialogs::message(QWidget* parent, Icon icon, const QString& text, int buttons,

@@ -6,8 +6,12 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QMessageBox;
+namespace obsfile {
+struct FieldCut;
+}
 class QPrinter;
 class QWidget;
 
@@ -107,6 +111,11 @@ QString MessageText(const QString& text);
 /// without exceptions, and one passing through them skips their clean-up.
 void RunCommand(QWidget* parent, Dialogs& dialogs, const QString& caption,
                 const std::function<void()>& command);
+
+/// The file format cannot hold more than a field's width: whether the entries of `cuts` are to be
+/// stored cut. True at once without cuts; else the question lists each entry as typed and as it
+/// would be stored, and No (the default) answers false: the caller goes back to the first entry.
+bool ConfirmCuts(QWidget* parent, Dialogs& dialogs, const std::vector<obsfile::FieldCut>& cuts);
 
 /// The Qt form: QMessageBox and QFileDialog.
 class QtDialogs : public Dialogs {

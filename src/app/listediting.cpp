@@ -91,15 +91,7 @@ void RecordWindow::selectRow(int row) {
 // something else is stored only when the user agrees. "No" (the default) goes back to the first
 // such box.
 bool RecordWindow::confirmCuts(const std::vector<obsfile::FieldCut>& cuts, bool header) {
-    if (cuts.empty())
-        return true;
-    QString text = tr("These entries do not fit their fields and would be stored cut:") + CrLf;
-    for (const obsfile::FieldCut& cut : cuts) {
-        text +=
-            CrLf + tr("%1: typed \"%2\", stored \"%3\"").arg(cut.label, MessageText(cut.typed), cut.stored);
-    }
-    text += CrLf + CrLf + tr("Store them cut anyway? Choose No to go back and edit them.");
-    if (ask(Dialogs::Icon::Exclamation, text, Dialogs::Yes | Dialogs::No, Dialogs::No) == Dialogs::Yes)
+    if (ConfirmCuts(this, dialogs_, cuts))
         return true;
     QLineEdit* first =
         header ? eventBoxes_[size_t(cuts.front().field)] : recordBoxes_[size_t(cuts.front().field)];

@@ -1,6 +1,7 @@
 #include "app/commandline.h"
 #include "app/dialogs.h"
 #include "app/filechooser.h"
+#include "app/filecontroller.h"
 #include "app/plotwindow.h"
 #include "app/recentfiles.h"
 #include "app/recordwindow.h"
@@ -44,10 +45,10 @@ int main(int argc, char* argv[]) {
     FileChooser chooser(dialogs);
     EventDocument document;
     RecordWindow window(document, dialogs, chooser);
-    window.setDataRoot(dataRoot);
+    window.files()->setDataRoot(dataRoot);
     QSettings settings;
     RecentFiles recent(settings);
-    window.setRecentFiles(&recent);
+    window.files()->setRecentFiles(&recent);
 
     // The plot window is created on the first Plot command, a top-level window of its own.
     std::unique_ptr<PlotWindow> plotWindow;
@@ -69,6 +70,6 @@ int main(int argc, char* argv[]) {
     QByteArrayList fileArgs;
     for (int i = 1; i < argc; ++i)
         fileArgs << QByteArray(argv[i]);
-    RunCommand(&window, dialogs, QStringLiteral("Open"), [&] { window.openCommandLine(fileArgs); });
+    RunCommand(&window, dialogs, QStringLiteral("Open"), [&] { window.files()->openCommandLine(fileArgs); });
     return app.exec();
 }

@@ -7,6 +7,7 @@
 #include "app/detailcontrols.h"
 #include "app/eventtyping.h"
 #include "app/filechooser.h"
+#include "app/filecontroller.h"
 #include "app/helpwindow.h"
 #include "document/eventdocument.h"
 
@@ -49,7 +50,8 @@ constexpr int RoomForThePlot = 800;
 } // namespace
 
 RecordWindow::RecordWindow(EventDocument& document, Dialogs& dialogs, FileChooser& chooser, QWidget* parent)
-    : QMainWindow(parent), document_(document), dialogs_(dialogs), chooser_(chooser) {
+    : QMainWindow(parent), document_(document), dialogs_(dialogs),
+      files_(new FileController(document, dialogs, chooser, this)) {
     setObjectName(QStringLiteral("frmRecordObservation"));
     // No close, minimize or maximize button: Exit is the window's own way out. Where the desktop
     // shows a close button anyway, closeEvent runs Exit.
@@ -77,6 +79,7 @@ RecordWindow::RecordWindow(EventDocument& document, Dialogs& dialogs, FileChoose
     installKeyPreview();
     typing_ = std::make_unique<EventTyping>(document_, eventBoxes_);
     connectDocument();
+    connectFiles();
     showTitle(QString());
     box(obsfile::EventField::Year)->setFocus();
 }
@@ -101,14 +104,17 @@ void RecordWindow::createActions() {
                 [this, a, command] { RunCommand(this, dialogs_, a->text(), command); });
         return a;
     };
-    newAction_ = action("mnuNew", tr("&New"), QKeySequence(Qt::CTRL | Qt::Key_N), [this] { newFile(); });
-    openAction_ = action("mnuOpen", tr("&Open"), QKeySequence(Qt::CTRL | Qt::Key_O), [this] { openFile(); });
-    saveAction_ = action("mnuSave", tr("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S), [this] { saveFile(); });
+    newAction_ =
+        action("mnuNew", tr("&New"), QKeySequence(Qt::CTRL | Qt::Key_N), [this] { files_->newFile(); });
+    openAction_ =
+        action("mnuOpen", tr("&Open"), QKeySequence(Qt::CTRL | Qt::Key_O), [this] { files_->openFile(); });
+    saveAction_ =
+        action("mnuSave", tr("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S), [this] { files_->saveFile(); });
     saveAsAction_ = action("mnuSaveAs", tr("Save &As"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
-                           [this] { saveFileAs(); });
+                           [this] { files_->saveFileAs(); });
     plotAction_ = action("mnuPlot", tr("&Plot        "), QKeySequence(), [this] { plotObservations(); });
     helpAction_ = action("mnuHelp", tr("&Help     "), QKeySequence(), [this] { help(); });
-    exitAction_ = action("mnuExit", tr("E&xit"), QKeySequence(), [this] { exitProgram(); });
+    exitAction_ = action("mnuExit", tr("E&xit"), QKeySequence(), [this] { files_->exitProgram(); });
     undoAction_ = action("mnuUndo", tr("&Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z), [this] { undo(); });
     redoAction_ =
         action("mnuRedo", tr("&Redo"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), [this] { redo(); });
@@ -322,7 +328,7 @@ void RecordWindow::moveFocusOnEnter(QWidget* from) {
 
 bool RecordWindow::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate)
-        chooser_.setInitialFolder(QDir(dataRoot_).filePath(QStringLiteral("asteroid")));
+        files_->windowActivated();
     // Going to another window (the plot) hands the typing over, so the plot shows it.
     if (event->type() == QEvent::WindowDeactivate)
         commitTyping();
@@ -356,9 +362,9 @@ void RecordWindow::showEvent(QShowEvent* event) {
 }
 
 void RecordWindow::closeEvent(QCloseEvent* event) {
-    bool gone = exiting_;
+    bool gone = files_->hasExited();
     if (!gone)
-        RunCommand(this, dialogs_, exitAction_->text(), [this, &gone] { gone = exitProgram(); });
+        RunCommand(this, dialogs_, exitAction_->text(), [this, &gone] { gone = files_->exitProgram(); });
     if (gone)
         event->accept();
     else

@@ -4,7 +4,6 @@
 #include "obsfile/fields.h"
 #include "obsfile/records.h"
 
-#include <QByteArrayList>
 #include <QMainWindow>
 #include <QPersistentModelIndex>
 
@@ -17,6 +16,7 @@ class DetailControls;
 class EventTyping;
 class EventDocument;
 class FileChooser;
+class FileController;
 class HelpWindow;
 class LightCurveChecks;
 class LightCurveWindow;
@@ -26,7 +26,6 @@ class QLineEdit;
 class QListView;
 class QMenu;
 class QPushButton;
-class RecentFiles;
 
 // The start-up and main window (object name frmRecordObservation): the event details, one
 // observer record, the list of recorded observations, the editing and sort buttons, and the
@@ -42,14 +41,8 @@ public:
 
     EventDocument& document() const { return document_; }
 
-    /// The folder below which the data sub-folders lie; the chooser starts in its "asteroid"
-    /// folder each time this window becomes active.
-    void setDataRoot(const QString& root) { dataRoot_ = root; }
-    QString dataRoot() const { return dataRoot_; }
-
-    /// Where File > Open Recent and the chooser's last folder are kept; without it the menu
-    /// stays empty.
-    void setRecentFiles(RecentFiles* recent);
+    /// New, Open, Open Recent, Save, Save As and Exit, the data root and the recent files.
+    FileController* files() const { return files_; }
 
     /// The box of an event or observer field.
     QLineEdit* box(obsfile::EventField field) const { return eventBoxes_[size_t(field)]; }
@@ -66,17 +59,6 @@ public:
     QList<QAction*> eventFileActions() const { return {newAction_, openAction_, saveAction_, saveAsAction_}; }
 
     // The commands behind the menu items and buttons.
-    /// File > New: after the unsaved-changes question, an empty event with no file named.
-    void newFile();
-    void openFile();
-    /// Open Recent: opens `path`, or takes it off the list with a message when it is gone.
-    void openRecent(const QString& path);
-    /// At start: the file the command line names in `args` (their bytes as the system gives
-    /// them, see FileArgumentOf) is opened as Open opens it, or a message says why it is not.
-    void openCommandLine(const QByteArrayList& args);
-    bool saveFile();
-    bool saveFileAs();
-    bool exitProgram();
     void addRecord();
     void replaceRecord();
     void deleteRecord();
@@ -123,7 +105,10 @@ private:
     // Actions, menus, tab order and key preview (recordwindow.cpp).
     void createActions();
     void createMenus();
-    void addImportItems(); // importmenu.cpp
+    // The File menu (filemenu.cpp).
+    void addImportItems();
+    void connectFiles();
+    void fillRecentMenu();
     // The light-curve button, item and list marks (lightcurvecommands.cpp).
     QPushButton* createLightCurveButton();
     void addLightCurveItems();
@@ -151,22 +136,11 @@ private:
     Dialogs::Button ask(Dialogs::Icon icon, const QString& text, int buttons, Dialogs::Button defaultButton);
     void refuse(const QString& text);
 
-    // Files (filecommands.cpp).
-    bool writeFile(const QString& path);
-    void openPath(const QString& path);
-    void offerBackup(const QString& path);
-    void remember(const QString& path);
-    void fillRecentMenu();
-    bool confirmEncoding(const QString& path);
-    bool askToSaveChanges();
-
     EventDocument& document_;
     Dialogs& dialogs_;
-    FileChooser& chooser_;
+    FileController* files_ = nullptr;
     HelpWindow* helpWindow_ = nullptr;
 
-    QString dataRoot_;
-    bool exiting_ = false;
     bool centred_ = false;
     bool editingList_ = false;             ///< a command of this window is changing the list
     QLineEdit* selectOnRelease_ = nullptr; ///< the box the focus entered, until a key or a click
@@ -186,7 +160,6 @@ private:
     QMenu* fileMenu_ = nullptr;
     QMenu* editMenu_ = nullptr;
     QMenu* recentMenu_ = nullptr;
-    RecentFiles* recent_ = nullptr;
     QAction *undoAction_ = nullptr, *redoAction_ = nullptr;
     QAction* newAction_ = nullptr;
     QAction *openAction_ = nullptr, *saveAction_ = nullptr, *saveAsAction_ = nullptr;

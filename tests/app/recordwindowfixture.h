@@ -3,6 +3,7 @@
 #include "scripteddialogs.h"
 
 #include "app/filechooser.h"
+#include "app/filecontroller.h"
 #include "app/plotwindow.h"
 #include "app/recordwindow.h"
 #include "document/eventdocument.h"
@@ -99,7 +100,7 @@ struct RecordWindowFixture {
         QString error;
         QVERIFY2(obsfile::WriteObservationFile(path(name), file, &error), qPrintable(error));
         dialogs.choose(path(name));
-        window->openFile();
+        window->files()->openFile();
         QCOMPARE(document.filePath(), path(name));
     }
 

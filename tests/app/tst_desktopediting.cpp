@@ -205,11 +205,11 @@ void TestDesktopEditing::openRecentListsAndOpens() {
     RecordWindowFixture f;
     QSettings settings(f.path("settings.ini"), QSettings::IniFormat);
     RecentFiles recent(settings);
-    f.window->setRecentFiles(&recent);
+    f.window->files()->setRecentFiles(&recent);
     f.open({L::line("  1", "A")}, QString(), "a.OBS");
     f.open({L::line("  1", "B")}, QString(), "b.OBS");
     f.dialogs.choose(f.path("c.OBS"));
-    QVERIFY(f.window->saveFileAs());
+    QVERIFY(f.window->files()->saveFileAs());
     QCOMPARE(recent.files(), (QStringList{f.path("c.OBS"), f.path("b.OBS"), f.path("a.OBS")}));
     // The chooser starts where the last file was.
     QCOMPARE(recent.lastFolder(), f.scratch.path());
@@ -226,7 +226,7 @@ void TestDesktopEditing::openRecentListsAndOpens() {
     // A file that has gone is taken off the list, with a message.
     QVERIFY(QFile::remove(f.path("b.OBS")));
     f.dialogs.answer(Dialogs::Ok);
-    f.window->openRecent(f.path("b.OBS"));
+    f.window->files()->openRecent(f.path("b.OBS"));
     QVERIFY(f.dialogs.messages.last().text.contains("no longer exists"));
     QVERIFY(!recent.files().contains(f.path("b.OBS")));
     QCOMPARE(f.document.filePath(), f.path("a.OBS"));

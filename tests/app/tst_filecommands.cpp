@@ -102,11 +102,11 @@ void TestFileCommands::openThenSaveGivesTheSameBytes() {
     const QString path = f.path("event.OBS");
     QVERIFY(WriteAll(path, bytes));
     f.dialogs.choose(path);
-    f.window->openFile();
+    f.window->files()->openFile();
     // Another program writes the file meanwhile: Save asks before it overwrites that.
     QVERIFY(WriteAll(path, "overwritten"));
     f.dialogs.answer(Dialogs::Yes);
-    QVERIFY(f.window->saveFile());
+    QVERIFY(f.window->files()->saveFile());
     QCOMPARE(ReadAll(path), bytes);
     QVERIFY(f.dialogs.allAnswersUsed());
     QCOMPARE(f.dialogs.messages.size(), 1);
@@ -127,7 +127,7 @@ void TestFileCommands::openShowsTheFile() {
     QVERIFY(WriteAll(path, Bytes(Header() + "\n" + L::line("  7", "First", "-8") + "\n" + record57 + "\n" +
                                  L::line("  9", "Third"))));
     f.dialogs.choose(path);
-    f.window->openFile();
+    f.window->files()->openFile();
     // LF-only lines and a missing last line end read as CR LF lines; the 57-character line is
     // numbered by its position.
     QCOMPARE(f.lines(),
@@ -151,11 +151,11 @@ void TestFileCommands::saveAsThenSaveWritesWithoutAsking() {
     RecordWindowFixture f;
     f.addObserver("Smith");
     f.dialogs.choose(f.path("new.OBS"));
-    QVERIFY(f.window->saveFileAs());
+    QVERIFY(f.window->files()->saveFileAs());
     QCOMPARE(f.title(), QString("Record Observations - new.OBS"));
     QVERIFY(!f.document.isModified());
     f.addObserver("Jones");
-    QVERIFY(f.window->saveFile());
+    QVERIFY(f.window->files()->saveFile());
     QCOMPARE(f.dialogs.fileRequests.size(), 1);
     QCOMPARE(ReadAll(f.path("new.OBS")), Bytes(QString(76, ' ') + "\r\n" + L::line("  1", "Smith") + "\r\n" +
                                                L::line("  2", "Jones") + "\r\n"));
@@ -165,7 +165,7 @@ void TestFileCommands::saveWithoutANameRunsSaveAs() {
     RecordWindowFixture f;
     f.addObserver("Smith");
     f.dialogs.choose(f.path("first.OBS"));
-    QVERIFY(f.window->saveFile());
+    QVERIFY(f.window->files()->saveFile());
     QCOMPARE(f.dialogs.fileRequests.size(), 1);
     QCOMPARE(f.dialogs.fileRequests.first().title, QString("Specify file to write asteroid observations"));
     QCOMPARE(f.document.filePath(), f.path("first.OBS"));
@@ -177,7 +177,7 @@ void TestFileCommands::cancelledSaveAsChangesNothing() {
     f.open({L::line("  1", "A")});
     f.addObserver("B");
     f.dialogs.cancelChooser();
-    QVERIFY(!f.window->saveFileAs());
+    QVERIFY(!f.window->files()->saveFileAs());
     QCOMPARE(f.title(), QString("Record Observations - event.OBS*")); // unsaved changes
     QCOMPARE(f.document.filePath(), f.path("event.OBS"));
     QVERIFY(f.document.isModified());
@@ -192,7 +192,7 @@ void TestFileCommands::failedSaveKeepsTheData() {
     const QString bad = f.path("no such folder/x.OBS");
     f.dialogs.choose(bad);
     f.dialogs.answer(Dialogs::Ok);
-    QVERIFY(!f.window->saveFileAs());
+    QVERIFY(!f.window->files()->saveFileAs());
     const auto m = f.dialogs.messages.last();
     QCOMPARE(m.icon, Dialogs::Icon::Stop);
     QVERIFY2(m.text.contains(bad), qPrintable(m.text));
@@ -239,7 +239,7 @@ void TestFileCommands::openAsksBeforeDroppingChanges() {
     }
     if (opened)
         f.dialogs.choose(f.path("other.OBS"));
-    f.window->openFile();
+    f.window->files()->openFile();
 
     QVERIFY(f.dialogs.allAnswersUsed());
     const auto& q = f.dialogs.messages.first();
@@ -276,7 +276,7 @@ void TestFileCommands::failedOpenLeavesTheWindowAsItWas() {
     f.dialogs.answer(Dialogs::No); // the typing is a change: Open asks first
     f.dialogs.choose(f.path(name));
     f.dialogs.answer(Dialogs::Ok);
-    f.window->openFile();
+    f.window->files()->openFile();
     const auto m = f.dialogs.messages.last();
     QCOMPARE(m.icon, Dialogs::Icon::Stop);
     QVERIFY2(m.text.contains(f.path(name)) && m.text.contains(reason, Qt::CaseInsensitive),
@@ -296,10 +296,10 @@ void TestFileCommands::openAndSaveKeepEveryLine() {
         bytes += record;
     QVERIFY(WriteAll(f.path("big.OBS"), bytes));
     f.dialogs.choose(f.path("big.OBS"));
-    f.window->openFile();
+    f.window->files()->openFile();
     QCOMPARE(f.lines().size(), 32770);
     QVERIFY(f.dialogs.messages.isEmpty());
-    QVERIFY(f.window->saveFile());
+    QVERIFY(f.window->files()->saveFile());
     QCOMPARE(ReadAll(f.path("big.OBS")), bytes);
     f.addObserver("One more");
     QCOMPARE(f.button("cmdAdd")->text(), QString("Add as Record #32772"));
@@ -313,14 +313,14 @@ void TestFileCommands::strangeLinesAreKeptAsTheyAre() {
                        QByteArray("\x01\x02\xfe\xff\x80", 5) + "\r\n";
     QVERIFY(WriteAll(f.path("junk.OBS"), bytes));
     f.dialogs.choose(f.path("junk.OBS"));
-    f.window->openFile();
+    f.window->files()->openFile();
     QCOMPARE(f.lines().size(), 3);
     QCOMPARE(f.lines()[0], QString(longLine));
     QCOMPARE(f.lines()[1], QString::fromLatin1("ab\0cd", 5));
     f.selectRow(2);
     f.window->sortByName();
     f.window->sortByNumber();
-    QVERIFY(f.window->saveFile());
+    QVERIFY(f.window->files()->saveFile());
     QCOMPARE(ReadAll(f.path("junk.OBS")).size(), bytes.size());
 }
 
@@ -330,7 +330,7 @@ void TestFileCommands::saveWarnsBeforeStoringACutHeader() {
     f.type("txtRAS", "52.7641");
     f.dialogs.choose(f.path("cut.OBS"));
     f.dialogs.answer(Dialogs::No);
-    QVERIFY(!f.window->saveFile());
+    QVERIFY(!f.window->files()->saveFile());
     QVERIFY(f.dialogs.messages.last().text.contains("RA seconds: typed \"52.7641\", stored \"2.7641\""));
     QVERIFY(!QFile::exists(f.path("cut.OBS")));
     QVERIFY(f.document.isModified());
@@ -338,7 +338,7 @@ void TestFileCommands::saveWarnsBeforeStoringACutHeader() {
 
     f.dialogs.choose(f.path("cut.OBS"));
     f.dialogs.answer(Dialogs::Yes);
-    QVERIFY(f.window->saveFile());
+    QVERIFY(f.window->files()->saveFile());
     QCOMPARE(obsfile::DecodeHeader(f.document.data().headerLine()).RAS, QString("2.7641"));
 }
 
@@ -384,7 +384,7 @@ void TestFileCommands::exit() {
         } else
             f.dialogs.choose(f.path(chosen));
     }
-    QCOMPARE(f.window->exitProgram(), gone);
+    QCOMPARE(f.window->files()->exitProgram(), gone);
     QVERIFY(f.dialogs.allAnswersUsed());
     QCOMPARE(f.window->isVisible(), !gone);
     QCOMPARE(exited.count(), gone ? 1 : 0);
@@ -494,7 +494,7 @@ void TestFileCommands::typingInAnEventBoxIsAChange() {
     QCoreApplication::processEvents(); // the box selects its text on entry
     QTest::keyClicks(f.box("txtParallax"), "5.1");
     f.dialogs.answer(Dialogs::Cancel);
-    QVERIFY(!f.window->exitProgram());
+    QVERIFY(!f.window->files()->exitProgram());
     QCOMPARE(f.dialogs.messages.size(), 1);
     QCOMPARE(f.dialogs.messages.first().text, QString("Do you want to save the data"));
     QCOMPARE(f.document.eventTexts().Parallax, QString("5.1"));

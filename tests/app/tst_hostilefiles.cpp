@@ -122,10 +122,10 @@ void CheckStillUsable(RecordWindowFixture& f) {
     QVERIFY(f.document.isModified());
     const QStringList lines = f.lines();
     f.dialogs.choose(f.path("again.OBS"));
-    QVERIFY(f.window->saveFileAs());
+    QVERIFY(f.window->files()->saveFileAs());
     QVERIFY(!f.document.isModified());
     f.dialogs.choose(f.path("again.OBS"));
-    f.window->openFile();
+    f.window->files()->openFile();
     QCOMPARE(f.lines(), lines);
     QCOMPARE(f.document.data().headerLine(), header);
 }
@@ -213,7 +213,7 @@ void TestHostileFiles::openHostileFile() {
     QVERIFY(WriteAll(f.path("hostile.OBS"), bytes));
 
     f.dialogs.choose(f.path("hostile.OBS"));
-    f.window->openFile();
+    f.window->files()->openFile();
     QTest::qWait(50); // the list paints its lines
     QVERIFY(f.dialogs.allAnswersUsed());
     QVERIFY2(f.dialogs.messages.isEmpty(), qPrintable(f.dialogs.messages.value(0).text.left(200)));
@@ -230,7 +230,7 @@ void TestHostileFiles::openHostileFile() {
         QCOMPARE(f.lines(), (QStringList{Cp1252("  1Ren\xe9 Ga\xdf"), Records[1],
                                          Cp1252("\x81\x8d\x8f\x90\x9d\xff"), Records[0]}));
         // Save gives every byte back, each line now ended by CR LF.
-        QVERIFY(f.window->saveFile());
+        QVERIFY(f.window->files()->saveFile());
         QByteArray expected = bytes;
         expected.replace("\r\n", "\n").replace('\r', '\n').replace("\n", "\r\n");
         QCOMPARE(ReadAll(f.path("hostile.OBS")), expected + "\r\n");
@@ -250,7 +250,7 @@ void TestHostileFiles::openUnreadableFile() {
     const WindowState before = StateOf(f);
     f.dialogs.choose(path);
     f.dialogs.answer(Dialogs::Ok);
-    f.window->openFile();
+    f.window->files()->openFile();
     const auto& m = f.dialogs.messages.last();
     QCOMPARE(m.icon, Dialogs::Icon::Stop);
     QVERIFY2(m.text.contains(path) && m.text.contains("Permission denied"), qPrintable(m.text));
@@ -335,7 +335,7 @@ void TestHostileFiles::saveUnderFaults() {
     const QByteArray old = (Header() + CrLf + Records.join(CrLf) + CrLf).toLatin1();
     QVERIFY(WriteAll(path, old));
     f.dialogs.choose(path);
-    f.window->openFile();
+    f.window->files()->openFile();
     // About 18 KB to write: more than the 8 KiB the full file system has left.
     for (int i = 0; i < 300; ++i)
         f.addObserver(QString("Observer %1").arg(i), "12");
@@ -359,7 +359,7 @@ void TestHostileFiles::saveUnderFaults() {
     QStringList entries = QDir(folder).entryList(QDir::Files | QDir::Hidden);
 
     f.dialogs.answer(Dialogs::Ok);
-    QVERIFY(!f.window->saveFile());
+    QVERIFY(!f.window->files()->saveFile());
     const auto& m = f.dialogs.messages.last();
     QCOMPARE(m.icon, Dialogs::Icon::Stop);
     QVERIFY2(m.text.contains(QDir::toNativeSeparators(path)) && m.text.contains(reason), qPrintable(m.text));
@@ -375,7 +375,7 @@ void TestHostileFiles::saveUnderFaults() {
         QVERIFY(fs->remountReadOnly(false));
     else
         QVERIFY(QFile::remove(filler));
-    QVERIFY(f.window->saveFile());
+    QVERIFY(f.window->files()->saveFile());
     QVERIFY(!f.document.isModified());
     QCOMPARE(ReadAll(path),
              (f.document.data().headerLine() + CrLf + before.lines.join(CrLf) + CrLf).toLatin1());
@@ -413,7 +413,7 @@ void TestHostileFiles::leftoverBackup() {
 
     f.dialogs.choose(path);
     f.dialogs.answer(restore ? Dialogs::Yes : Dialogs::No);
-    f.window->openFile();
+    f.window->files()->openFile();
     QVERIFY(f.dialogs.allAnswersUsed());
     const auto& offer = f.dialogs.messages.first();
     QVERIFY2(offer.text.contains(QDir::toNativeSeparators(backup)) && offer.text.contains("Restore"),
@@ -427,14 +427,14 @@ void TestHostileFiles::leftoverBackup() {
     QCOMPARE(ReadAll(path), cut);
     f.addObserver("Eva Falk", "12");
     f.dialogs.answer(Dialogs::No);
-    QVERIFY(!f.window->saveFile());
+    QVERIFY(!f.window->files()->saveFile());
     QVERIFY2(f.dialogs.messages.last().text.contains("Discard the backup"),
              qPrintable(f.dialogs.messages.last().text));
     QCOMPARE(ReadAll(path), cut);
     QCOMPARE(ReadAll(backup), whole);
     f.dialogs.answer(Dialogs::Yes);
     f.dialogs.answer(Dialogs::Ok); // the note that the save was not atomic
-    QVERIFY(f.window->saveFile());
+    QVERIFY(f.window->files()->saveFile());
     QVERIFY(!QFile::exists(backup));
     QVERIFY(ReadAll(f.path("link.OBS")).contains("Eva Falk"));
 }
@@ -476,7 +476,7 @@ void TestHostileFiles::commandLineName() {
     QVERIFY(QDir::setCurrent(f.scratch.path()));
     if (!message.isEmpty())
         f.dialogs.answer(Dialogs::Ok);
-    f.window->openCommandLine(args);
+    f.window->files()->openCommandLine(args);
     QDir::setCurrent(before);
     QVERIFY(f.dialogs.allAnswersUsed());
     QCOMPARE(f.dialogs.messages.value(0).text, message);

@@ -204,7 +204,7 @@ void SaveAndReopen(Session& s, const QString& name) {
     const QString path = s.f.path(name);
     const QStringList lines = s.f.lines();
     s.f.dialogs.choose(path);
-    const QString asked = s.answerIfAsked(Dialogs::No, [&] { s.f.window->saveFileAs(); });
+    const QString asked = s.answerIfAsked(Dialogs::No, [&] { s.f.window->files()->saveFileAs(); });
     if (!asked.isEmpty()) {
         QVERIFY2(asked.startsWith("These entries do not fit"), qPrintable(asked.left(200)));
         QVERIFY(!QFile::exists(path));
@@ -213,12 +213,12 @@ void SaveAndReopen(Session& s, const QString& name) {
     } else {
         s.f.dialogs.choose(path); // the chooser is asked again below
     }
-    QVERIFY(s.f.window->saveFileAs());
+    QVERIFY(s.f.window->files()->saveFileAs());
     QVERIFY(!s.f.document.isModified());
     const QString header = s.f.document.data().headerLine();
     QCOMPARE(common::CharCount(header), obsfile::HeaderLength);
     s.f.dialogs.choose(path);
-    s.f.window->openFile();
+    s.f.window->files()->openFile();
     QCOMPARE(s.f.document.data().headerLine(), header);
     QCOMPARE(s.f.lines(), lines);
     QCOMPARE(s.f.document.eventTexts(), obsfile::DecodeHeader(header));

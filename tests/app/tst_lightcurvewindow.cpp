@@ -166,7 +166,7 @@ void TestLightCurveWindow::fitAndUseTheseTimes() {
     QVERIFY(!w->findChild<QLabel*>("lblLcStatus")->text().contains("these times"));
     QCOMPARE(f.list()->model()->index(0, 0).data(LineListModel::LineRole).toString(), typed);
     // Another event in the document: the window goes.
-    f.window->newFile();
+    f.window->files()->newFile();
     QVERIFY(!w->isVisible());
     QCOMPARE(w->row(), -1);
 }

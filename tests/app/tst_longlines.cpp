@@ -88,7 +88,7 @@ void TestLongLines::hugeLineStaysWhole() {
 
     f.window->sortByNumber();
     QCOMPARE(f.lines(), (QStringList{huge, anna}));
-    QVERIFY(f.window->saveFile());
+    QVERIFY(f.window->files()->saveFile());
     QCOMPARE(ReadAll(f.path("event.OBS")), saved);
 }
 
@@ -118,7 +118,7 @@ void TestLongLines::hugeDetailTail() {
     f.dialogs.answer(Dialogs::Yes);
     f.window->replaceRecord();
     QCOMPARE(f.lines().first(), huge);
-    QVERIFY(f.window->saveFile());
+    QVERIFY(f.window->files()->saveFile());
     QCOMPARE(ReadAll(f.path("event.OBS")), saved);
 }
 

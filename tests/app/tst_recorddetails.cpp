@@ -165,11 +165,11 @@ void TestRecordDetails::ellipseBoxesLiveInTheHeader() {
     f.open({head}, header + "|ellipse=10,-5,150.0,120,30");
     PlotWindow& plot = f.plotWindow();
     QCOMPARE(plot.findChild<QLineEdit*>("txtMajor")->text(), QStringLiteral("150.0"));
-    f.window->saveFile();
+    f.window->files()->saveFile();
     QCOMPARE(testsupport::ReadAll(f.path("event.OBS")),
              (header + "|ellipse=10,-5,150.0,120,30\r\n" + head + "\r\n").toUtf8());
     plot.findChild<QLineEdit*>("txtPA")->setText("35");
-    f.window->saveFile();
+    f.window->files()->saveFile();
     QCOMPARE(testsupport::ReadAll(f.path("event.OBS")),
              (header + "|ellipse=10,-5,150.0,120,35\r\n" + head + "\r\n").toUtf8());
 }

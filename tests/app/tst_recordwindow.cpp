@@ -341,7 +341,7 @@ void TestRecordWindow::helpOpensTheGuide() {
 
 void TestRecordWindow::activationPointsTheChooserAtTheDataRoot() {
     RecordWindowFixture f;
-    f.window->setDataRoot("/opt/tessarc-data");
+    f.window->files()->setDataRoot("/opt/tessarc-data");
     QVERIFY(f.showActive());
     QCOMPARE(f.chooser.initialFolder(), QString("/opt/tessarc-data/asteroid"));
 }

@@ -47,7 +47,7 @@ void TestSaveQuestions::changedByAnotherProgram() {
     f.dialogs.answer(Dialogs::Button(answer));
     if (answer == Dialogs::SaveAs)
         f.dialogs.choose(f.path("mine.OBS"));
-    const bool saved = f.window->saveFile();
+    const bool saved = f.window->files()->saveFile();
     QVERIFY(f.dialogs.allAnswersUsed());
     const auto& question = f.dialogs.messages.first();
     QCOMPARE(question.icon, Dialogs::Icon::Question);
@@ -61,7 +61,7 @@ void TestSaveQuestions::changedByAnotherProgram() {
         QCOMPARE(f.document.filePath(), f.path("mine.OBS"));
     // Once saved, the next Save knows its own file again and asks nothing.
     if (saved)
-        QVERIFY(f.window->saveFile());
+        QVERIFY(f.window->files()->saveFile());
 }
 
 void TestSaveQuestions::windows1252BecomesUtf8_data() {
@@ -77,11 +77,11 @@ void TestSaveQuestions::windows1252BecomesUtf8() {
     const QByteArray cp1252 = "header\r\n  1Ren\xe9                                                \r\n";
     QVERIFY(WriteAll(path, cp1252));
     f.dialogs.choose(path);
-    f.window->openFile();
+    f.window->files()->openFile();
     f.addObserver(QString::fromUtf8("\xc4\x89u \xe2\x86\x92 \xc4\x89"), "12"); // ĉu → ĉ
 
     f.dialogs.answer(Dialogs::Button(answer));
-    QCOMPARE(f.window->saveFile(), answer == Dialogs::Yes);
+    QCOMPARE(f.window->files()->saveFile(), answer == Dialogs::Yes);
     const auto& question = f.dialogs.messages.last();
     QVERIFY2(
         question.text.contains(QString::fromUtf8("cannot hold these characters: \xc4\x89, \xe2\x86\x92")),
@@ -104,7 +104,7 @@ void TestSaveQuestions::hardLinkedFileIsNotAtomic() {
             0);
     f.addObserver("B");
     f.dialogs.answer(Dialogs::Ok);
-    QVERIFY(f.window->saveFile());
+    QVERIFY(f.window->files()->saveFile());
     QVERIFY2(f.dialogs.messages.last().text.contains("this save was not atomic"),
              qPrintable(f.dialogs.messages.last().text));
     QCOMPARE(ReadAll(other), ReadAll(f.path("event.OBS")));
@@ -118,7 +118,7 @@ void TestSaveQuestions::specialFileIsRefused() {
     QVERIFY(mkfifo(QFile::encodeName(fifo).constData(), 0644) == 0);
     f.dialogs.choose(fifo);
     f.dialogs.answer(Dialogs::Ok);
-    QVERIFY(!f.window->saveFileAs());
+    QVERIFY(!f.window->files()->saveFileAs());
     const auto& m = f.dialogs.messages.last();
     QCOMPARE(m.icon, Dialogs::Icon::Stop);
     QVERIFY2(m.text.contains(QDir::toNativeSeparators(fifo)) && m.text.contains("It is a FIFO (named pipe)"),

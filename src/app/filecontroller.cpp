@@ -1,22 +1,17 @@
-// New, Open, Save, Save As and Exit of the recording window.
+#include "app/filecontroller.h"
+
 #include "app/commandline.h"
+#include "app/detailview.h"
 #include "app/filechooser.h"
 #include "app/recentfiles.h"
-#include "app/recordwindow.h"
-
-#include "app/detailview.h"
 
 #include "document/eventdocument.h"
 
 #include "common/wholefile.h"
 
-#include <QAction>
 #include <QDir>
 #include <QFileInfo>
-#include <QLineEdit>
-#include <QListView>
-#include <QMenu>
-#include <QScopedValueRollback>
+#include <QWidget>
 
 namespace {
 
@@ -28,8 +23,25 @@ QString Shown(const QString& path) {
 
 } // namespace
 
+FileController::FileController(EventDocument& document, Dialogs& dialogs, FileChooser& chooser,
+                               QWidget* window)
+    : QObject(window), document_(document), dialogs_(dialogs), chooser_(chooser), window_(window) {}
+
+Dialogs::Button FileController::ask(Dialogs::Icon icon, const QString& text, int buttons,
+                                    Dialogs::Button defaultButton) {
+    return dialogs_.message(window_, icon, text, buttons, defaultButton);
+}
+
+void FileController::refuse(const QString& text) {
+    ask(Dialogs::Icon::Stop, text, Dialogs::Ok, Dialogs::Ok);
+}
+
+void FileController::windowActivated() {
+    chooser_.setInitialFolder(QDir(dataRoot_).filePath(QStringLiteral("asteroid")));
+}
+
 // Typed work is never thrown away unasked: Yes saves first and goes on only when that worked.
-bool RecordWindow::askToSaveChanges() {
+bool FileController::askToSaveChanges() {
     if (!document_.isModified())
         return true;
     switch (ask(Dialogs::Icon::Question, tr("Do you want to save the data"),
@@ -43,64 +55,49 @@ bool RecordWindow::askToSaveChanges() {
     }
 }
 
-void RecordWindow::newFile() {
-    commitTyping();
+void FileController::newFile() {
+    emit commandStarted();
     if (!askToSaveChanges())
         return;
-    {
-        const QScopedValueRollback<bool> editing(editingList_, true);
-        document_.newEvent();
-    }
-    loaded_ = QPersistentModelIndex();
-    showTitle(QString());
-    box(obsfile::EventField::Year)->setFocus();
+    document_.newEvent();
+    emit titleChanged(QString());
+    emit newEventStarted();
 }
 
-void RecordWindow::openFile() {
-    commitTyping();
+void FileController::openFile() {
+    emit commandStarted();
     if (!askToSaveChanges())
         return;
-    if (!chooser_.show(this, FileChooser::Use::OpenObservations))
+    if (!chooser_.show(window_, FileChooser::Use::OpenObservations))
         return;
     openPath(chooser_.fileName());
 }
 
-void RecordWindow::setRecentFiles(RecentFiles* recent) {
+void FileController::setRecentFiles(RecentFiles* recent) {
     recent_ = recent;
     if (recent_ && !recent_->lastFolder().isEmpty())
         chooser_.setLastFolder(recent_->lastFolder());
-    fillRecentMenu();
+    emit recentFilesChanged();
 }
 
-void RecordWindow::remember(const QString& path) {
+QStringList FileController::recentFiles() const {
+    return recent_ ? recent_->files() : QStringList();
+}
+
+void FileController::remember(const QString& path) {
     if (!recent_)
         return;
     recent_->add(path);
     recent_->setLastFolder(chooser_.lastFolder());
-    fillRecentMenu();
+    emit recentFilesChanged();
 }
 
-// The menu lists the files newest first, numbered for the keyboard.
-void RecordWindow::fillRecentMenu() {
-    recentMenu_->clear();
-    const QStringList files = recent_ ? recent_->files() : QStringList();
-    for (int i = 0; i < files.size(); ++i) {
-        const QString path = files[i];
-        QAction* a =
-            recentMenu_->addAction(QStringLiteral("&%1  %2").arg(i + 1).arg(QDir::toNativeSeparators(path)));
-        connect(a, &QAction::triggered, this, [this, path] {
-            RunCommand(this, dialogs_, tr("Open Recent"), [this, path] { openRecent(path); });
-        });
-    }
-    recentMenu_->setEnabled(!files.isEmpty());
-}
-
-void RecordWindow::openRecent(const QString& path) {
-    commitTyping();
+void FileController::openRecent(const QString& path) {
+    emit commandStarted();
     if (!QFileInfo::exists(path)) {
         if (recent_)
             recent_->remove(path);
-        fillRecentMenu();
+        emit recentFilesChanged();
         refuse(tr("The file") + CrLf + Shown(path) + CrLf +
                tr("no longer exists. It has been taken off the list of recent files."));
         return;
@@ -111,7 +108,7 @@ void RecordWindow::openRecent(const QString& path) {
     openPath(path);
 }
 
-void RecordWindow::openCommandLine(const QByteArrayList& args) {
+void FileController::openCommandLine(const QByteArrayList& args) {
     const FileArgument argument = FileArgumentOf(args);
     if (!argument.refusal.isEmpty()) {
         refuse(argument.refusal);
@@ -125,7 +122,7 @@ void RecordWindow::openCommandLine(const QByteArrayList& args) {
 
 // A save of a hard-linked file that did not end left the file's old content in its backup:
 // restored on Yes (and the backup removed), or the file opened as it is, the backup kept.
-void RecordWindow::offerBackup(const QString& path) {
+void FileController::offerBackup(const QString& path) {
     if (!common::HasLeftoverBackup(path))
         return;
     const QString backup = common::BackupOf(path).shown();
@@ -141,24 +138,15 @@ void RecordWindow::offerBackup(const QString& path) {
 }
 
 // The document changes only once the whole file has been read.
-void RecordWindow::openPath(const QString& path) {
+void FileController::openPath(const QString& path) {
     offerBackup(path);
     QString error;
-    bool opened = false;
-    {
-        // The list is replaced as a whole: no selection handler on the way.
-        const QScopedValueRollback<bool> editing(editingList_, true);
-        opened = document_.open(path, &error);
-    }
-    if (!opened) {
+    if (!document_.open(path, &error)) {
         refuse(tr("Cannot open the file") + CrLf + Shown(path) + CrLf + CrLf + error);
         return;
     }
-    loaded_ = QPersistentModelIndex();
-    if (document_.lineCount() > 0)
-        selectRow(0);
-    list_->setFocus();
-    showTitle(QFileInfo(path).fileName());
+    emit titleChanged(QFileInfo(path).fileName());
+    emit opened();
     remember(path);
 
     if (const QString problems = DetailProblemsMessage(document_.data().detailProblems());
@@ -170,30 +158,30 @@ void RecordWindow::openPath(const QString& path) {
 }
 
 // With no file named yet there is nowhere to write: Save then asks for a name.
-bool RecordWindow::saveFile() {
-    commitTyping();
+bool FileController::saveFile() {
+    emit commandStarted();
     if (document_.filePath().isEmpty())
         return saveFileAs();
     return writeFile(document_.filePath());
 }
 
 // The new name is kept only when the file has been written under it.
-bool RecordWindow::saveFileAs() {
-    commitTyping();
-    if (!chooser_.show(this, FileChooser::Use::SaveObservations))
+bool FileController::saveFileAs() {
+    emit commandStarted();
+    if (!chooser_.show(window_, FileChooser::Use::SaveObservations))
         return false;
     const QString path = chooser_.fileName();
     const QString title = chooser_.fileTitle();
     if (!writeFile(path))
         return false;
-    showTitle(title);
+    emit titleChanged(title);
     remember(path);
     return true;
 }
 
 // A Windows-1252 file that now holds characters the code page cannot is saved as UTF-8, which
 // a program counting columns in bytes misreads: the user decides first.
-bool RecordWindow::confirmEncoding(const QString& path) {
+bool FileController::confirmEncoding(const QString& path) {
     const QString outside = document_.data().charactersOutsideCodePage();
     if (outside.isEmpty())
         return true;
@@ -215,8 +203,13 @@ bool RecordWindow::confirmEncoding(const QString& path) {
 // links, which it says): when anything fails on the way the old file stays whole and the
 // document keeps its data and its unsaved state. A file another program saved since it was
 // opened is not overwritten unasked.
-bool RecordWindow::writeFile(const QString& path) {
-    if (!confirmCuts(obsfile::HeaderCuts(document_.eventTexts()), true) || !confirmEncoding(path))
+bool FileController::writeFile(const QString& path) {
+    const std::vector<obsfile::FieldCut> cuts = obsfile::HeaderCuts(document_.eventTexts());
+    if (!ConfirmCuts(window_, dialogs_, cuts)) {
+        emit headerEntryToEdit(obsfile::EventField(cuts.front().field));
+        return false;
+    }
+    if (!confirmEncoding(path))
         return false;
     bool overwrite = false;
     common::SaveResult result = document_.saveChecked(path);
@@ -261,10 +254,9 @@ bool RecordWindow::writeFile(const QString& path) {
     return true;
 }
 
-// Returns whether the window has gone. It stays when the user cancels, and when Yes did not
-// end in a written file.
-bool RecordWindow::exitProgram() {
-    commitTyping();
+// It goes on only when the user does not cancel and Yes ends in a written file.
+bool FileController::exitProgram() {
+    emit commandStarted();
     if (document_.isModified()) {
         switch (ask(Dialogs::Icon::Question, tr("Do you want to save the data"),
                     Dialogs::Yes | Dialogs::No | Dialogs::Cancel, Dialogs::Yes)) {
@@ -278,8 +270,7 @@ bool RecordWindow::exitProgram() {
             return false;
         }
     }
-    exiting_ = true;
-    hide();
+    exited_ = true;
     emit exited();
     return true;
 }
