@@ -1,3 +1,4 @@
+#include "eventcurves.h"
 #include "support/testsupport.h"
 
 #include "lightcurve/synthetic.h"
@@ -44,10 +45,9 @@ QString Write(const QTemporaryDir& dir, const QString& name, const QByteArray& b
 
 void TestLightCurveCli::initTestCase() {
     QVERIFY(dir_.isValid());
-    std::mt19937_64 rng(9);
-    truth_.D = truth_.start + 150.3 / truth_.fps;
-    truth_.R = truth_.D + 20.6 / truth_.fps;
-    const synthetic::Curve event = synthetic::Make(truth_, rng);
+    EventCurves curves(9);
+    truth_ = curves.truth;
+    const synthetic::Curve& event = curves.event;
     event_ = Write(dir_, "event.csv", synthetic::FirstLayout(event));
     Write(dir_, "second.csv", synthetic::SecondLayout(event));
     Write(dir_, "raw.csv", synthetic::SecondLayout(event, 300));
@@ -58,10 +58,8 @@ void TestLightCurveCli::initTestCase() {
     synthetic::Truth late = truth_;
     late.D = late.start + 300.3 / late.fps;
     late.R = late.start + 2 * late.frames / late.fps;
-    Write(dir_, "late.csv", synthetic::FirstLayout(synthetic::Make(late, rng)));
-    synthetic::Truth none;
-    none.event = false;
-    noise_ = Write(dir_, "noise.csv", synthetic::FirstLayout(synthetic::Make(none, rng)));
+    Write(dir_, "late.csv", synthetic::FirstLayout(synthetic::Make(late, curves.rng)));
+    noise_ = Write(dir_, "noise.csv", synthetic::FirstLayout(curves.noise()));
     bad_ = Write(dir_, "bad.csv", "Time,Signal\n[21:00:00],1\n[21:00:01],x\n");
 }
 

@@ -1,4 +1,5 @@
 #include "cli/recordcurves.h"
+#include "eventcurves.h"
 
 #include "lightcurve/synthetic.h"
 #include "obsfile/obsfile.h"
@@ -54,20 +55,17 @@ QString Record(int number, const QString& name, double d, double r, const QStrin
 // 6: noise alone.
 void TestRecordCurvesCli::initTestCase() {
     QVERIFY(dir_.isValid());
-    std::mt19937_64 rng(31);
-    truth_.D = truth_.start + 150.3 / truth_.fps;
-    truth_.R = truth_.D + 20.6 / truth_.fps;
-    const synthetic::Curve c = synthetic::Make(truth_, rng);
+    EventCurves curves(31);
+    truth_ = curves.truth;
+    const synthetic::Curve& c = curves.event;
     QVERIFY(testsupport::WriteAll(dir_.filePath("ev/curves/Anna Berg.csv"), synthetic::FirstLayout(c)));
     synthetic::Curve late = c;
     for (double& t : late.times)
         t += 0.1 - c.exposure / 2;
     QVERIFY(testsupport::WriteAll(dir_.filePath("ev/curves/late.csv"), synthetic::SecondLayout(late)));
     QVERIFY(testsupport::WriteAll(dir_.filePath("raw.csv"), synthetic::SecondLayout(c, 300)));
-    synthetic::Truth none = truth_;
-    none.event = false;
-    QVERIFY(testsupport::WriteAll(dir_.filePath("ev/curves/noise.csv"),
-                                  synthetic::FirstLayout(synthetic::Make(none, rng))));
+    QVERIFY(
+        testsupport::WriteAll(dir_.filePath("ev/curves/noise.csv"), synthetic::FirstLayout(curves.noise())));
     const double d = truth_.D, r = truth_.R;
     lines_ = {Record(1, "Anna Berg", d, r, "lightcurve=curves/Anna%20Berg.csv"),
               Record(2, "Ben Ode", d + 0.3, r, "lightcurve=curves/late.csv lctime=start lcdelay=0.1"),
