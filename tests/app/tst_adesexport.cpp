@@ -1,12 +1,7 @@
 #include "astrometry/knownevent.h"
+#include "eventwindow.h"
 
-#include "app/filechooser.h"
-#include "app/fitpanel.h"
-#include "app/plotwindow.h"
 #include "astro/astro.h"
-#include "document/eventdocument.h"
-#include "document/fitmodel.h"
-#include "scripteddialogs.h"
 #include "support/testsupport.h"
 
 #include <QAction>
@@ -59,17 +54,13 @@ QString TestAdesExport::write(const QString& asteroid, const QString& details) {
 
 void TestAdesExport::sameAsTessarcReduceAndAskedOnce() {
     const QString obs = write("(3847) Veldmoor", "|catalogue=Gaia3");
-    ScriptedDialogs dialogs;
-    FileChooser chooser{dialogs};
-    EventDocument document;
-    QString error;
-    QVERIFY2(document.open(obs, &error), qPrintable(error));
-    PlotWindow window(document, chooser, dialogs);
+    EventWindow event(obs);
+    ScriptedDialogs& dialogs = event.dialogs;
+    PlotWindow& window = event.window();
     QSettings settings(temp_.filePath("settings.ini"), QSettings::IniFormat);
     window.setSettings(&settings);
-    document.reduce();
-    window.findChild<QAction*>("mnuFitEllipse")->trigger();
-    QTRY_VERIFY(!window.fitModel().busy());
+    event.document.reduce();
+    QVERIFY(event.fitFromMenu());
     QVERIFY(window.fitModel().result().ok);
     QAction* item = window.findChild<QAction*>("mnuExportAstrometry");
     QCOMPARE(item->text(), QStringLiteral("Export astrometry (ADES)\u2026"));
@@ -123,17 +114,11 @@ void TestAdesExport::refusedBeforeAsking() {
     QFETCH(QString, details);
     QFETCH(bool, fit);
     QFETCH(QString, message);
-    ScriptedDialogs dialogs;
-    FileChooser chooser{dialogs};
-    EventDocument document;
-    QString error;
-    QVERIFY2(document.open(write(asteroid, details), &error), qPrintable(error));
-    PlotWindow window(document, chooser, dialogs);
-    document.reduce();
-    if (fit) {
-        window.findChild<QAction*>("mnuFitEllipse")->trigger();
-        QTRY_VERIFY(!window.fitModel().busy());
-    }
+    EventWindow event(write(asteroid, details));
+    ScriptedDialogs& dialogs = event.dialogs;
+    PlotWindow& window = event.reduced();
+    if (fit)
+        QVERIFY(event.fitFromMenu());
     dialogs.answer(Dialogs::Ok);
     window.findChild<QAction*>("mnuExportAstrometry")->trigger();
     QVERIFY(dialogs.allAnswersUsed() && dialogs.formValues.isEmpty() && dialogs.fileRequests.isEmpty());

@@ -1,14 +1,9 @@
 #include "obsevent.h"
 
-#include "app/fitpanel.h"
-#include "app/plotwindow.h"
 #include "astro/astro.h"
-#include "document/eventdocument.h"
-#include "document/fitmodel.h"
 #include "support/testsupport.h"
 
-#include "../app/scripteddialogs.h"
-#include "app/filechooser.h"
+#include "../app/eventwindow.h"
 
 #include <QAction>
 #include <QJsonDocument>
@@ -69,15 +64,10 @@ void TestFitExport::initTestCase() {
 // The text and the JSON as the window writes them are what --fit --report writes, and the JSON's
 // fit is the object --json --fit prints, number for number.
 void TestFitExport::windowExportIsTheReportOfTessarcReduce() {
-    ScriptedDialogs dialogs;
-    FileChooser chooser{dialogs};
-    EventDocument document;
-    QString error;
-    QVERIFY2(document.open(path_, &error), qPrintable(error));
-    PlotWindow window(document, chooser, dialogs);
-    document.reduce();
-    window.findChild<QAction*>("mnuFitEllipse")->trigger();
-    QTRY_VERIFY(!window.fitModel().busy());
+    EventWindow event(path_);
+    ScriptedDialogs& dialogs = event.dialogs;
+    PlotWindow& window = event.reduced();
+    QVERIFY(event.fitFromMenu());
     QVERIFY(window.fitModel().result().ok);
 
     const QByteArray text = exported(window, dialogs, "window.txt");
@@ -97,21 +87,17 @@ void TestFitExport::windowExportIsTheReportOfTessarcReduce() {
 // Before a fit, and once a box is typed over, the export has no fit; a box retyped to the same
 // number draws the same ellipse and keeps it.
 void TestFitExport::fitOnlyWhileTheBoxesDrawIt() {
-    ScriptedDialogs dialogs;
-    FileChooser chooser{dialogs};
-    EventDocument document;
-    QString error;
-    QVERIFY(document.open(path_, &error));
-    PlotWindow window(document, chooser, dialogs);
-    document.reduce();
+    EventWindow event(path_);
+    EventDocument& document = event.document;
+    ScriptedDialogs& dialogs = event.dialogs;
+    PlotWindow& window = event.reduced();
     auto fitOf = [&] {
         return QJsonDocument::fromJson(exported(window, dialogs, "r.json")).object().value("fit");
     };
     QVERIFY(fitOf().isNull());
     QVERIFY(!exported(window, dialogs, "r.txt").contains("Ellipse fit"));
 
-    window.findChild<QAction*>("mnuFitEllipse")->trigger();
-    QTRY_VERIFY(!window.fitModel().busy());
+    QVERIFY(event.fitFromMenu());
     QVERIFY(fitOf().isObject());
     const QString major = document::EllipseText(document.ellipseTexts(), document::EllipseBox::Major);
     document.setEllipseText(document::EllipseBox::Major, major.contains(u'.') ? major + "0" : major + ".0");

@@ -1,11 +1,8 @@
 #include "obsevent.h"
 
 #include "app/fitpanel.h"
-#include "app/plotwindow.h"
 #include "astro/astro.h"
 #include "document/documentcommands.h"
-#include "document/eventdocument.h"
-#include "document/fitmodel.h"
 #include "document/observerlistmodel.h"
 #include "fit/chords.h"
 #include "fit/envelope.h"
@@ -13,8 +10,7 @@
 #include "obsfile/details.h"
 #include "support/testsupport.h"
 
-#include "../app/scripteddialogs.h"
-#include "app/filechooser.h"
+#include "../app/eventwindow.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -60,13 +56,9 @@ void TestFitPanel::initTestCase() {
 }
 
 void TestFitPanel::fitFillsTheBoxesAsOneChange() {
-    ScriptedDialogs dialogs;
-    FileChooser chooser{dialogs};
-    EventDocument document;
-    QString error;
-    QVERIFY2(document.open(path_, &error), qPrintable(error));
-    PlotWindow window(document, chooser, dialogs);
-    document.reduce();
+    EventWindow event(path_);
+    EventDocument& document = event.document;
+    PlotWindow& window = event.reduced();
     auto* panel = window.findChild<FitPanel*>("fitPanel");
     FitModel& model = window.fitModel();
     QVERIFY(panel);
@@ -118,13 +110,9 @@ void TestFitPanel::fitFillsTheBoxesAsOneChange() {
 }
 
 void TestFitPanel::refitsOnceWhenTheObservationsChange() {
-    ScriptedDialogs dialogs;
-    FileChooser chooser{dialogs};
-    EventDocument document;
-    QString error;
-    QVERIFY(document.open(path_, &error));
-    PlotWindow window(document, chooser, dialogs);
-    document.reduce();
+    EventWindow event(path_);
+    EventDocument& document = event.document;
+    PlotWindow& window = event.reduced();
     FitModel& model = window.fitModel();
     model.fit(false);
     QTRY_VERIFY(!model.busy());
@@ -143,13 +131,9 @@ void TestFitPanel::refitsOnceWhenTheObservationsChange() {
 // The last record's clock is 3 s late: applying the fitted correction writes offset=-3 (to the
 // 1 ms it is rounded to) in place of clock=free, as one change.
 void TestFitPanel::clockCorrectionsApplied() {
-    ScriptedDialogs dialogs;
-    FileChooser chooser{dialogs};
-    EventDocument document;
-    QString error;
-    QVERIFY(document.open(path_, &error));
-    PlotWindow window(document, chooser, dialogs);
-    document.reduce();
+    EventWindow event(path_);
+    EventDocument& document = event.document;
+    PlotWindow& window = event.reduced();
     FitModel& model = window.fitModel();
     model.fit(false);
     QTRY_VERIFY(!model.busy());
@@ -193,17 +177,13 @@ static void SetTick(ObserverListModel& list, int row, Qt::CheckState state) {
 // off writes fit=no on that line only and refits without its two ends; ticking it on again gives back the
 // line as it was and the fit with every end.
 void TestFitPanel::tickingAnObserverOffLeavesItOutOfTheFit() {
-    ScriptedDialogs dialogs;
-    FileChooser chooser{dialogs};
-    EventDocument document;
-    QString error;
-    QVERIFY(document.open(path_, &error));
+    EventWindow event(path_);
+    EventDocument& document = event.document;
     // The first record last: its list row is then not its line's.
     const QString first = document.lines()[0];
     document.deleteLine(0);
     document.addLine(first);
-    PlotWindow window(document, chooser, dialogs);
-    document.reduce();
+    PlotWindow& window = event.reduced();
     auto* view = window.findChild<QListView*>("lstObservers");
     ObserverListModel& list = window.observerList();
     FitModel& model = window.fitModel();
@@ -241,15 +221,11 @@ void TestFitPanel::tickingAnObserverOffLeavesItOutOfTheFit() {
 // A line with other text after its fixed columns takes no fit=no: the tick goes back and the
 // line stays as it is.
 void TestFitPanel::tickRefusedOnALineWithOtherText() {
-    ScriptedDialogs dialogs;
-    FileChooser chooser{dialogs};
-    EventDocument document;
-    QString error;
-    QVERIFY(document.open(path_, &error));
+    EventWindow event(path_);
+    EventDocument& document = event.document;
     const QString other = document.lines()[0].left(60).leftJustified(60) + "remark";
     document.replaceLine(0, other);
-    PlotWindow window(document, chooser, dialogs);
-    document.reduce();
+    PlotWindow& window = event.reduced();
     ObserverListModel& list = window.observerList();
     const int commands = document.undoStack()->count();
     SetTick(list, 0, Qt::Unchecked);
@@ -279,13 +255,9 @@ static QStringList SigmaColumn(const QTableWidget* table) {
 // 2 km typed in the panel makes it 2 km and refits. A value that does not read changes nothing;
 // an empty box clears limb=, and undo gives back the header line as it was.
 void TestFitPanel::limbAllowanceFromThePanel() {
-    ScriptedDialogs dialogs;
-    FileChooser chooser{dialogs};
-    EventDocument document;
-    QString error;
-    QVERIFY(document.open(path_, &error));
-    PlotWindow window(document, chooser, dialogs);
-    document.reduce();
+    EventWindow event(path_);
+    EventDocument& document = event.document;
+    PlotWindow& window = event.reduced();
     FitModel& model = window.fitModel();
     // Radial residuals take the allowance as it stands (along the track it grows with the slant).
     window.findChild<QAction*>("mnuResidualsRadial")->trigger();
@@ -331,16 +303,12 @@ void TestFitPanel::limbAllowanceFromThePanel() {
 // from the panel (one change), the refit finds the 3 s; a prior of 2 s is written as clock=2, a
 // prior of 0 is refused, and undo goes back step by step.
 void TestFitPanel::clockFreedFromThePanel() {
-    ScriptedDialogs dialogs;
-    FileChooser chooser{dialogs};
-    EventDocument document;
-    QString error;
-    QVERIFY(document.open(path_, &error));
+    EventWindow event(path_);
+    EventDocument& document = event.document;
     const int late = document.lineCount() - 1;
     const QString fixedLine = document.lines()[late].left(60);
     document.replaceLine(late, fixedLine);
-    PlotWindow window(document, chooser, dialogs);
-    document.reduce();
+    PlotWindow& window = event.reduced();
     FitModel& model = window.fitModel();
     model.fit(false);
     QTRY_VERIFY(!model.busy());
@@ -391,12 +359,9 @@ void TestFitPanel::clockFreedFromThePanel() {
 // boxes' ellipse; the envelope, when turned on, changes only pixels near the limb; an edited box
 // takes the marks away, and undoing the edit brings them back.
 void TestFitPanel::marksDrawnWhileTheFitStands() {
-    ScriptedDialogs dialogs;
-    FileChooser chooser{dialogs};
-    EventDocument document;
-    QString error;
-    QVERIFY(document.open(path_, &error));
-    PlotWindow window(document, chooser, dialogs);
+    EventWindow event(path_);
+    EventDocument& document = event.document;
+    PlotWindow& window = event.window();
     window.show();
     window.resize(1200, 900);
     window.reduceAndDraw();
@@ -456,18 +421,14 @@ void TestFitPanel::marksDrawnWhileTheFitStands() {
 // A fit stays with its event: the file opened next (or a new event) keeps its own header and
 // boxes, is not changed by opening it, and no refit of the old event reaches it.
 void TestFitPanel::anotherFileOpensWithoutTheFit() {
-    ScriptedDialogs dialogs;
-    FileChooser chooser{dialogs};
-    EventDocument document;
-    QString error;
-    QVERIFY2(document.open(path_, &error), qPrintable(error));
-    PlotWindow window(document, chooser, dialogs);
-    document.reduce();
+    EventWindow event(path_);
+    EventDocument& document = event.document;
+    PlotWindow& window = event.reduced();
     FitModel& model = window.fitModel();
-    window.findChild<QAction*>("mnuFitEllipse")->trigger();
-    QTRY_VERIFY(!model.busy());
+    QVERIFY(event.fitFromMenu());
     QVERIFY(model.result().ok);
 
+    QString error;
     const QString other = temp_.path() + "/other.OBS";
     QVERIFY(QFile::copy(path_, other));
     for (const bool viaNew : {false, true}) {
@@ -491,13 +452,8 @@ void TestFitPanel::anotherFileOpensWithoutTheFit() {
 
 // The summary puts each unit right after its number, and a circle's PA has none.
 void TestFitPanel::summaryUnitsFollowTheirNumbers() {
-    ScriptedDialogs dialogs;
-    FileChooser chooser{dialogs};
-    EventDocument document;
-    QString error;
-    QVERIFY2(document.open(path_, &error), qPrintable(error));
-    PlotWindow window(document, chooser, dialogs);
-    document.reduce();
+    EventWindow event(path_);
+    PlotWindow& window = event.reduced();
     FitModel& model = window.fitModel();
     auto* summary = window.findChild<QLabel*>("lblFitResult");
     model.fit(false);
