@@ -62,9 +62,13 @@ QRect PlotWindow::PlaceBeside(const QRect& other, const QRect& screen, const QSi
         r.setLeft(other.right() + 1);
     } else if (left >= useful) {
         r.setRight(other.left() - 1);
-    } else { // no room beside it: the right part of the screen, the other window's left part in view
-        const int width = std::min(std::max({useful, screen.width() * 3 / 5, preferred}), screen.width());
-        r.setLeft(screen.right() + 1 - width);
+    } else { // no room beside it: over its left part (the event's details), its right quarter
+             // (the commands for a record, the sorts) in view
+        const int keep =
+            other.isValid() ? other.left() + other.width() * 3 / 4 - screen.left() : screen.width();
+        const int width =
+            std::max(useful, std::min({std::max(screen.width() * 3 / 5, preferred), keep, screen.width()}));
+        r.setRight(screen.left() + width - 1);
     }
     return r;
 }

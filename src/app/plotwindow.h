@@ -58,8 +58,9 @@ public:
     void setLightCurveChecks(const LightCurveChecks* checks) { lightCurves_ = checks; }
     /// The window's outer rectangle on `screen` (available area) beside `other`: the whole height,
     /// and the room right of it (else left of it) when that is at least a useful width, else
-    /// the right part of the screen, three fifths of it or `preferred` px when wider; never
-    /// narrower than `minimum` nor than 600 px, nor wider than the screen.
+    /// the left part of the screen, three fifths of it or `preferred` px when wider, but leaving
+    /// the right quarter of `other` in view; never narrower than `minimum` nor than 600 px, nor
+    /// wider than the screen.
     static QRect PlaceBeside(const QRect& other, const QRect& screen, const QSize& minimum,
                              int preferred = 0);
 

@@ -347,19 +347,22 @@ void TestPlotWindow::boxesShowWholeValues() {
     }
 }
 
-// Opened beside the recording window where there is room for it, over its right part where not.
+// Opened beside the recording window where there is room for it, over its left part where not,
+// its right quarter in view.
 void TestPlotWindow::placeBeside_data() {
     QTest::addColumn<QRect>("other");
     QTest::addColumn<int>("preferred");
     QTest::addColumn<QRect>("expected");
     QTest::newRow("room on the right") << QRect(0, 0, 1000, 900) << 1500 << QRect(1000, 0, 920, 1080);
     QTest::newRow("room on the left") << QRect(900, 0, 1020, 900) << 0 << QRect(0, 0, 900, 1080);
-    QTest::newRow("no room either side") << QRect(300, 0, 1400, 900) << 0 << QRect(768, 0, 1152, 1080);
+    QTest::newRow("no room either side") << QRect(300, 0, 1400, 900) << 0 << QRect(0, 0, 1152, 1080);
     QTest::newRow("no room, a wider plot wanted")
-        << QRect(300, 0, 1400, 900) << 1500 << QRect(420, 0, 1500, 1080);
-    QTest::newRow("no room, wider than the screen wanted")
-        << QRect(300, 0, 1400, 900) << 2500 << QRect(0, 0, 1920, 1080);
-    QTest::newRow("no other window") << QRect() << 0 << QRect(768, 0, 1152, 1080);
+        << QRect(500, 0, 1400, 900) << 1500 << QRect(0, 0, 1500, 1080);
+    QTest::newRow("no room, wider than its right quarter leaves")
+        << QRect(300, 0, 1400, 900) << 1500 << QRect(0, 0, 1350, 1080);
+    QTest::newRow("no other window, wider than the screen wanted")
+        << QRect() << 2500 << QRect(0, 0, 1920, 1080);
+    QTest::newRow("no other window") << QRect() << 0 << QRect(0, 0, 1152, 1080);
 }
 
 void TestPlotWindow::placeBeside() {

@@ -79,6 +79,18 @@ void TestWindowSizes::plotWindowOpensBesideIt() {
     QVERIFY(Screen().contains(outer));
     if (Ratio() == 1.0)
         QVERIFY(!outer.intersects(record));
+    // Where it has to lie over the recording window, that window's commands for a record and its
+    // sorts stay in view beside it.
+    f.window->resize(recordSize - QSize(0, f.window->menuBar()->sizeHint().height()));
+    f.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+    const QPoint inside = record.topLeft() + QPoint(FrameWidth / 2, FrameHeight - FrameWidth / 2);
+    for (const char* name :
+         {"cmdAdd", "cmdEdit", "cmdDelete", "cmdSortNumber", "cmdSortName", "cmdSortDistance"}) {
+        const QPushButton* button = f.button(name);
+        const QRect shown(inside + button->mapTo(f.window.get(), QPoint(0, 0)), button->size());
+        QVERIFY2(!outer.intersects(shown), name);
+    }
     plot.resize(outer.size() - QSize(FrameWidth, FrameHeight));
     plot.show();
     QVERIFY(QTest::qWaitForWindowExposed(&plot));
