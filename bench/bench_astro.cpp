@@ -7,15 +7,15 @@
 
 namespace {
 
-using benchdata::UseBuildDataRoot;
+using benchdata::BuildData;
 
 void ApparentPlaceColdCache(benchmark::State& state) {
-    UseBuildDataRoot();
+    astro::DataSet data = BuildData();
     for (auto _ : state) {
-        astro::ApparentPlaceCache = {};
+        data.Cache = {};
         double ra = 1.77, dec = -0.29;
         float pmRA = 0.0f, pmDec = 0.0f;
-        astro::ApparentPlace(ra, dec, pmRA, pmDec, 2000.0f, 2452640.5);
+        astro::ApparentPlace(data, ra, dec, pmRA, pmDec, 2000.0f, 2452640.5);
         benchmark::DoNotOptimize(ra);
         benchmark::DoNotOptimize(dec);
     }
@@ -23,12 +23,11 @@ void ApparentPlaceColdCache(benchmark::State& state) {
 BENCHMARK(ApparentPlaceColdCache);
 
 void ApparentPlaceWarmCache(benchmark::State& state) {
-    UseBuildDataRoot();
-    astro::ApparentPlaceCache = {};
+    astro::DataSet data = BuildData();
     for (auto _ : state) {
         double ra = 1.77, dec = -0.29;
         float pmRA = 0.0f, pmDec = 0.0f;
-        astro::ApparentPlace(ra, dec, pmRA, pmDec, 2000.0f, 2452640.5);
+        astro::ApparentPlace(data, ra, dec, pmRA, pmDec, 2000.0f, 2452640.5);
         benchmark::DoNotOptimize(ra);
         benchmark::DoNotOptimize(dec);
     }
@@ -36,21 +35,21 @@ void ApparentPlaceWarmCache(benchmark::State& state) {
 BENCHMARK(ApparentPlaceWarmCache);
 
 void NutationSeries(benchmark::State& state) {
-    UseBuildDataRoot();
+    const astro::DataSet data = BuildData();
     float dPsi, dEps;
     double eps;
     for (auto _ : state) {
-        astro::Nutation(2452640.5, dPsi, dEps, eps);
+        astro::Nutation(data, 2452640.5, dPsi, dEps, eps);
         benchmark::DoNotOptimize(eps);
     }
 }
 BENCHMARK(NutationSeries);
 
 void EarthVelocitySeries(benchmark::State& state) {
-    UseBuildDataRoot();
+    const astro::DataSet data = BuildData();
     float C, D;
     for (auto _ : state) {
-        astro::AberrationDayNumbers(2452640.5, C, D);
+        astro::AberrationDayNumbers(data, 2452640.5, C, D);
         benchmark::DoNotOptimize(C);
         benchmark::DoNotOptimize(D);
     }

@@ -16,8 +16,6 @@
 namespace {
 
 QString WriteEvent(const QTemporaryDir& dir, int n) {
-    benchdata::UseBuildDataRoot();
-    astro::ApparentPlaceCache = {};
     const QString path = dir.filePath("event.OBS");
     QString error;
     if (!obsfile::WriteObservationFile(path, benchevent::EventFile(n), &error))
@@ -28,7 +26,8 @@ QString WriteEvent(const QTemporaryDir& dir, int n) {
 cli::ReducedEvent Reduced(int n) {
     QTemporaryDir dir;
     QString error;
-    std::optional<cli::ReducedEvent> event = cli::LoadAndReduce(WriteEvent(dir, n), &error);
+    std::optional<cli::ReducedEvent> event =
+        cli::LoadAndReduce(benchdata::BuildData(), WriteEvent(dir, n), &error);
     if (!event || event->reduction.ChordX.size() != size_t(n))
         std::abort();
     return std::move(*event);
@@ -51,9 +50,10 @@ BENCHMARK(Table901)->Unit(benchmark::kMicrosecond);
 void LoadAndReduce901(benchmark::State& state) {
     QTemporaryDir dir;
     const QString path = WriteEvent(dir, 901);
+    const astro::DataSet data = benchdata::BuildData();
     for (auto _ : state) {
         QString error;
-        benchmark::DoNotOptimize(cli::LoadAndReduce(path, &error));
+        benchmark::DoNotOptimize(cli::LoadAndReduce(data, path, &error));
     }
 }
 BENCHMARK(LoadAndReduce901)->Unit(benchmark::kMicrosecond);

@@ -19,11 +19,6 @@
 
 namespace {
 
-void UseBuildDataRoot() {
-    benchdata::UseBuildDataRoot();
-    astro::ApparentPlaceCache = {};
-}
-
 obsfile::EventHeader Event() {
     return obsfile::DecodeHeader(benchevent::EventFile(0).headerLine);
 }
@@ -38,33 +33,31 @@ struct Reduced {
     std::vector<float> distances;
 };
 
-// One context for the whole run, as the window keeps one for its event.
-reduce::Context Remembered;
-
-Reduced ReduceAll(const obsfile::EventHeader& event, const QStringList& lines) {
+// One context for each benchmark, kept through its run, as the window keeps one for its event.
+Reduced ReduceAll(reduce::Context& context, const obsfile::EventHeader& event, const QStringList& lines) {
     reduce::Reference ref;
-    Reduced r{reduce::Reduce(Remembered, event, lines, ref), {}, {}};
+    Reduced r{reduce::Reduce(context, event, lines, ref), {}, {}};
     r.centre = reduce::centreOf(r.reduction);
     r.distances = reduce::SortDistances(r.reduction, r.centre);
     return r;
 }
 
 void Reduce901WarmCache(benchmark::State& state) {
-    UseBuildDataRoot();
+    reduce::Context context(benchdata::BuildData());
     const obsfile::EventHeader event = Event();
     const QStringList lines = Lines(901);
     for (auto _ : state)
-        benchmark::DoNotOptimize(ReduceAll(event, lines));
+        benchmark::DoNotOptimize(ReduceAll(context, event, lines));
 }
 BENCHMARK(Reduce901WarmCache)->Unit(benchmark::kMicrosecond);
 
 void Reduce901ColdCache(benchmark::State& state) {
-    UseBuildDataRoot();
+    reduce::Context context(benchdata::BuildData());
     const obsfile::EventHeader event = Event();
     const QStringList lines = Lines(901);
     for (auto _ : state) {
-        astro::ApparentPlaceCache = {};
-        benchmark::DoNotOptimize(ReduceAll(event, lines));
+        context.dataSet.Cache = {};
+        benchmark::DoNotOptimize(ReduceAll(context, event, lines));
     }
 }
 BENCHMARK(Reduce901ColdCache)->Unit(benchmark::kMicrosecond);
@@ -72,13 +65,13 @@ BENCHMARK(Reduce901ColdCache)->Unit(benchmark::kMicrosecond);
 // The first reduction of lines, as in tessarc-reduce: every row's observer place differs from
 // the one the last reduction left at that row (two lists, each the other moved by one line).
 void Reduce901NewPlaces(benchmark::State& state) {
-    UseBuildDataRoot();
+    reduce::Context context(benchdata::BuildData());
     const obsfile::EventHeader event = Event();
     const QStringList lines = Lines(902);
     const QStringList lists[2] = {lines.mid(0, 901), lines.mid(1)};
     int next = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(ReduceAll(event, lists[next]));
+        benchmark::DoNotOptimize(ReduceAll(context, event, lists[next]));
         next = 1 - next;
     }
 }
@@ -94,25 +87,25 @@ QString WriteFile(const QTemporaryDir& dir, int n) {
 }
 
 void ReadAndReduce32767(benchmark::State& state) {
-    UseBuildDataRoot();
+    reduce::Context context(benchdata::BuildData());
     QTemporaryDir dir;
     const QString path = WriteFile(dir, 32767);
     for (auto _ : state) {
         QString error;
         const auto file = obsfile::ReadObservationFile(path, &error);
-        benchmark::DoNotOptimize(ReduceAll(obsfile::DecodeHeader(file->headerLine), file->lines));
+        benchmark::DoNotOptimize(ReduceAll(context, obsfile::DecodeHeader(file->headerLine), file->lines));
     }
 }
 BENCHMARK(ReadAndReduce32767)->Unit(benchmark::kMillisecond);
 
 void Reduce32767FromFile(benchmark::State& state) {
-    UseBuildDataRoot();
+    reduce::Context context(benchdata::BuildData());
     QTemporaryDir dir;
     QString error;
     const auto file = obsfile::ReadObservationFile(WriteFile(dir, 32767), &error);
     const obsfile::EventHeader event = obsfile::DecodeHeader(file->headerLine);
     for (auto _ : state)
-        benchmark::DoNotOptimize(ReduceAll(event, file->lines));
+        benchmark::DoNotOptimize(ReduceAll(context, event, file->lines));
 }
 BENCHMARK(Reduce32767FromFile)->Unit(benchmark::kMillisecond);
 

@@ -22,9 +22,9 @@ inline std::string BuildDataRoot() {
     return error ? std::string() : (exe.parent_path().parent_path() / "bin").string();
 }
 
-/// Sets astro::DataRoot to the build's data root. When a series file is missing or empty there,
-/// says which and ends the program with status 1.
-inline void UseBuildDataRoot() {
+/// The build's series files, in a data set of its own with a fresh cache. When a series file
+/// is missing or empty there, says which and ends the program with status 1.
+inline astro::DataSet BuildData() {
     static const std::string root = [] {
         const std::string r = BuildDataRoot();
         for (const char* file : {"moon/nutation.dat", "planets/earth.dat"}) {
@@ -39,7 +39,7 @@ inline void UseBuildDataRoot() {
         }
         return r;
     }();
-    astro::DataRoot = root;
+    return astro::DataSet(root);
 }
 
 } // namespace benchdata

@@ -73,7 +73,6 @@ public:
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    benchdata::UseBuildDataRoot(); // the plot window reduces: without the series it would time less
     const int n = argc > 1 ? std::atoi(argv[1]) : 901;
     const int freeClocks = argc > 2 ? std::atoi(argv[2]) : 0;
     const int rounds = argc > 3 ? std::atoi(argv[3]) : 9;
@@ -89,6 +88,8 @@ int main(int argc, char* argv[]) {
     SilentDialogs dialogs;
     FileChooser chooser(dialogs);
     EventDocument document;
+    document.setDataSet(
+        benchdata::BuildData()); // the plot window reduces: without the series it would time less
     if (!document.open(path, &error)) {
         std::fprintf(stderr, "gui_untick: %s\n", qUtf8Printable(error));
         return 1;

@@ -24,7 +24,9 @@ void check(bool ok) {
         std::abort();
 }
 
-// A data root of our own holding copies of the build's generated series files.
+// A data root of our own holding copies of the build's generated series files, made once.
+std::string DataRootCopy;
+
 void makeDataRoot() {
     static QTemporaryDir root;
     const QString from = QStringLiteral(TESSARC_FUZZ_DATA_ROOT);
@@ -33,7 +35,7 @@ void makeDataRoot() {
         check(QDir(root.path()).mkpath(name.section(u'/', 0, 0)));
         check(QFile::copy(from + u'/' + name, root.filePath(name)));
     }
-    astro::DataRoot = root.path().toStdString();
+    DataRootCopy = root.path().toStdString();
 }
 
 obsfile::EventHeader eventOf(const QString& line) {
@@ -75,12 +77,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             line.chop(1);
     const obsfile::EventHeader event = eventOf(lines.takeFirst());
 
-    // Each input starts from a fresh cache and reference, and is reduced twice, as two
-    // activations of the plot window would: the second from the reference the first left.
-    astro::ApparentPlaceCache = {};
+    // Each input starts from a fresh context and reference, and is reduced twice, as two
+    // activations of the plot window would: the second from the reference and the context the
+    // first left.
+    reduce::Context context{astro::DataSet(DataRootCopy)};
     reduce::Reference ref;
     for (int pass = 0; pass < 2; ++pass) {
-        const reduce::Reduction r = reduce::Reduce(event, lines, ref, QLocale::c());
+        const reduce::Reduction r = reduce::Reduce(context, event, lines, ref, QLocale::c());
         checkFinite(r, lines.size());
         check(std::isfinite(ref.RefX) && std::isfinite(ref.RefY));
         check(!r.Problems.missingNutationFile && !r.Problems.missingEarthFile);

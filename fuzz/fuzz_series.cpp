@@ -38,7 +38,6 @@ struct DataRoot {
     DataRoot() {
         std::filesystem::create_directories(path / "moon");
         std::filesystem::create_directories(path / "planets");
-        astro::DataRoot = path.string();
     }
     ~DataRoot() {
         std::error_code ignored;
@@ -46,10 +45,16 @@ struct DataRoot {
     }
 };
 
+// Made at the first call, removed when the process ends.
+DataRoot& Root() {
+    static DataRoot root;
+    return root;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    static DataRoot root;
+    Root();
     return 0;
 }
 
@@ -57,18 +62,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2)
         return 0;
     const size_t nutationSize = std::min<size_t>(size - 2, size_t(data[0]) | size_t(data[1]) << 8);
-    writeFile(astro::NutationFilePath(), data + 2, nutationSize);
-    writeFile(astro::EarthFilePath(), data + 2 + nutationSize, size - 2 - nutationSize);
+    const astro::DataSet files(Root().path.string());
+    writeFile(astro::NutationFilePath(files), data + 2, nutationSize);
+    writeFile(astro::EarthFilePath(files), data + 2 + nutationSize, size - 2 - nutationSize);
 
-    // J2000.0 (tau = 0) and a date of 2024, each from a fresh cache as ApparentPlace would ask.
+    // J2000.0 (tau = 0) and a date of 2024, as ApparentPlace would ask.
     for (double jd : {2451545.0, 2460361.5}) {
-        astro::ApparentPlaceCache = {};
         float dPsi = 0.0f, dEps = 0.0f, C = 0.0f, D = 0.0f;
         double eps = 0.0;
-        astro::Nutation(jd, dPsi, dEps, eps);
-        astro::AberrationDayNumbers(jd, C, D);
+        const astro::DataFileState nutation = astro::Nutation(files, jd, dPsi, dEps, eps);
+        const astro::DataFileState earth = astro::AberrationDayNumbers(files, jd, C, D);
         // Both files exist and are regular: whatever they hold, they are found or bad data.
-        check(readable(astro::DataFileStatus.NutationFile) && readable(astro::DataFileStatus.EarthFile));
+        check(readable(nutation) && readable(earth));
     }
     return 0;
 }

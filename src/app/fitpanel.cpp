@@ -404,8 +404,9 @@ void FitPanel::showResult() {
     if (r.solutions.size() == 2)
         for (const fit::Solution& s : r.solutions)
             lines << tr("Solution: χ² %1, %2").arg(s.chi2, 0, 'f', 2).arg(EllipseText(s.ellipse));
-    lines << results::AstrometrySummary(results::AstrometryOf(
-        document_.data().headerLine(), document_.eventTexts(), document_.lines(), document_.reduction(), r));
+    lines << results::AstrometrySummary(
+        results::AstrometryOf(document_.data().dataSet(), document_.data().headerLine(),
+                              document_.eventTexts(), document_.lines(), document_.reduction(), r));
     summary_->setText(lines.join(u'\n'));
     showResiduals();
 }

@@ -39,11 +39,11 @@ int main(int argc, char* argv[]) {
     InstallTranslator(app);
 
     const QString dataRoot = common::ProgramDataRoot();
-    astro::DataRoot = dataRoot.toStdString();
 
     QtDialogs dialogs;
     FileChooser chooser(dialogs);
     EventDocument document;
+    document.setDataSet(astro::DataSet(dataRoot.toStdString()));
     RecordWindow window(document, dialogs, chooser);
     window.files()->setDataRoot(dataRoot);
     QSettings settings;

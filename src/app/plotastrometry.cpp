@@ -76,8 +76,8 @@ void PlotWindow::exportAstrometry() {
         return;
     }
     const results::AstrometryReport report =
-        results::AstrometryOf(document_.data().headerLine(), document_.eventTexts(), document_.lines(),
-                              reduction(), fitted->result);
+        results::AstrometryOf(document_.data().dataSet(), document_.data().headerLine(),
+                              document_.eventTexts(), document_.lines(), reduction(), fitted->result);
     QString error;
     if (!results::AdesFields(report, document_.eventTexts().Asteroid, &error)) {
         tell(error);

@@ -66,9 +66,9 @@ std::optional<fit::Report> PlotWindow::shownFit() const {
     if (!result.ok || !boxesHold(result, centre(), ellipseTexts()))
         return std::nullopt;
     fit::Report fitted = fitModel_->report();
-    results::AttachAstrometry(fitted,
-                              results::AstrometryOf(document_.data().headerLine(), document_.eventTexts(),
-                                                    document_.lines(), reduction(), result));
+    results::AttachAstrometry(
+        fitted, results::AstrometryOf(document_.data().dataSet(), document_.data().headerLine(),
+                                      document_.eventTexts(), document_.lines(), reduction(), result));
     return fitted;
 }
 

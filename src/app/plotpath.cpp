@@ -22,8 +22,9 @@ std::vector<astrometry::PathLine> PathOf(const std::optional<fit::Report>& fitte
             QObject::tr("The path comes from the fitted profile: fit an ellipse first (Fit > Fit ellipse).");
         return {};
     }
-    const results::AstrometryReport report = results::AstrometryOf(
-        document.data().headerLine(), document.eventTexts(), document.lines(), reduction, fitted->result);
+    const results::AstrometryReport report =
+        results::AstrometryOf(document.data().dataSet(), document.data().headerLine(), document.eventTexts(),
+                              document.lines(), reduction, fitted->result);
     if (!report.position) {
         why = QObject::tr("There is no path: %1.").arg(report.reason);
         return {};

@@ -6,13 +6,10 @@
 
 namespace astro {
 
-ApparentPlaceCacheState ApparentPlaceCache;
-
 namespace {
 
 // Nutation in right ascension and declination (Meeus Equ. 23.1), in place.
-void ApplyNutation(double& RA, double& Dec) {
-    const ApparentPlaceCacheState& c = ApparentPlaceCache;
+void ApplyNutation(const ApparentPlaceCacheState& c, double& RA, double& Dec) {
     const double eps = c.TrueObliquity;
     const double dPsi = c.DeltaPsi;
     const double dEps = c.DeltaEpsilon;
@@ -24,8 +21,7 @@ void ApplyNutation(double& RA, double& Dec) {
 }
 
 // Annual aberration from the day numbers C and D, in place.
-void ApplyAberration(double& RA, double& Dec) {
-    const ApparentPlaceCacheState& c = ApparentPlaceCache;
+void ApplyAberration(const ApparentPlaceCacheState& c, double& RA, double& Dec) {
     const double C = c.AberrationC;
     const double D = c.AberrationD;
     const double eps = c.TrueObliquity;
@@ -40,17 +36,22 @@ void ApplyAberration(double& RA, double& Dec) {
 
 } // namespace
 
-void ApparentPlace(double& RA, double& Dec, float& PmRA, float& PmDec, float Epoch, double JD) {
-    PrecessToDate(RoundEpoch(Epoch), JD, RA, Dec, PmRA, PmDec);
-    ApparentPlaceCacheState& c = ApparentPlaceCache;
-    if (JD != c.NutationDate)
-        Nutation(JD, c.DeltaPsi, c.DeltaEpsilon, c.TrueObliquity);
-    ApplyNutation(RA, Dec);
-    // NutationDate still holds the previous day here, so both series are renewed together.
-    if (JD != c.NutationDate)
-        AberrationDayNumbers(JD, c.AberrationC, c.AberrationD);
-    ApplyAberration(RA, Dec);
-    c.NutationDate = JD;
+void ApparentPlace(DataSet& data, double& RA, double& Dec, float& PmRA, float& PmDec, float Epoch,
+                   double JD) {
+    PrecessToDate(data, RoundEpoch(Epoch), JD, RA, Dec, PmRA, PmDec);
+    ApparentPlaceCacheState& c = data.Cache;
+    // The series hold for a day and for the files they were read from: another root has other
+    // files, however alike its day.
+    if (JD != c.NutationDate || data.Root != c.NutationRoot) {
+        data.Status.NutationFile = Nutation(data, JD, c.DeltaPsi, c.DeltaEpsilon, c.TrueObliquity);
+        data.Status.EarthFile = AberrationDayNumbers(data, JD, c.AberrationC, c.AberrationD);
+        data.Status.NutationFileMissing = data.Status.NutationFile != DataFileState::Found;
+        data.Status.EarthFileMissing = data.Status.EarthFile != DataFileState::Found;
+        c.NutationDate = JD;
+        c.NutationRoot = data.Root;
+    }
+    ApplyNutation(c, RA, Dec);
+    ApplyAberration(c, RA, Dec);
 }
 
 } // namespace astro

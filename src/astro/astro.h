@@ -1,37 +1,36 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <string>
+#include <utility>
 
 // Astronomical routines: calendar and sidereal time, observer coordinates on a geodetic datum,
 // and the apparent place of a star with the nutation and Earth-velocity series read from the
-// data files below DataRoot. Standard C++ only. Widths are part of the results: float is a
+// data files of a DataSet. Standard C++ only. Widths are part of the results: float is a
 // 32-bit, double a 64-bit float, int16_t a 16-bit integer. Values given as float are stored
 // at that width; the arithmetic between stores is done in double.
 namespace astro {
 
-/// The folder below which moon/nutation.dat and planets/earth.dat lie. Set at start-up.
-extern std::string DataRoot;
-
-/// The last nutation, aberration and precession values and the Julian days they belong to.
-/// All 0 at start; reset by assigning {}.
+/// What ApparentPlace last computed, and what for. A fresh cache holds nothing: its days are
+/// NaN, equal to no day. Reset by assigning {}.
 struct ApparentPlaceCacheState {
-    double NutationDate = 0.0;    ///< Julian day for which the next five fields hold
-    float DeltaPsi = 0.0f;        ///< nutation in longitude, arcseconds
-    float DeltaEpsilon = 0.0f;    ///< nutation in obliquity, arcseconds
-    double TrueObliquity = 0.0;   ///< true obliquity of the ecliptic, radians
-    float AberrationC = 0.0f;     ///< aberration day number C, radians
-    float AberrationD = 0.0f;     ///< aberration day number D, radians
-    double PrecessionDate = 0.0;  ///< Julian day for which the next four fields hold
-    float PrecessionT = 0.0f;     ///< Julian centuries from J2000.0
-    float PrecessionZeta = 0.0f;  ///< radians
-    float PrecessionZ = 0.0f;     ///< radians
-    float PrecessionTheta = 0.0f; ///< radians
+    double NutationDate = std::numeric_limits<double>::quiet_NaN(); ///< the next six fields hold for it
+    std::string NutationRoot;   ///< the data root whose files gave the next five fields
+    float DeltaPsi = 0.0f;      ///< nutation in longitude, arcseconds
+    float DeltaEpsilon = 0.0f;  ///< nutation in obliquity, arcseconds
+    double TrueObliquity = 0.0; ///< true obliquity of the ecliptic, radians
+    float AberrationC = 0.0f;   ///< aberration day number C, radians
+    float AberrationD = 0.0f;   ///< aberration day number D, radians
+    double PrecessionDate = std::numeric_limits<double>::quiet_NaN(); ///< the next four fields hold for it
+    float PrecessionT = 0.0f;                                         ///< Julian centuries from J2000.0
+    float PrecessionZeta = 0.0f;                                      ///< radians
+    float PrecessionZ = 0.0f;                                         ///< radians
+    float PrecessionTheta = 0.0f;                                     ///< radians
 };
-extern ApparentPlaceCacheState ApparentPlaceCache;
 
-/// What the last read of a series file found. Anything but Found means the series was not
-/// applied (it read as empty).
+/// What a read of a series file found. Anything but Found means the series was not applied
+/// (it read as empty).
 enum class DataFileState {
     Found,
     Missing,    ///< no such file (or folder on its path)
@@ -44,16 +43,31 @@ enum class DataFileState {
 /// "cannot be read", "is not a valid series file (bad data)"; empty for Found.
 const char* DataFileStateText(DataFileState state);
 
-/// Whether the last read of each series file found it usable. Set by every read, so the
-/// program can tell the user after a reduction. The *Missing flags are true whenever the state
-/// is not Found: the series then reads as empty.
+/// Whether the series files behind the last apparent place were usable, so the program can
+/// tell the user after a reduction. The *Missing flags are true whenever the state is not
+/// Found: the series then reads as empty.
 struct SeriesFileStatus {
     bool NutationFileMissing = false;
     bool EarthFileMissing = false;
     DataFileState NutationFile = DataFileState::Found;
     DataFileState EarthFile = DataFileState::Found;
 };
-extern SeriesFileStatus DataFileStatus;
+
+/// The series files the routines below read, and what was read from them: the folder they lie
+/// in, what the last read found, and the apparent place's cache. Each owner keeps its own (the
+/// windows' document, tessarc-reduce, a test); one is used by one thread at a time, and a copy
+/// is a data set of its own, so a reduction on another thread takes a copy.
+struct DataSet {
+    DataSet() = default;
+    explicit DataSet(std::string root) : Root(std::move(root)) {}
+
+    /// The folder below which moon/nutation.dat and planets/earth.dat lie; empty: no series
+    /// files (both read as Missing). May change at any time: the cache holds for the root it
+    /// was computed from only.
+    std::string Root;
+    SeriesFileStatus Status;       ///< set by ApparentPlace whenever it reads the files
+    ApparentPlaceCacheState Cache; ///< read and set by PrecessToDate and ApparentPlace
+};
 
 /// Julian day of a calendar date (Meeus, Astronomical Algorithms, ch. 7, in a month count from
 /// March of -4800).
@@ -102,7 +116,7 @@ void MolodenskyShift(int16_t Datum, double Longitude, double Latitude, float& Lo
 void ObserverGeocentric(double& Latitude, float Height, double& RhoCos, double& RhoSin, int16_t Datum,
                         double& Longitude);
 
-/// Nutation from the 63-term series of DataRoot/moon/nutation.dat (1980 IAU theory, Meeus
+/// Nutation from the 63-term series of moon/nutation.dat below data.Root (1980 IAU theory, Meeus
 /// ch. 22) and the true obliquity of the ecliptic.
 /// Given: JD, Julian day (UT, taken as the theory's dynamical time: the difference of about a
 /// minute changes the nutation by far less than a milliarcsecond).
@@ -111,13 +125,13 @@ void ObserverGeocentric(double& Latitude, float Height, double& RhoCos, double& 
 /// Notes: 1. The file is read on every call, never written or created. A file that is missing,
 ///    not a regular file (never opened), unreadable, or bad (a record read with a multiple
 ///    beyond +-100, or a coefficient not finite or beyond 1e7, a rate beyond 1e5) reads as
-///    empty, giving 0, 0 and the mean obliquity, and sets DataFileStatus.NutationFile (and
-///    NutationFileMissing); a usable file clears them.
+///    empty, giving 0, 0 and the mean obliquity. Returns what the file was (Found when usable);
+///    data is not changed.
 /// 2. Only whole 32-byte records count, at most 63; a shorter file sums the records it has.
-void Nutation(double JD, float& DeltaPsi, float& DeltaEpsilon, double& Epsilon);
+DataFileState Nutation(const DataSet& data, double JD, float& DeltaPsi, float& DeltaEpsilon, double& Epsilon);
 
 /// Aberration day numbers from the Earth's velocity, the time derivative of the VSOP87-form
-/// series of DataRoot/planets/earth.dat, turned to the equinox of date.
+/// series of planets/earth.dat below data.Root, turned to the equinox of date.
 /// Given: JD, Julian day (UT, taken as the series' TDB: the difference of about a minute is
 /// far below the series' use here).
 /// Returned: C (the Earth's equatorial y velocity over the speed of light) and D (minus its x
@@ -128,9 +142,9 @@ void Nutation(double JD, float& DeltaPsi, float& DeltaEpsilon, double& Epsilon);
 ///    digit outside '0'..'5', or a non-finite amplitude, phase or frequency is skipped, and does
 ///    not end the reading either.
 /// 3. A file that is missing, not a regular file, unreadable, or bad (see SumEarthFile) reads
-///    as empty, giving C = D = 0, and sets DataFileStatus.EarthFile (and EarthFileMissing); it
-///    is never created.
-void AberrationDayNumbers(double JD, float& C, float& D);
+///    as empty, giving C = D = 0; it is never created. Returns what the file was; data is not
+///    changed.
+DataFileState AberrationDayNumbers(const DataSet& data, double JD, float& C, float& D);
 
 /// Mean place of date: proper motion and IAU 1976 precession (Meeus Equ. 21.4) from J2000.0,
 /// after a B1950.0 to J2000.0 conversion when Epoch is 1950.
@@ -138,12 +152,13 @@ void AberrationDayNumbers(double JD, float& C, float& D);
 /// the dynamical time of the precession theory).
 /// Given and returned: RA, Dec (radians; RA comes back in 0..2 pi), PmRA, PmDec (radians per
 /// Julian year, RA rate not multiplied by cos Dec; changed only for epoch 1950).
-/// Notes: 1. The precession angles are kept in ApparentPlaceCache and recomputed only when JD
-///    differs from PrecessionDate, which is set to JD at the end.
+/// Notes: 1. The precession angles are kept in data.Cache and recomputed unless JD equals its
+///    PrecessionDate, which is set to JD at the end. Nothing else of data is read or changed.
 /// 2. Where the rotated x component B is exactly 0 the right ascension is the limit +-pi/2 + z
 ///    (by the sign of A); where A and B are both 0 (a pole of date) it keeps its value from
 ///    before the rotation. See RotatedRightAscension.
-void PrecessToDate(int16_t Epoch, double JD, double& RA, double& Dec, float& PmRA, float& PmDec);
+void PrecessToDate(DataSet& data, int16_t Epoch, double JD, double& RA, double& Dec, float& PmRA,
+                   float& PmDec);
 
 /// Apparent place: proper motion, precession, nutation (Meeus Equ. 23.1) and annual aberration
 /// from the day numbers C and D, in that order.
@@ -152,11 +167,11 @@ void PrecessToDate(int16_t Epoch, double JD, double& RA, double& Dec, float& PmR
 /// AberrationDayNumbers).
 /// Given and returned: RA, Dec (radians, mean place at the epoch in, apparent place out; RA is
 /// not brought back into 0..2 pi after nutation and aberration), PmRA, PmDec as for PrecessToDate.
-/// Notes: 1. Nutation and the day numbers come from ApparentPlaceCache while JD equals
-///    NutationDate, else from the two series (both recomputed together); NutationDate is set at
-///    the end. A fresh cache (all 0) makes a first call for JD 0 apply nothing.
+/// Notes: 1. Nutation and the day numbers come from data.Cache while JD equals its NutationDate
+///    and data.Root its NutationRoot; otherwise both series are read again from data.Root, which
+///    sets data.Status, and the cache then holds them for JD and that root.
 /// 2. At a declination of exactly 0 the aberration in declination uses its finite form
 ///    C (tan eps cos d - sin a sin d) + D cos a sin d, the limit of the usual one.
-void ApparentPlace(double& RA, double& Dec, float& PmRA, float& PmDec, float Epoch, double JD);
+void ApparentPlace(DataSet& data, double& RA, double& Dec, float& PmRA, float& PmDec, float Epoch, double JD);
 
 } // namespace astro

@@ -44,8 +44,7 @@ void BringIntoCircle(double& RA) {
 }
 
 // The precession angles of the cache, stored as floats with T.
-void UpdatePrecessionAngles(double JD) {
-    ApparentPlaceCacheState& c = ApparentPlaceCache;
+void UpdatePrecessionAngles(ApparentPlaceCacheState& c, double JD) {
     c.PrecessionT = static_cast<float>((JD - common::J2000) / 36525);
     double zeta = 0.0, z = 0.0, theta = 0.0;
     PrecessionAngles(c.PrecessionT, zeta, z, theta);
@@ -79,12 +78,13 @@ void ConvertB1950ToJ2000(double& RA, double& Dec, float& PmRA, float& PmDec) {
     BringIntoCircle(RA);
 }
 
-void PrecessToDate(int16_t Epoch, double JD, double& RA, double& Dec, float& PmRA, float& PmDec) {
+void PrecessToDate(DataSet& data, int16_t Epoch, double JD, double& RA, double& Dec, float& PmRA,
+                   float& PmDec) {
     if (Epoch == 1950)
         ConvertB1950ToJ2000(RA, Dec, PmRA, PmDec);
-    ApparentPlaceCacheState& c = ApparentPlaceCache;
+    ApparentPlaceCacheState& c = data.Cache;
     if (JD != c.PrecessionDate)
-        UpdatePrecessionAngles(JD);
+        UpdatePrecessionAngles(c, JD);
     const double T = c.PrecessionT;
     const double theta = c.PrecessionTheta;
     // Proper motion from J2000.0 to the date (per year, T in centuries).

@@ -64,17 +64,16 @@ bool IsPlausibleEarthTerm(const EarthSeriesTerm& t) {
 
 } // namespace
 
-std::string DataRoot;
-SeriesFileStatus DataFileStatus;
-
-std::string NutationFilePath() {
-    return DataRoot + "/moon/nutation.dat";
+// An empty root is no folder: without the test it would stand for the file system's root.
+std::string NutationFilePath(const DataSet& data) {
+    return data.Root.empty() ? std::string() : data.Root + "/moon/nutation.dat";
 }
-std::string EarthFilePath() {
-    return DataRoot + "/planets/earth.dat";
+std::string EarthFilePath(const DataSet& data) {
+    return data.Root.empty() ? std::string() : data.Root + "/planets/earth.dat";
 }
 
-void Nutation(double JD, float& DeltaPsi, float& DeltaEpsilon, double& Epsilon) {
+DataFileState Nutation(const DataSet& data, double JD, float& DeltaPsi, float& DeltaEpsilon,
+                       double& Epsilon) {
     const double T = (JD - common::J2000) / 36525;
     const double T2 = std::pow(T, 2);
     const double T3 = std::pow(T, 3);
@@ -93,14 +92,12 @@ void Nutation(double JD, float& DeltaPsi, float& DeltaEpsilon, double& Epsilon) 
 
     // The 63 records in one read, into a buffer of the call's own; any after them are ignored.
     unsigned char records[NutationTermCount * NutationRecordSize];
-    SeriesFile file(NutationFilePath(), NutationRecordSize);
+    SeriesFile file(NutationFilePath(data), NutationRecordSize);
     std::size_t count = file.read(records, NutationTermCount);
     DataFileState state = file.state();
     for (std::size_t k = 0; k < count && state == DataFileState::Found; ++k)
         if (!IsPlausibleNutationTerm(DecodeNutationTerm(records + k * NutationRecordSize)))
             state = DataFileState::BadData;
-    DataFileStatus.NutationFile = state;
-    DataFileStatus.NutationFileMissing = state != DataFileState::Found;
     if (state != DataFileState::Found)
         count = 0;
 
@@ -118,6 +115,7 @@ void Nutation(double JD, float& DeltaPsi, float& DeltaEpsilon, double& Epsilon) 
     // Mean obliquity (IAU 1976, Meeus Equ. 22.2 in degrees) plus the nutation in obliquity.
     Epsilon = (23.4392911 - 0.01300417 * T - 0.000000164 * T2 + 0.0000005036 * T3 + DeltaEpsilon / 3600.0) /
               common::DegreesPerRadian;
+    return state;
 }
 
 void SumEarthVelocity(const std::vector<EarthSeriesTerm>& terms, double Tau, bool StopAtCut, double& V1,
@@ -162,7 +160,7 @@ DataFileState SumEarthFile(const std::string& path, double Tau, double& V1, doub
     return DataFileState::Found;
 }
 
-void AberrationDayNumbers(double JD, float& C, float& D) {
+DataFileState AberrationDayNumbers(const DataSet& data, double JD, float& C, float& D) {
     const double tau = (JD - common::J2000) / 365250;
     // General precession in longitude since J2000.0 and the cosine of the mean obliquity.
     const float p = static_cast<float>((0.03086 * (tau * tau) + 13.96971 * tau) / common::DegreesPerRadian);
@@ -170,8 +168,7 @@ void AberrationDayNumbers(double JD, float& C, float& D) {
 
     double V1 = 0.0;
     double V2 = 0.0;
-    DataFileStatus.EarthFile = SumEarthFile(EarthFilePath(), tau, V1, V2);
-    DataFileStatus.EarthFileMissing = DataFileStatus.EarthFile != DataFileState::Found;
+    const DataFileState state = SumEarthFile(EarthFilePath(data), tau, V1, V2);
 
     // 1191.28 = arcseconds per radian over the speed of light in AU per day.
     const float X = static_cast<float>(V1 * 1191.28 / common::DegreesPerRadian / 3600);
@@ -179,6 +176,7 @@ void AberrationDayNumbers(double JD, float& C, float& D) {
     // Turn the components from the equinox of J2000.0 to the equinox of date.
     C = static_cast<float>(Y - static_cast<double>(c) * p * X);
     D = static_cast<float>(static_cast<double>(p) / c * Y + X);
+    return state;
 }
 
 } // namespace astro

@@ -10,10 +10,11 @@
 // tests and tools can sum a series without the amplitude cut.
 namespace astro {
 
-/// Path of the nutation file: DataRoot + "/moon/nutation.dat".
-std::string NutationFilePath();
-/// Path of the Earth series file: DataRoot + "/planets/earth.dat".
-std::string EarthFilePath();
+/// Path of the nutation file: data.Root + "/moon/nutation.dat"; empty for an empty root (no
+/// file: it reads as Missing).
+std::string NutationFilePath(const DataSet& data);
+/// Path of the Earth series file: data.Root + "/planets/earth.dat"; empty for an empty root.
+std::string EarthFilePath(const DataSet& data);
 
 /// Sums minus the time derivative of the heliocentric x and y coordinates over terms, in file
 /// order, at Tau Julian millennia from J2000.0.

@@ -24,14 +24,15 @@ void ShadowCentre(const Shadow& s, const Centre& c, double hours, double& x, dou
     y = s.refY + (hours - s.refTime) * s.motionY - c.y0 / common::KmPerEarthRadius;
 }
 
-Position Locate(const Shadow& s, const Centre& c, const StarSigma& star, double hours) {
+Position Locate(const astro::DataSet& data, const Shadow& s, const Centre& c, const StarSigma& star,
+                double hours) {
     Position p;
     p.hours = hours;
     double ax = 0.0, ay = 0.0;
     ShadowCentre(s, c, hours, ax, ay);
     p.dateDeltaRA = s.parallax * ax;
     p.dateDeltaDec = s.parallax * ay;
-    const double turn = NorthTurn(s.starRA, s.starDec, s.eventJD);
+    const double turn = NorthTurn(data, s.starRA, s.starDec, s.eventJD);
     p.turn = turn * common::DegreesPerRadian;
     TurnOffsets(turn, p.dateDeltaRA, p.dateDeltaDec, p.deltaRA, p.deltaDec);
     // The covariance in arcsec², turned: R C Rᵀ with R = [[cos, -sin], [sin, cos]].

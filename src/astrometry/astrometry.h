@@ -1,5 +1,7 @@
 #pragma once
 
+#include "astro/astro.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -50,7 +52,9 @@ void ShadowCentre(const Shadow& shadow, const Centre& centre, double hours, doub
 /// shadow's centre on the axes of the true equator of date at the star, turned onto ICRF axes
 /// (NorthTurn), and the body's RA and Dec from the star's by the tangent-plane conversion. The
 /// covariance of the centre is turned with it and the star's σ (when given) added, uncorrelated.
-Position Locate(const Shadow& shadow, const Centre& centre, const StarSigma& star, double hours);
+/// The nutation comes from the series files of `data`.
+Position Locate(const astro::DataSet& data, const Shadow& shadow, const Centre& centre, const StarSigma& star,
+                double hours);
 
 /// The mean of `times` (UT hours from 0h of the event date) rounded to a whole second, hours;
 /// none for no times.

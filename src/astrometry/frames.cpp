@@ -34,12 +34,12 @@ Vector AboutZ(double angle, const Vector& v) {
 
 // A J2000.0 direction on the axes of the true equator and equinox of `jd`: precession
 // R3(-z) R2(theta) R3(-zeta), then nutation R1(-eps - deps) R3(-dpsi) R1(eps).
-Vector ToDate(const Vector& v, double jd) {
+Vector ToDate(const astro::DataSet& data, const Vector& v, double jd) {
     double zeta = 0.0, z = 0.0, theta = 0.0;
     astro::PrecessionAngles((jd - common::J2000) / 36525, zeta, z, theta);
     float dPsi = 0.0f, dEps = 0.0f;
     double trueEps = 0.0;
-    astro::Nutation(jd, dPsi, dEps, trueEps);
+    astro::Nutation(data, jd, dPsi, dEps, trueEps);
     const double meanEps = trueEps - dEps / ArcsecPerRadian;
     Vector w = AboutZ(-z, AboutY(theta, AboutZ(-zeta, v)));
     return AboutX(-trueEps, AboutZ(-dPsi / ArcsecPerRadian, AboutX(meanEps, w)));
@@ -51,10 +51,10 @@ double Dot(const Vector& a, const Vector& b) {
 
 } // namespace
 
-double NorthTurn(double ra, double dec, double jd) {
+double NorthTurn(const astro::DataSet& data, double ra, double dec, double jd) {
     const Vector star =
-        ToDate({std::cos(dec) * std::cos(ra), std::cos(dec) * std::sin(ra), std::sin(dec)}, jd);
-    const Vector pole = ToDate({0.0, 0.0, 1.0}, jd);
+        ToDate(data, {std::cos(dec) * std::cos(ra), std::cos(dec) * std::sin(ra), std::sin(dec)}, jd);
+    const Vector pole = ToDate(data, {0.0, 0.0, 1.0}, jd);
     // East and north of date at the star: z x u and u x east (unnormalised, same length).
     const Vector east{-star[1], star[0], 0.0};
     const Vector north{-star[2] * star[0], -star[2] * star[1], star[0] * star[0] + star[1] * star[1]};

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "astro/astro.h"
+
 // The turn between the axes of the true equator of date and those of the ICRF at a star, from
 // the program's own IAU 1976 precession and 1980 nutation. Standard C++ only, 64-bit.
 namespace astrometry {
@@ -9,10 +11,10 @@ namespace astrometry {
 /// Given: ra, dec, the star's ICRF (J2000.0) direction, radians; jd, the Julian day (taken as
 /// dynamical time) of the date, as the reduction builds its fundamental plane for it.
 /// Returned: radians, a fraction of a degree for dates near J2000.0. The nutation series is read
-/// from the data root as the reduction reads it (none when the file is unusable).
+/// from data.Root as the reduction reads it (none when the file is unusable); data is not changed.
 /// Notes: the aberration of the apparent place bends the frame by far less than this turn
 /// (below 1e-4 of the offset) and is left out.
-double NorthTurn(double ra, double dec, double jd);
+double NorthTurn(const astro::DataSet& data, double ra, double dec, double jd);
 
 /// Offsets on the axes of date (east, north) turned onto the axes whose north lies at position
 /// angle `turn` (radians, see NorthTurn): east' = east cos turn - north sin turn,

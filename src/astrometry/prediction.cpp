@@ -8,9 +8,10 @@
 
 namespace astrometry {
 
-PredictionOffset OffsetFromPrediction(const Shadow& s, const Centre& c, const Predicted& predicted) {
+PredictionOffset OffsetFromPrediction(const astro::DataSet& data, const Shadow& s, const Centre& c,
+                                      const Predicted& predicted) {
     PredictionOffset out;
-    const Position observed = Locate(s, c, StarSigma{}, predicted.hours);
+    const Position observed = Locate(data, s, c, StarSigma{}, predicted.hours);
     const double dRA = observed.deltaRA - predicted.deltaRA, dDec = observed.deltaDec - predicted.deltaDec;
     out.deltaRA = dRA * 1000;
     out.deltaDec = dDec * 1000;

@@ -31,7 +31,8 @@ struct PredictionOffset {
 /// of date and over the parallax into km on the fundamental plane, there split along and across
 /// the shadow's motion (motionX, motionY); the time is the along-track km over the shadow's
 /// speed.
-PredictionOffset OffsetFromPrediction(const Shadow& shadow, const Centre& centre, const Predicted& predicted);
+PredictionOffset OffsetFromPrediction(const astro::DataSet& data, const Shadow& shadow, const Centre& centre,
+                                      const Predicted& predicted);
 
 /// "the shadow passed 12.3 km north of the prediction and 0.84 s late" (one decimal of km, two
 /// of a second; "early" for a negative time, no time part when there is none).

@@ -72,7 +72,8 @@ std::optional<QString> ContextOf(const AstrometrySettings& s, results::AdesConte
 }
 
 results::AstrometryReport ReportOf(const ReducedEvent& e, const fit::Report& fit) {
-    return results::AstrometryOf(e.file.headerLine, e.event, e.file.lines, e.reduction, fit.result);
+    return results::AstrometryOf(e.data.dataSet(), e.file.headerLine, e.event, e.file.lines, e.reduction,
+                                 fit.result);
 }
 
 Option Value(const char* name, const char* valueName, const char* help, std::optional<QString>& target) {

@@ -103,9 +103,9 @@ int Run(int argc, char* argv[]) {
         return *status;
 
     const common::FilePath root(settings.dataRoot.isEmpty() ? common::ProgramDataRoot() : settings.dataRoot);
-    astro::DataRoot = root.native().toStdString();
+    const astro::DataSet data(root.native().toStdString());
     QString error;
-    std::optional<cli::ReducedEvent> event = cli::LoadAndReduce(settings.files.first(), &error);
+    std::optional<cli::ReducedEvent> event = cli::LoadAndReduce(data, settings.files.first(), &error);
     if (!event)
         return Fail(
             QString("cannot read %1: %2").arg(common::FilePath(settings.files.first()).shown(), error),

@@ -10,8 +10,10 @@
 
 namespace cli {
 
-std::optional<ReducedEvent> LoadAndReduce(const QString& path, QString* error) {
+std::optional<ReducedEvent> LoadAndReduce(const astro::DataSet& dataSet, const QString& path,
+                                          QString* error) {
     document::EventData data;
+    data.setDataSet(dataSet);
     if (!data.open(path, error))
         return std::nullopt;
     data.reduce();
@@ -28,7 +30,7 @@ std::optional<ReducedEvent> LoadAndReduce(const QString& path, QString* error) {
 }
 QStringList Warnings(const ReducedEvent& e) {
     QStringList w = reduce::ProblemTexts(e.reduction, reduce::Voice::Terminal,
-                                         QString::fromStdString(astro::DataRoot), fit::Implausible);
+                                         QString::fromStdString(e.data.dataSet().Root), fit::Implausible);
     for (const obsfile::FileDetailProblem& problem : obsfile::DetailProblems(e.file))
         w << obsfile::DetailProblemText(problem);
     w << document::MissingCurveTexts(document::MissingCurves(e.file.lines, e.path));

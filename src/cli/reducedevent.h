@@ -26,8 +26,9 @@ struct ReducedEvent {
 };
 
 /// Reads the file as Open does (nothing and a reason in *error when it cannot) and reduces it
-/// with the current astro::DataRoot and a fresh reference.
-std::optional<ReducedEvent> LoadAndReduce(const QString& path, QString* error);
+/// with the series files of `data` and a fresh reference; the event's document keeps a copy of
+/// `data`.
+std::optional<ReducedEvent> LoadAndReduce(const astro::DataSet& data, const QString& path, QString* error);
 
 /// One line per problem of the reduction.
 QStringList Warnings(const ReducedEvent& event);

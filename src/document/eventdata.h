@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
 #include <vector>
 
 // The state of one event as the program keeps it between commands, without windows: the 14
@@ -91,8 +92,12 @@ public:
     std::vector<int> distanceOrder();
 
     /// Reduces every line with the reference carried from the previous reduction, and finds the
-    /// centre; month names in the system's language.
+    /// centre; month names in the system's language. The series files are those of dataSet().
     void reduce();
+    /// The series files the reductions read, with what the last one found (none until set:
+    /// an empty root).
+    const astro::DataSet& dataSet() const { return reduceContext_.dataSet; }
+    void setDataSet(astro::DataSet data) { reduceContext_.dataSet = std::move(data); }
     const reduce::Reference& reference() const { return reference_; }
     const reduce::Reduction& reduction() const { return reduction_; }
     const reduce::Centre& centre() const { return centre_; }

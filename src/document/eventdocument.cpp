@@ -46,7 +46,9 @@ bool EventDocument::open(const QString& path, QString* error) {
 }
 
 void EventDocument::newEvent() {
-    replaceData(document::EventData());
+    document::EventData fresh;
+    fresh.setDataSet(data_.dataSet());
+    replaceData(std::move(fresh));
 }
 
 void EventDocument::replaceData(document::EventData data) {

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class LineListModel;
@@ -27,6 +28,8 @@ public:
     ~EventDocument() override;
 
     const document::EventData& data() const { return data_; }
+    /// The series files every reduction of this document reads; New keeps them.
+    void setDataSet(astro::DataSet data) { data_.setDataSet(std::move(data)); }
     const obsfile::EventHeader& eventTexts() const { return data_.eventTexts(); }
     /// The text of event field `field` (an index of obsfile::EventFields()).
     QString eventText(int field) const;

@@ -399,11 +399,12 @@ Reduction Reduce(Context& context, const obsfile::EventHeader& event, const QStr
     astro::JulianDay(*year, *month, float(day), out.EventJD);
     double ra = ev.starRA, dec = ev.starDec;
     float pmRA = 0.0f, pmDec = 0.0f;
-    astro::ApparentPlace(ra, dec, pmRA, pmDec, 2000.0f, out.EventJD);
-    out.Problems.missingNutationFile = astro::DataFileStatus.NutationFileMissing;
-    out.Problems.missingEarthFile = astro::DataFileStatus.EarthFileMissing;
-    out.Problems.nutationFile = astro::DataFileStatus.NutationFile;
-    out.Problems.earthFile = astro::DataFileStatus.EarthFile;
+    astro::ApparentPlace(context.dataSet, ra, dec, pmRA, pmDec, 2000.0f, out.EventJD);
+    const astro::SeriesFileStatus& files = context.dataSet.Status;
+    out.Problems.missingNutationFile = files.NutationFileMissing;
+    out.Problems.missingEarthFile = files.EarthFileMissing;
+    out.Problems.nutationFile = files.NutationFile;
+    out.Problems.earthFile = files.EarthFile;
     const double theta0 = astro::SiderealTime(out.EventJD) / common::DegreesPerRadian;
     // A day number far beyond any real date (or a data file of absurd coefficients) can take
     // the apparent place out of the finite numbers.
@@ -424,9 +425,9 @@ Reduction Reduce(Context& context, const obsfile::EventHeader& event, const QStr
     return out;
 }
 
-Reduction Reduce(const obsfile::EventHeader& event, const QStringList& lines, Reference& ref,
-                 const QLocale& locale) {
-    Context context;
+Reduction Reduce(const astro::DataSet& data, const obsfile::EventHeader& event, const QStringList& lines,
+                 Reference& ref, const QLocale& locale) {
+    Context context(data);
     return Reduce(context, event, lines, ref, locale);
 }
 

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 // Reduction of the observations of one event to chord end points on the fundamental plane.
@@ -114,13 +115,18 @@ struct RememberedPlace {
 };
 } // namespace detail
 
-/// What one reduction leaves for the next given the same context: the observer place of every
-/// row. The geocentric place is a chain of libm calls and dependent divisions, a third of a
+/// What a reduction reads beside its texts, and what it leaves for the next given the same
+/// context: the series files with their cache (see astro::DataSet), and the observer place of
+/// every row. The geocentric place is a chain of libm calls and dependent divisions, a third of a
 /// reduction's time, and the window reduces the same lines again at every activation and edit;
 /// a row whose inputs are unchanged takes the place the same call gave last time, so every
 /// result is the same to the bit. A context is used by one thread at a time; a reduction on
 /// another thread takes a context of its own (a copy will do).
 struct Context {
+    Context() = default;
+    explicit Context(astro::DataSet data) : dataSet(std::move(data)) {}
+
+    astro::DataSet dataSet;
     std::vector<detail::RememberedPlace> lastPlaces;
 };
 
@@ -178,14 +184,14 @@ std::array<std::optional<float>, 2> EndTimesOf(const QString& line, const obsfil
 /// - unusableDate, unusableStarPlace: no track is computed.
 /// - unusableParallax: MotionX = MotionY = 0, everything else reduced as usual.
 /// - missing*File: reduced as usual with the series of that file reading as empty; the flags
-///   copy astro::DataFileStatus after the apparent place.
+///   copy the status of the context's data set after the apparent place.
 Reduction Reduce(Context& context, const obsfile::EventHeader& event, const QStringList& lines,
                  Reference& ref, const QLocale& locale = QLocale::system());
 
-/// Reduce with a context of its own: nothing is taken from an earlier reduction, nor left for a
-/// later one; the results are the same.
-Reduction Reduce(const obsfile::EventHeader& event, const QStringList& lines, Reference& ref,
-                 const QLocale& locale = QLocale::system());
+/// Reduce with a context of its own on a copy of `data`: nothing is taken from an earlier
+/// reduction, nor left for a later one; the results are the same.
+Reduction Reduce(const astro::DataSet& data, const obsfile::EventHeader& event, const QStringList& lines,
+                 Reference& ref, const QLocale& locale = QLocale::system());
 
 /// The observer lines in the order a list that keeps its lines sorted as text shows them
 /// (by character code).

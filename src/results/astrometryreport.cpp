@@ -57,9 +57,9 @@ double Hours(const obsfile::TimeOfDay& t) {
 
 } // namespace
 
-AstrometryReport AstrometryOf(const QString& headerLine, const obsfile::EventHeader& event,
-                              const QStringList& lines, const reduce::Reduction& reduction,
-                              const fit::Result& fit) {
+AstrometryReport AstrometryOf(const astro::DataSet& data, const QString& headerLine,
+                              const obsfile::EventHeader& event, const QStringList& lines,
+                              const reduce::Reduction& reduction, const fit::Result& fit) {
     AstrometryReport out;
     const obsfile::HeaderDetails details = obsfile::ParseHeaderDetails(headerLine);
     out.catalogue = details.catalogue;
@@ -82,12 +82,12 @@ AstrometryReport AstrometryOf(const QString& headerLine, const obsfile::EventHea
     if (details.starSigma)
         sigma = {(*details.starSigma)[0], (*details.starSigma)[1]};
     const double T = *astrometry::MeanInstant(times);
-    out.position = astrometry::Locate(out.shadow, out.centre, sigma, T);
+    out.position = astrometry::Locate(data, out.shadow, out.centre, sigma, T);
     out.time = QString::fromStdString(astrometry::IsoTime(reduction.EventJD, T));
     if (details.predicted) {
         const astrometry::Predicted p{Hours(details.predicted->time), details.predicted->deltaRA,
                                       details.predicted->deltaDec};
-        out.prediction = astrometry::OffsetFromPrediction(out.shadow, out.centre, p);
+        out.prediction = astrometry::OffsetFromPrediction(data, out.shadow, out.centre, p);
         out.predictionTime = QString::fromStdString(astrometry::IsoTime(reduction.EventJD, p.hours));
     }
     return out;

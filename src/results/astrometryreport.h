@@ -36,10 +36,11 @@ struct AstrometryReport {
 /// The astrometry of `fit`, a fit of `reduction` (the reduction of `lines` under the event texts
 /// `event` and the header line `headerLine`). None with a reason when the fit was refused or did
 /// not converge, when it does not determine x0 or y0, when the parallax is not above 0, when the
-/// event could not be reduced, or when no positive chord of the fit has a time.
-AstrometryReport AstrometryOf(const QString& headerLine, const obsfile::EventHeader& event,
-                              const QStringList& lines, const reduce::Reduction& reduction,
-                              const fit::Result& fit);
+/// event could not be reduced, or when no positive chord of the fit has a time. The nutation of
+/// the frame's turn comes from the series files of `data` (those of the reduction).
+AstrometryReport AstrometryOf(const astro::DataSet& data, const QString& headerLine,
+                              const obsfile::EventHeader& event, const QStringList& lines,
+                              const reduce::Reduction& reduction, const fit::Result& fit);
 
 /// The members "astrometry" (an object, or null with "astrometryMissing" the reason) and
 /// "prediction" (an object, or null without a predicted=), for the fit's JSON object.

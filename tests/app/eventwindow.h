@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include <memory>
+#include <utility>
 
 // A plot window over an event opened from a file, with scripted dialogs, as the tests of the
 // fit's window begin. The file is opened first, so that a test may edit the document before the
@@ -20,8 +21,10 @@ struct EventWindow {
     FileChooser chooser{dialogs};
     EventDocument document;
 
-    /// Opens `path`; a file that cannot be read ends the test program, whose set-up is broken.
-    explicit EventWindow(const QString& path) {
+    /// Opens `path`, the document reducing with `data` (none: no series files); a file that
+    /// cannot be read ends the test program, whose set-up is broken.
+    explicit EventWindow(const QString& path, astro::DataSet data = {}) {
+        document.setDataSet(std::move(data));
         QString error;
         if (!document.open(path, &error))
             qFatal("cannot read %s: %s", qPrintable(path), qPrintable(error));

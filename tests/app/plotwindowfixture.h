@@ -15,6 +15,7 @@
 #include <QUndoStack>
 
 #include <memory>
+#include <utility>
 
 // The four-observer example of the reduction tests (one observer without a reappearance).
 inline QString ExampleFile() {
@@ -28,14 +29,16 @@ inline QStringList exampleLines() {
 }
 
 // A plot window over a document holding the example event, with scripted dialogs, and its
-// controls by name. The window is created on first use, as the Plot command creates it.
+// controls by name. The window is created on first use, as the Plot command creates it. The
+// document reduces with `data` (none: no series files).
 struct PlotWindowFixture {
     ScriptedDialogs dialogs;
     FileChooser chooser{dialogs};
     EventDocument document;
     std::unique_ptr<PlotWindow> window;
 
-    PlotWindowFixture() {
+    explicit PlotWindowFixture(astro::DataSet data = {}) {
+        document.setDataSet(std::move(data));
         QString error;
         if (!document.open(ExampleFile(), &error))
             qFatal("cannot read the example event: %s", qPrintable(error));

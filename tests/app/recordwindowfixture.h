@@ -18,10 +18,11 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <utility>
 
 // A recording window over its own document, with scripted dialogs, and short ways to reach its
 // controls by name. The Plot command's requests are counted; a test that wants the plot window
-// makes it with plotWindow().
+// makes it with plotWindow(). The document reduces with `data` (none: no series files).
 struct RecordWindowFixture {
     ScriptedDialogs dialogs;
     FileChooser chooser{dialogs};
@@ -46,7 +47,8 @@ struct RecordWindowFixture {
         QCoreApplication::sendEvent(&plotWindow(), &e);
     }
 
-    RecordWindowFixture() {
+    explicit RecordWindowFixture(astro::DataSet data = {}) {
+        document.setDataSet(std::move(data));
         QObject::connect(window.get(), &RecordWindow::plotRequested, [this] { ++plotRequests; });
     }
 

@@ -1,7 +1,6 @@
 #include "astrometry/knownevent.h"
 #include "eventwindow.h"
 
-#include "astro/astro.h"
 #include "support/testsupport.h"
 
 #include <QAction>
@@ -34,7 +33,6 @@ const QStringList Context{"A. Submitter", "", "A. Submitter; B. Measurer", "mult
 } // namespace
 
 void TestAdesExport::initTestCase() {
-    astro::DataRoot = testsupport::BinDir().toStdString();
     std::vector<knownevent::Observer> observers;
     for (int latitude : {-700, -450, -200, 50, 300, 550})
         observers.push_back({latitude, knownevent::Observer::Both});
@@ -54,7 +52,7 @@ QString TestAdesExport::write(const QString& asteroid, const QString& details) {
 
 void TestAdesExport::sameAsTessarcReduceAndAskedOnce() {
     const QString obs = write("(3847) Veldmoor", "|catalogue=Gaia3");
-    EventWindow event(obs);
+    EventWindow event(obs, testsupport::BuildData());
     ScriptedDialogs& dialogs = event.dialogs;
     PlotWindow& window = event.window();
     QSettings settings(temp_.filePath("settings.ini"), QSettings::IniFormat);
@@ -114,7 +112,7 @@ void TestAdesExport::refusedBeforeAsking() {
     QFETCH(QString, details);
     QFETCH(bool, fit);
     QFETCH(QString, message);
-    EventWindow event(write(asteroid, details));
+    EventWindow event(write(asteroid, details), testsupport::BuildData());
     ScriptedDialogs& dialogs = event.dialogs;
     PlotWindow& window = event.reduced();
     if (fit)

@@ -276,9 +276,7 @@ void TestHostileFiles::missingSeriesFolder() {
     const QDir root(f.path("root"));
     QVERIFY(root.mkpath(QFileInfo(kept).path()));
     QVERIFY(QFile::copy(qEnvironmentVariable("TESSARC_BIN_DIR") + '/' + kept, root.filePath(kept)));
-    const std::string savedRoot = astro::DataRoot;
-    astro::DataRoot = root.path().toStdString();
-    astro::ApparentPlaceCache = {};
+    f.document.setDataSet(astro::DataSet(root.path().toStdString()));
 
     f.open(Records, Header());
     f.addObserver("Typed");
@@ -288,8 +286,6 @@ void TestHostileFiles::missingSeriesFolder() {
     PlotWindow& w = f.plotWindow();
     f.activatePlot();
     const QString status = w.statusBar()->currentMessage();
-    astro::DataRoot = savedRoot;
-    astro::ApparentPlaceCache = {};
 
     QVERIFY2(status.contains(missing) && !status.contains(kept), qPrintable(status));
     QVERIFY(f.dialogs.messages.isEmpty());

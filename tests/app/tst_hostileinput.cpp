@@ -8,11 +8,11 @@
 #include "app/plotwidgets.h"
 #include "app/plotwindow.h"
 
-#include "astro/astro.h"
 #include "common/columns.h"
 #include "common/number.h"
 #include "obsfile/records.h"
 #include "plot/plot.h"
+#include "support/datasets.h"
 
 #include <QJsonDocument>
 #include <QPaintEngine>
@@ -131,7 +131,7 @@ protected:
 
 // A recording window over the example event, with a real plot window behind its Plot command.
 struct Session {
-    RecordWindowFixture f;
+    RecordWindowFixture f{testsupport::BuildData()};
 
     Session() { f.open(Lines, HeaderLine); }
     PlotWindow& plot() { return f.plotWindow(); }
@@ -326,7 +326,6 @@ class TestHostileInput : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void observerBoxes_data() { HostileTexts(); }
     void observerBoxes();
     void eventBoxes_data() { HostileTexts(); }
@@ -334,11 +333,6 @@ private slots:
     void ellipseBoxes_data();
     void ellipseBoxes();
 };
-
-void TestHostileInput::initTestCase() {
-    astro::DataRoot = qEnvironmentVariable("TESSARC_BIN_DIR").toStdString();
-    astro::ApparentPlaceCache = {};
-}
 
 // The text in each observer box in turn, then in all of them, added to the example's list.
 void TestHostileInput::observerBoxes() {

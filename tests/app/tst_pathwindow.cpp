@@ -6,7 +6,6 @@
 #include "app/pathwindow.h"
 #include "app/plotwidgets.h"
 #include "app/plotwindow.h"
-#include "astro/astro.h"
 #include "document/eventdocument.h"
 #include "document/fitmodel.h"
 #include "scripteddialogs.h"
@@ -53,6 +52,7 @@ struct Fitted {
     EventDocument document;
     std::unique_ptr<PlotWindow> window;
     explicit Fitted(const QString& path, bool fit = true) {
+        document.setDataSet(testsupport::BuildData());
         QString error;
         if (!document.open(path, &error))
             qFatal("%s", qPrintable(error));
@@ -70,7 +70,6 @@ struct Fitted {
 } // namespace
 
 void TestPathWindow::initTestCase() {
-    astro::DataRoot = testsupport::BinDir().toStdString();
     std::vector<knownevent::Observer> observers;
     for (int latitude : {-700, -450, -200, 50, 300, 550})
         observers.push_back({latitude, knownevent::Observer::Both});

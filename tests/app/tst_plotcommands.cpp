@@ -1,7 +1,7 @@
 #include "plotwindowfixture.h"
 
-#include "astro/astro.h"
 #include "document/fitmodel.h"
+#include "support/datasets.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -16,7 +16,6 @@ class TestPlotCommands : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void printToPdfPrinter();
     void printDialogFirst_data();
     void printDialogFirst();
@@ -34,15 +33,9 @@ private:
     QTemporaryDir dir_;
 };
 
-void TestPlotCommands::initTestCase() {
-    // The build's data root holds the series files.
-    astro::DataRoot = qEnvironmentVariable("TESSARC_BIN_DIR").toStdString();
-    astro::ApparentPlaceCache = {};
-}
-
 // Print draws on the printer it is given; the screen image stays as it was.
 void TestPlotCommands::printToPdfPrinter() {
-    PlotWindowFixture f;
+    PlotWindowFixture f(testsupport::BuildData());
     const QString pdf = dir_.filePath("printed.pdf");
     f.w().setPrinterFactory([pdf] {
         auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
@@ -76,7 +69,7 @@ void TestPlotCommands::printDialogFirst_data() {
 void TestPlotCommands::printDialogFirst() {
     QFETCH(QString, action);
     QFETCH(int, dialog);
-    PlotWindowFixture f;
+    PlotWindowFixture f(testsupport::BuildData());
     const QString pdf = dir_.filePath(QStringLiteral("dialog%1.pdf").arg(dialog));
     QString jobName;
     f.w().setPrinterFactory([pdf] {
@@ -99,7 +92,7 @@ void TestPlotCommands::printDialogFirst() {
 // With a fit standing for the ellipse the page carries its figures and residuals under the
 // plot, which gives them the room; unchecked, or without a fit, the plot has the whole page.
 void TestPlotCommands::fitFiguresUnderThePrintedPlot() {
-    PlotWindowFixture f;
+    PlotWindowFixture f(testsupport::BuildData());
     f.openAndActivate();
     QAction* option = f.action("mnuPrintFitFigures");
     QVERIFY(option && option->isChecked());
@@ -137,7 +130,7 @@ void TestPlotCommands::fitFiguresUnderThePrintedPlot() {
 
 // Without a printer the user is told so and may save the page as a PDF instead.
 void TestPlotCommands::noPrinterOffersPdf() {
-    PlotWindowFixture f;
+    PlotWindowFixture f(testsupport::BuildData());
     f.w().setPrinterFactory([] { return std::unique_ptr<QPrinter>(); });
     f.openAndActivate();
     const QString pdf = dir_.filePath("instead.pdf");
@@ -163,7 +156,7 @@ void TestPlotCommands::noPrinterOffersPdf() {
 }
 
 void TestPlotCommands::saveBitmapUnderExactName() {
-    PlotWindowFixture f;
+    PlotWindowFixture f(testsupport::BuildData());
     f.openAndActivate();
     const QString path = dir_.filePath("chords"); // no extension is added
     f.dialogs.choose(path);
@@ -190,7 +183,7 @@ void TestPlotCommands::saveBitmapUnderExactName() {
 }
 
 void TestPlotCommands::saveFailureNamesFile() {
-    PlotWindowFixture f;
+    PlotWindowFixture f(testsupport::BuildData());
     f.openAndActivate();
     const QString path = dir_.filePath("no such folder/plot.bmp");
     f.dialogs.choose(path);
@@ -202,7 +195,7 @@ void TestPlotCommands::saveFailureNamesFile() {
 }
 
 void TestPlotCommands::copyPlot() {
-    PlotWindowFixture f;
+    PlotWindowFixture f(testsupport::BuildData());
     f.openAndActivate();
     f.action("mnuCopy")->trigger();
     const QImage copied = QGuiApplication::clipboard()->image();
@@ -212,7 +205,7 @@ void TestPlotCommands::copyPlot() {
 
 // Ctrl+C copies the plot also while an ellipse box has the focus.
 void TestPlotCommands::copyShortcutFromEllipseBox() {
-    PlotWindowFixture f;
+    PlotWindowFixture f(testsupport::BuildData());
     f.openAndActivate();
     QVERIFY(QTest::qWaitForWindowActive(&f.w()));
     f.box("txtMajor")->setFocus();
@@ -225,7 +218,7 @@ void TestPlotCommands::copyShortcutFromEllipseBox() {
 }
 
 void TestPlotCommands::copyObserverList() {
-    PlotWindowFixture f;
+    PlotWindowFixture f(testsupport::BuildData());
     f.setLines({exampleLines()[2], exampleLines()[0], QStringLiteral("  7Zed")});
     f.openAndActivate();
     f.action("mnuCopyList")->trigger();
@@ -240,7 +233,7 @@ void TestPlotCommands::copyObserverList() {
 }
 
 void TestPlotCommands::copyEmptyObserverList() {
-    PlotWindowFixture f;
+    PlotWindowFixture f(testsupport::BuildData());
     f.setLines({});
     f.openAndActivate();
     QGuiApplication::clipboard()->setText(QStringLiteral("old"));
@@ -249,7 +242,7 @@ void TestPlotCommands::copyEmptyObserverList() {
 }
 
 void TestPlotCommands::helpOpensGuide() {
-    PlotWindowFixture f;
+    PlotWindowFixture f(testsupport::BuildData());
     f.openAndActivate();
     f.action("mnuHelp")->trigger();
     QCoreApplication::processEvents();

@@ -2,7 +2,7 @@
 
 #include "app/plotwidgets.h"
 
-#include "astro/astro.h"
+#include "support/datasets.h"
 
 #include <QApplication>
 #include <QDockWidget>
@@ -28,7 +28,6 @@ class TestPlotWindow : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void loadState();
     void menuCaptions_data();
     void menuCaptions();
@@ -57,14 +56,8 @@ private:
     QTemporaryDir dir_;
 };
 
-void TestPlotWindow::initTestCase() {
-    // The build's data root holds the series files.
-    astro::DataRoot = qEnvironmentVariable("TESSARC_BIN_DIR").toStdString();
-    astro::ApparentPlaceCache = {};
-}
-
 void TestPlotWindow::loadState() {
-    PlotWindowFixture f;
+    PlotWindowFixture f(testsupport::BuildData());
     PlotWindow& w = f.w();
     QCOMPARE(w.objectName(), QStringLiteral("frmPlotObservations"));
     QCOMPARE(w.windowTitle(), QStringLiteral("Plot occultation observations"));
@@ -152,7 +145,7 @@ void TestPlotWindow::menuCaptions() {
     QFETCH(QString, shortcut);
     QFETCH(int, checked);
     QFETCH(bool, enabled);
-    PlotWindowFixture f;
+    PlotWindowFixture f(testsupport::BuildData());
     QAction* a = f.w().findChild<QAction*>(name);
     QVERIFY(a);
     QCOMPARE(a->text(), caption);
@@ -164,7 +157,7 @@ void TestPlotWindow::menuCaptions() {
 }
 
 void TestPlotWindow::activationReducesAndDraws() {
-    PlotWindowFixture f;
+    PlotWindowFixture f(testsupport::BuildData());
     f.openAndActivate();
     PlotWindow& w = f.w();
     QCOMPARE(w.windowTitle(), QStringLiteral("Plot Observations - "));
@@ -195,7 +188,7 @@ void TestPlotWindow::activationReducesAndDraws() {
 // Before the first activation's reduction nothing is drawn: a resize or a box change leaves
 // the area black.
 void TestPlotWindow::suspendedUntilFirstActivation() {
-    PlotWindowFixture f;
+    PlotWindowFixture f(testsupport::BuildData());
     f.w().show();
     f.resizeOuter(12000, 9000);
     f.box("txtMajor")->setText(QStringLiteral("10"));
@@ -222,7 +215,7 @@ void TestPlotWindow::slider() {
     QFETCH(int, position);
     QFETCH(float, scale);
     QFETCH(QString, label);
-    PlotWindowFixture f;
+    PlotWindowFixture f(testsupport::BuildData());
     f.openAndActivate();
     const qint64 before = f.image().cacheKey();
     f.get<QSlider>("SliderMag")->setValue(position);
@@ -275,7 +268,7 @@ void TestPlotWindow::spinControls() {
     QFETCH(QString, start);
     QFETCH(int, steps);
     QFETCH(QString, after);
-    PlotWindowFixture f;
+    PlotWindowFixture f(testsupport::BuildData());
     auto* control = f.w().findChild<SpinControl*>(spin);
     QVERIFY(control);
     QCOMPARE(control->buddy(), f.w().findChild<QLineEdit*>(boxName));
@@ -290,7 +283,7 @@ void TestPlotWindow::spinControls() {
 
 // A spin step writes the box, which redraws with the new ellipse (the title names the axes).
 void TestPlotWindow::ellipseBoxRedraws() {
-    PlotWindowFixture f;
+    PlotWindowFixture f(testsupport::BuildData());
     f.openAndActivate();
     const qint64 before = f.image().cacheKey();
     f.w().findChild<SpinControl*>("UpDown3")->stepBy(1);
@@ -312,7 +305,7 @@ void TestPlotWindow::resize_data() {
 
 void TestPlotWindow::resize() {
     QFETCH(QSize, size);
-    PlotWindowFixture f;
+    PlotWindowFixture f(testsupport::BuildData());
     PlotWindow& w = f.w();
     w.show();
     w.resize(size);
@@ -337,7 +330,7 @@ void TestPlotWindow::resize() {
 
 // The five boxes show their whole values.
 void TestPlotWindow::boxesShowWholeValues() {
-    PlotWindowFixture f;
+    PlotWindowFixture f(testsupport::BuildData());
     f.w().show();
     for (const char* name : {"txtX", "txtY", "txtMajor", "txtMinor", "txtPA"}) {
         QLineEdit* box = f.box(name);
@@ -377,14 +370,14 @@ void TestPlotWindow::remembersItsGeometry() {
     QTemporaryDir dir;
     QSettings settings(dir.filePath("t.ini"), QSettings::IniFormat);
     {
-        PlotWindowFixture f;
+        PlotWindowFixture f(testsupport::BuildData());
         f.w().setSettings(&settings);
         f.w().open();
         f.w().resize(1010, 707);
         QTRY_COMPARE(f.w().size(), QSize(1010, 707));
         f.w().hide();
     }
-    PlotWindowFixture again;
+    PlotWindowFixture again(testsupport::BuildData());
     again.w().setSettings(&settings);
     again.w().open(QRect(0, 0, 1900, 1000));
     QTRY_COMPARE(again.w().size(), QSize(1010, 707));
@@ -393,7 +386,7 @@ void TestPlotWindow::remembersItsGeometry() {
 // The fit panel starts hidden, so the window opens as designed; docked under the plot, it lowers
 // the central area, and the boxes and the list move up with it instead of hiding behind it.
 void TestPlotWindow::dockedFitPanelKeepsTheBoxesInView() {
-    PlotWindowFixture f;
+    PlotWindowFixture f(testsupport::BuildData());
     PlotWindow& w = f.w();
     w.show();
     f.resizeOuter(12000, 9000);
@@ -411,7 +404,7 @@ void TestPlotWindow::dockedFitPanelKeepsTheBoxesInView() {
 }
 
 void TestPlotWindow::colourItems() {
-    PlotWindowFixture f;
+    PlotWindowFixture f(testsupport::BuildData());
     f.openAndActivate();
     const QImage& image = f.w().plotImage();
     QCOMPARE(image.pixelColor(1, image.height() - 2), QColor(Qt::black));
@@ -434,7 +427,7 @@ void TestPlotWindow::colourItems() {
 }
 
 void TestPlotWindow::printColourDoesNotRedraw() {
-    PlotWindowFixture f;
+    PlotWindowFixture f(testsupport::BuildData());
     f.openAndActivate();
     const qint64 drawn = f.image().cacheKey();
     f.action("mnuPrintColour")->trigger();
@@ -450,7 +443,7 @@ void TestPlotWindow::printColourDoesNotRedraw() {
 }
 
 void TestPlotWindow::toggles() {
-    PlotWindowFixture f;
+    PlotWindowFixture f(testsupport::BuildData());
     f.openAndActivate();
     const plot::ViewState& v = f.w().viewState();
     struct Toggle {
@@ -487,7 +480,7 @@ void TestPlotWindow::toggles() {
 }
 
 void TestPlotWindow::exitAndPlotAgainKeepState() {
-    PlotWindowFixture f;
+    PlotWindowFixture f(testsupport::BuildData());
     f.openAndActivate();
     f.get<QSlider>("SliderMag")->setValue(150);
     f.action("mnuPlotMarkers")->trigger();
@@ -511,7 +504,7 @@ void TestPlotWindow::exitAndPlotAgainKeepState() {
 
 // What the reduction could not do is told in the status line, not in a dialog.
 void TestPlotWindow::statusLine() {
-    PlotWindowFixture f;
+    PlotWindowFixture f(testsupport::BuildData());
     f.openAndActivate();
     QCOMPARE(f.w().statusBar()->currentMessage(), QString());
     f.setEventText(obsfile::EventField::Parallax, QStringLiteral("0"));
@@ -522,13 +515,10 @@ void TestPlotWindow::statusLine() {
     f.activate();
     QVERIFY(f.w().statusBar()->currentMessage().contains(QStringLiteral("left out")));
     f.setLines(exampleLines());
-    const std::string root = astro::DataRoot;
-    astro::DataRoot = dir_.filePath("empty").toStdString();
-    astro::ApparentPlaceCache = {};
+    f.document.setDataSet(astro::DataSet(dir_.filePath("empty").toStdString()));
     f.activate();
     const QString message = f.w().statusBar()->currentMessage();
-    astro::DataRoot = root;
-    astro::ApparentPlaceCache = {};
+    f.document.setDataSet(testsupport::BuildData());
     QVERIFY2(message.contains(QStringLiteral("nutation.dat")), qPrintable(message));
     QVERIFY(!message.contains(QStringLiteral("parallax")));
     // Whole-day intervals on many records: more track points than a reduction keeps.
@@ -544,7 +534,7 @@ void TestPlotWindow::statusLine() {
 // While the window is shown, changes of the document are reduced on the next turn of the event
 // loop, once however many came; a hidden window reduces nothing until it is activated.
 void TestPlotWindow::documentChangesReduceOncePerTurn() {
-    PlotWindowFixture f;
+    PlotWindowFixture f(testsupport::BuildData());
     f.openAndActivate();
     QVERIFY(QTest::qWaitForWindowActive(&f.w()));
     QTest::qWait(20);

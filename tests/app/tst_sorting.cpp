@@ -1,8 +1,6 @@
 // The three sorts of the observation list and the Plot command's checks.
 #include "recordwindowfixture.h"
-#include "support/testsupport.h"
-
-#include "astro/astro.h"
+#include "support/datasets.h"
 
 #include <QAction>
 #include <QTest>
@@ -19,7 +17,6 @@ private slots:
     void byNumber_data();
     void byNumber();
     void byName();
-    void initTestCase();
     void sortsChangeNothingElse();
     void replaceAfterASortActsOnTheLoadedRecord();
     void undoOfASortRestoresTheOrder();
@@ -29,10 +26,6 @@ private slots:
     void plotRefusals_data();
     void plotRefusals();
 };
-
-void TestSorting::initTestCase() {
-    astro::DataRoot = testsupport::BinDir().toStdString();
-}
 
 // Number fields in, number fields out (each line's name names its place in the input).
 void TestSorting::byNumber_data() {
@@ -53,7 +46,7 @@ void TestSorting::byNumber_data() {
 void TestSorting::byNumber() {
     QFETCH(QStringList, numbers);
     QFETCH(QStringList, expected);
-    RecordWindowFixture f;
+    RecordWindowFixture f(testsupport::BuildData());
     QStringList lines;
     for (int i = 0; i < numbers.size(); ++i)
         lines << L::line(numbers[i], QString("#%1").arg(i));
@@ -67,7 +60,7 @@ void TestSorting::byNumber() {
 }
 
 void TestSorting::byName() {
-    RecordWindowFixture f;
+    RecordWindowFixture f(testsupport::BuildData());
     f.open({L::line("  1", "adams"), L::line("  2", "Brown", "20"), L::line("  3", "Brown", "-5"),
             L::line("  4", "1st"), L::line("  5", " ")});
     f.window->sortByName();
@@ -80,7 +73,7 @@ void TestSorting::byName() {
 // A sort moves lines only: the selection follows the record it held, and the boxes, the
 // captions and the focus stay as they were. It is a change of the document.
 void TestSorting::sortsChangeNothingElse() {
-    RecordWindowFixture f;
+    RecordWindowFixture f(testsupport::BuildData());
     QVERIFY(f.showActive());
     f.open({L::line("  3", "C"), L::line("  1", "A"), L::line("  2", "B")});
     f.selectRow(1);
@@ -100,7 +93,7 @@ void TestSorting::sortsChangeNothingElse() {
 // The first build replaced the line at the selected position, which after a sort held another
 // record.
 void TestSorting::replaceAfterASortActsOnTheLoadedRecord() {
-    RecordWindowFixture f;
+    RecordWindowFixture f(testsupport::BuildData());
     f.open({L::line("  1", "Zoe"), L::line("  2", "Anna"), L::line("  3", "Mia")});
     QCOMPARE(f.box("txtName")->text().trimmed(), QString("Zoe"));
     f.window->sortByName();
@@ -114,7 +107,7 @@ void TestSorting::replaceAfterASortActsOnTheLoadedRecord() {
 }
 
 void TestSorting::undoOfASortRestoresTheOrder() {
-    RecordWindowFixture f;
+    RecordWindowFixture f(testsupport::BuildData());
     const QStringList before{L::line("  3", "C"), L::line("  1", "A"), L::line("  2", "B")};
     f.open(before);
     f.window->sortByName();
@@ -130,7 +123,7 @@ void TestSorting::undoOfASortRestoresTheOrder() {
 // The distance sort reduces the document (no plot window is made or shown) and orders the
 // lines from one side of the track to the other.
 void TestSorting::byDistance() {
-    RecordWindowFixture f;
+    RecordWindowFixture f(testsupport::BuildData());
     QString error;
     const auto file = obsfile::ReadObservationFile(testsupport::TestData("reduce/event4.OBS"), &error);
     QVERIFY2(file, qPrintable(error));
@@ -178,7 +171,7 @@ void TestSorting::byDistanceNeedsAParallax() {
     QFETCH(QString, parallax);
     QFETCH(QString, year);
     QFETCH(QString, refusal);
-    RecordWindowFixture f;
+    RecordWindowFixture f(testsupport::BuildData());
     f.open({L::line("  1", "A"), L::line("  2", "B")});
     f.type("txtDRA", "2.345");
     f.type("txtParallax", parallax);
@@ -224,7 +217,7 @@ void TestSorting::plotRefusals() {
     QFETCH(bool, withLines);
     QFETCH(QString, parallax);
     QFETCH(QString, message);
-    RecordWindowFixture f;
+    RecordWindowFixture f(testsupport::BuildData());
     if (withLines)
         f.addObserver("A");
     f.type("txtDRA", "2.345");

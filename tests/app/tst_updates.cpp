@@ -4,7 +4,6 @@
 #include "app/filechooser.h"
 #include "app/fitpanel.h"
 #include "app/plotwindow.h"
-#include "astro/astro.h"
 #include "document/eventdocument.h"
 #include "document/fitmodel.h"
 #include "document/observerlistmodel.h"
@@ -85,8 +84,6 @@ using Change = std::function<void(Shown&)>;
 } // namespace
 
 void TestUpdates::initTestCase() {
-    astro::DataRoot = (temp_.path() + "/no-data-root").toStdString();
-    astro::ApparentPlaceCache = {};
     path_ = temp_.path() + "/synthetic.OBS";
     QVERIFY(testsupport::WriteAll(path_, obsfile::SerializeObservationFile(obsevent::MakeEvent().file)));
 }

@@ -1,7 +1,9 @@
 #include "astro/astro.h"
 #include "astro/precession.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -31,9 +33,9 @@ struct Place {
     double RA, Dec;
 };
 
-Place Apparent(double ra, double dec, double jd) {
+Place Apparent(astro::DataSet& data, double ra, double dec, double jd) {
     float pmRA = 0.0f, pmDec = 0.0f;
-    astro::ApparentPlace(ra, dec, pmRA, pmDec, 2000.0f, jd);
+    astro::ApparentPlace(data, ra, dec, pmRA, pmDec, 2000.0f, jd);
     return {ra, dec};
 }
 
@@ -53,24 +55,26 @@ private slots:
     void b1950AgainstFk425();
     void sameDayReadsNoFile();
     void changingDayRecomputes();
-    void firstCallAtDayZeroAppliesNothing();
+    void changingRootRecomputes();
+    void freshCacheServesNothing();
     void equatorGivesTheLimit();
     void rotatedRightAscension_data();
     void rotatedRightAscension();
+
+private:
+    astro::DataSet data_; // the build's series files, fresh for each test function and row
 };
 
 void TestApparentPlace::init() {
-    astro::ApparentPlaceCache = {};
-    astro::DataFileStatus = {};
-    astro::DataRoot = BuildDataRoot().toStdString();
+    data_ = astro::DataSet(BuildDataRoot().toStdString());
 }
 
 // Sirius, J2000 6h 45m 08.917s -16d 42' 58.02", no proper motion, on 2003 January 1, 0h UT:
 // a rigorous apparent place on the true equator and equinox of date is 6h 45m 17.5757s
 // -16d 43' 06.831". The routine's abridged series must agree to 0.02".
 void TestApparentPlace::sirius() {
-    const Place p = Apparent(Hms(6, 45, 8.917), -Dms(16, 42, 58.02), 2452640.5);
-    QVERIFY(!astro::DataFileStatus.NutationFileMissing && !astro::DataFileStatus.EarthFileMissing);
+    const Place p = Apparent(data_, Hms(6, 45, 8.917), -Dms(16, 42, 58.02), 2452640.5);
+    QVERIFY(!data_.Status.NutationFileMissing && !data_.Status.EarthFileMissing);
     const double dRA = Arcseconds(p.RA - Hms(6, 45, 17.5757));
     const double dDec = Arcseconds(p.Dec - (-Dms(16, 43, 6.831)));
     QVERIFY2(qAbs(dRA) < 0.02, qPrintable(QString("RA off by %1\"").arg(dRA)));
@@ -95,10 +99,10 @@ void TestApparentPlace::precessionIdentityAtJ2000() {
     QFETCH(double, expectedRA);
     const double decIn = dec;
     float pmRA = 0.0f, pmDec = 0.0f;
-    astro::PrecessToDate(2000, 2451545.0, ra, dec, pmRA, pmDec);
-    QCOMPARE(astro::ApparentPlaceCache.PrecessionZeta, 0.0f);
-    QCOMPARE(astro::ApparentPlaceCache.PrecessionZ, 0.0f);
-    QCOMPARE(astro::ApparentPlaceCache.PrecessionTheta, 0.0f);
+    astro::PrecessToDate(data_, 2000, 2451545.0, ra, dec, pmRA, pmDec);
+    QCOMPARE(data_.Cache.PrecessionZeta, 0.0f);
+    QCOMPARE(data_.Cache.PrecessionZ, 0.0f);
+    QCOMPARE(data_.Cache.PrecessionTheta, 0.0f);
     QVERIFY(ra >= 0.0 && ra < astro::TwoPi);
     QVERIFY2(qAbs(ra - expectedRA) < 1e-14, qPrintable(QString::number(ra - expectedRA, 'g', 3)));
     QVERIFY(qAbs(dec - decIn) < 1e-15);
@@ -126,7 +130,7 @@ void TestApparentPlace::epochRounding() {
     QCOMPARE(int(astro::RoundEpoch(epoch)), rounded);
     double ra = 1.0, dec = 0.5;
     float pmRA = 0.0f, pmDec = 0.0f;
-    astro::ApparentPlace(ra, dec, pmRA, pmDec, epoch, 2452640.5);
+    astro::ApparentPlace(data_, ra, dec, pmRA, pmDec, epoch, 2452640.5);
     QCOMPARE(pmRA != 0.0f, rounded == 1950);
     QVERIFY(std::isfinite(ra) && std::isfinite(dec));
 }
@@ -180,18 +184,23 @@ void TestApparentPlace::b1950AgainstFk425() {
     QVERIFY2(separation < 0.015, qPrintable(QString("off by %1\"").arg(separation, 0, 'f', 4)));
 }
 
-// The cache: a second call for the same day reads neither file (the data root now points
-// nowhere, yet the corrections are those of the first call).
+// The cache: a second call for the same day under the same root reads neither file (they are
+// gone from that root now, yet the corrections and the status are those of the first call).
 void TestApparentPlace::sameDayReadsNoFile() {
+    QTemporaryDir root;
+    for (const QString& name : {QStringLiteral("/moon/nutation.dat"), QStringLiteral("/planets/earth.dat")}) {
+        QVERIFY(QDir().mkpath(QFileInfo(root.path() + name).path()));
+        QVERIFY(QFile::copy(BuildDataRoot() + name, root.path() + name));
+    }
+    astro::DataSet data(root.path().toStdString());
     const double jd = 2452640.5;
-    const Place first = Apparent(1.0, 0.5, jd);
-    QCOMPARE(astro::ApparentPlaceCache.NutationDate, jd);
-    QCOMPARE(astro::ApparentPlaceCache.PrecessionDate, jd);
-    QTemporaryDir empty;
-    astro::DataRoot = empty.path().toStdString();
-    const Place second = Apparent(1.0, 0.5, jd);
-    QVERIFY(!astro::DataFileStatus.NutationFileMissing);
-    QVERIFY(!astro::DataFileStatus.EarthFileMissing);
+    const Place first = Apparent(data, 1.0, 0.5, jd);
+    QCOMPARE(data.Cache.NutationDate, jd);
+    QCOMPARE(data.Cache.PrecessionDate, jd);
+    QVERIFY(QDir(root.path()).removeRecursively());
+    const Place second = Apparent(data, 1.0, 0.5, jd);
+    QVERIFY(!data.Status.NutationFileMissing);
+    QVERIFY(!data.Status.EarthFileMissing);
     QCOMPARE(second.RA, first.RA);
     QCOMPARE(second.Dec, first.Dec);
 }
@@ -200,44 +209,68 @@ void TestApparentPlace::sameDayReadsNoFile() {
 void TestApparentPlace::changingDayRecomputes() {
     const double dayA = 2452640.5;
     const double dayB = 2455197.5;
-    const Place a = Apparent(1.0, 0.5, dayA);
-    const float tA = astro::ApparentPlaceCache.PrecessionT;
-    const float psiA = astro::ApparentPlaceCache.DeltaPsi;
-    const Place b = Apparent(1.0, 0.5, dayB);
-    QVERIFY(astro::ApparentPlaceCache.PrecessionT != tA);
-    QVERIFY(astro::ApparentPlaceCache.DeltaPsi != psiA);
+    const Place a = Apparent(data_, 1.0, 0.5, dayA);
+    const float tA = data_.Cache.PrecessionT;
+    const float psiA = data_.Cache.DeltaPsi;
+    const Place b = Apparent(data_, 1.0, 0.5, dayB);
+    QVERIFY(data_.Cache.PrecessionT != tA);
+    QVERIFY(data_.Cache.DeltaPsi != psiA);
     QVERIFY(b.RA != a.RA);
 
     // Back to A with the files gone: the series are read again (and found missing).
     QTemporaryDir empty;
-    astro::DataRoot = empty.path().toStdString();
-    const Place again = Apparent(1.0, 0.5, dayA);
-    QCOMPARE(astro::ApparentPlaceCache.PrecessionT, tA);
-    QVERIFY(astro::DataFileStatus.NutationFileMissing);
-    QVERIFY(astro::DataFileStatus.EarthFileMissing);
-    QCOMPARE(astro::ApparentPlaceCache.DeltaPsi, 0.0f);
-    QCOMPARE(astro::ApparentPlaceCache.AberrationC, 0.0f);
+    data_.Root = empty.path().toStdString();
+    const Place again = Apparent(data_, 1.0, 0.5, dayA);
+    QCOMPARE(data_.Cache.PrecessionT, tA);
+    QVERIFY(data_.Status.NutationFileMissing);
+    QVERIFY(data_.Status.EarthFileMissing);
+    QCOMPARE(data_.Cache.DeltaPsi, 0.0f);
+    QCOMPARE(data_.Cache.AberrationC, 0.0f);
     // Without nutation and aberration the place differs from the first by arcseconds.
     QVERIFY(qAbs(Arcseconds(again.Dec - a.Dec)) > 1.0);
 
     // With the files back, A gives the first result bit for bit.
-    astro::DataRoot = BuildDataRoot().toStdString();
-    const Place restored = Apparent(1.0, 0.5, dayB);
+    data_.Root = BuildDataRoot().toStdString();
+    const Place restored = Apparent(data_, 1.0, 0.5, dayB);
     Q_UNUSED(restored);
-    const Place a2 = Apparent(1.0, 0.5, dayA);
+    const Place a2 = Apparent(data_, 1.0, 0.5, dayA);
     QCOMPARE(a2.RA, a.RA);
     QCOMPARE(a2.Dec, a.Dec);
 }
 
-// Every cache field starts at 0, so a first call for day 0 finds both keys matching: no file
-// is read and nothing is applied.
-void TestApparentPlace::firstCallAtDayZeroAppliesNothing() {
+// The same day under another data root is computed from that root's files: the cache never
+// serves the nutation and aberration of the files it read before.
+void TestApparentPlace::changingRootRecomputes() {
+    const double jd = 2452640.5;
+    const Place withFiles = Apparent(data_, 1.0, 0.5, jd);
     QTemporaryDir empty;
-    astro::DataRoot = empty.path().toStdString();
-    const Place p = Apparent(1.0, 0.5, 0.0);
-    QVERIFY(!astro::DataFileStatus.NutationFileMissing && !astro::DataFileStatus.EarthFileMissing);
-    QVERIFY(qAbs(p.RA - 1.0) < 1e-15);
-    QVERIFY(qAbs(p.Dec - 0.5) < 1e-15);
+    data_.Root = empty.path().toStdString();
+    const Place without = Apparent(data_, 1.0, 0.5, jd);
+    QVERIFY(data_.Status.NutationFileMissing);
+    QVERIFY(data_.Status.EarthFileMissing);
+    QCOMPARE(data_.Cache.DeltaPsi, 0.0f);
+    QCOMPARE(data_.Cache.AberrationD, 0.0f);
+    QVERIFY(qAbs(Arcseconds(without.Dec - withFiles.Dec)) > 1.0);
+    // A data set of that root from the start gives the same place.
+    astro::DataSet fresh(data_.Root);
+    const Place direct = Apparent(fresh, 1.0, 0.5, jd);
+    QCOMPARE(without.RA, direct.RA);
+    QCOMPARE(without.Dec, direct.Dec);
+}
+
+// A fresh cache holds no day, not even day 0 (whose fields it would hold as zeros): the first
+// call for day 0 reads the files and precesses over the 67 centuries back to J2000.0.
+void TestApparentPlace::freshCacheServesNothing() {
+    const Place p = Apparent(data_, 1.0, 0.5, 0.0);
+    QCOMPARE(data_.Cache.NutationDate, 0.0);
+    QVERIFY(data_.Cache.PrecessionT < -67.0f);
+    QVERIFY(data_.Cache.DeltaPsi != 0.0f);
+    QVERIFY(qAbs(p.Dec - 0.5) > 0.01);
+
+    QTemporaryDir empty;
+    astro::DataSet none(empty.path().toStdString());
+    Apparent(none, 1.0, 0.5, 0.0);
+    QVERIFY(none.Status.NutationFileMissing && none.Status.EarthFileMissing);
 }
 
 // On the equator the aberration in declination has the form C tan(eps) cos d + ... instead of
@@ -246,13 +279,14 @@ void TestApparentPlace::firstCallAtDayZeroAppliesNothing() {
 void TestApparentPlace::equatorGivesTheLimit() {
     const double jd = 2452640.5;
     const auto onlyAberration = [jd](double dec) {
-        astro::ApparentPlaceCache = {};
-        astro::ApparentPlaceCache.NutationDate = jd;
-        astro::ApparentPlaceCache.PrecessionDate = jd;
-        astro::ApparentPlaceCache.TrueObliquity = 0.409;
-        astro::ApparentPlaceCache.AberrationC = 4e-5f;
-        astro::ApparentPlaceCache.AberrationD = -9e-5f;
-        return Apparent(1.0, dec, jd);
+        astro::DataSet data(BuildDataRoot().toStdString());
+        data.Cache.NutationDate = jd;
+        data.Cache.NutationRoot = data.Root;
+        data.Cache.PrecessionDate = jd;
+        data.Cache.TrueObliquity = 0.409;
+        data.Cache.AberrationC = 4e-5f;
+        data.Cache.AberrationD = -9e-5f;
+        return Apparent(data, 1.0, dec, jd);
     };
     const Place equator = onlyAberration(0.0);
     QVERIFY(std::isfinite(equator.Dec));

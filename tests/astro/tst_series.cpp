@@ -24,6 +24,10 @@ QString BuildDataRoot() {
     return qEnvironmentVariable("TESSARC_BIN_DIR");
 }
 
+astro::DataSet BuildData() {
+    return astro::DataSet(BuildDataRoot().toStdString());
+}
+
 QByteArray EarthBytes(const std::vector<EarthSeriesTerm>& terms) {
     QByteArray bytes(static_cast<qsizetype>(terms.size() * astro::EarthRecordSize), '\0');
     for (std::size_t i = 0; i < terms.size(); ++i)
@@ -80,13 +84,12 @@ private slots:
 
 private:
     std::unique_ptr<QTemporaryDir> tmp; // a fresh folder for each test function and row
+    astro::DataSet tmpData() const { return astro::DataSet(tmp->path().toStdString()); }
 };
 
 void TestSeries::init() {
     tmp = std::make_unique<QTemporaryDir>();
     QVERIFY(tmp->isValid());
-    astro::DataRoot = BuildDataRoot().toStdString();
-    astro::DataFileStatus = {};
 }
 
 // One record of each file laid out by hand from the field tables (little-endian, packed):
@@ -129,8 +132,7 @@ void TestSeries::nutationWorkedExample() {
     float dPsi = 0.0f;
     float dEps = 0.0f;
     double eps = 0.0;
-    astro::Nutation(2446895.5, dPsi, dEps, eps);
-    QVERIFY(!astro::DataFileStatus.NutationFileMissing);
+    QCOMPARE(astro::Nutation(BuildData(), 2446895.5, dPsi, dEps, eps), astro::DataFileState::Found);
     QVERIFY2(qAbs(dPsi - (-3.788)) <= 0.001, qPrintable(QString::number(dPsi, 'f', 5)));
     QVERIFY2(qAbs(dEps - 9.443) <= 0.001, qPrintable(QString::number(dEps, 'f', 5)));
     const double expected = (23 * 3600 + 26 * 60 + 36.850);
@@ -158,7 +160,7 @@ void TestSeries::nutationRecordCount() {
     const double jd = 2446895.5;
     float fullPsi, fullEps;
     double fullObliquity;
-    astro::Nutation(jd, fullPsi, fullEps, fullObliquity);
+    astro::Nutation(BuildData(), jd, fullPsi, fullEps, fullObliquity);
 
     const QByteArray full = ReadFile(BuildDataRoot() + "/moon/nutation.dat");
     QCOMPARE(full.size(), 63 * 32);
@@ -167,12 +169,10 @@ void TestSeries::nutationRecordCount() {
     QByteArray bytes = (full + extra).left(records * 32);
     bytes += QByteArray(extraBytes, '\x7f');
     WriteFile(tmp->path() + "/moon/nutation.dat", bytes);
-    astro::DataRoot = tmp->path().toStdString();
 
     float dPsi, dEps;
     double eps;
-    astro::Nutation(jd, dPsi, dEps, eps);
-    QVERIFY(!astro::DataFileStatus.NutationFileMissing);
+    QCOMPARE(astro::Nutation(tmpData(), jd, dPsi, dEps, eps), astro::DataFileState::Found);
     if (sameAsFull) {
         QCOMPARE(dPsi, fullPsi);
         QCOMPARE(dEps, fullEps);
@@ -214,7 +214,8 @@ void TestSeries::earthCheckValues() {
     QFETCH(double, xdot);
     QFETCH(double, ydot);
     bool found = false;
-    const std::vector<EarthSeriesTerm> terms = astro::ReadEarthTerms(astro::EarthFilePath(), found);
+    const std::vector<EarthSeriesTerm> terms =
+        astro::ReadEarthTerms(astro::EarthFilePath(BuildData()), found);
     QVERIFY(found);
     QCOMPARE(terms.size(), std::size_t(3538)); // every VSOP87A Earth term
     const double tau = (jd - 2451545.0) / 365250;
@@ -232,8 +233,7 @@ void TestSeries::earthCheckValues() {
 void TestSeries::aberrationAgainstCheckVelocity() {
     float C = 0.0f;
     float D = 0.0f;
-    astro::AberrationDayNumbers(2451545.0, C, D);
-    QVERIFY(!astro::DataFileStatus.EarthFileMissing);
+    QCOMPARE(astro::AberrationDayNumbers(BuildData(), 2451545.0, C, D), astro::DataFileState::Found);
     const double perAuPerDay = 1191.28 / DegreesPerRadian / 3600;
     const double cosEps = std::cos(23.4392911 / DegreesPerRadian);
     QVERIFY(qAbs(D - (0.0172076240 * perAuPerDay)) < 1e-8);
@@ -290,10 +290,8 @@ void TestSeries::earthFixtures() {
     QVERIFY2(qAbs(gotV2 - v2) < 1e-18, qPrintable(QString::number(gotV2, 'g', 17)));
 
     // The routine itself: at J2000.0, C = Y and D = X.
-    astro::DataRoot = tmp->path().toStdString();
     float C = 99.0f, D = 99.0f;
-    astro::AberrationDayNumbers(2451545.0, C, D);
-    QVERIFY(!astro::DataFileStatus.EarthFileMissing);
+    QCOMPARE(astro::AberrationDayNumbers(tmpData(), 2451545.0, C, D), astro::DataFileState::Found);
     const float cosEps = static_cast<float>(std::cos(23.4392911 / DegreesPerRadian));
     QCOMPARE(D, static_cast<float>(v1 * 1191.28 / DegreesPerRadian / 3600));
     QCOMPARE(C, static_cast<float>(v2 * (-1191.28) * cosEps / DegreesPerRadian / 3600));
@@ -315,31 +313,20 @@ void TestSeries::earthRecordLimit() {
     QCOMPARE(v2, 0.0);
 }
 
-// A missing file reads as empty, is never created, and is recorded for the program to report;
-// a folder in its place counts as missing too.
+// A missing file reads as empty, is never created, and is told for the program to report; a
+// folder in its place is not a regular file.
 void TestSeries::missingFilesReadEmpty() {
-    astro::DataRoot = tmp->path().toStdString();
     QVERIFY(QDir(tmp->path()).mkpath("planets/earth.dat"));
     float dPsi = 1.0f, dEps = 1.0f, C = 1.0f, D = 1.0f;
     double eps = 0.0;
-    astro::Nutation(2451545.0, dPsi, dEps, eps);
-    astro::AberrationDayNumbers(2451545.0, C, D);
+    QCOMPARE(astro::Nutation(tmpData(), 2451545.0, dPsi, dEps, eps), astro::DataFileState::Missing);
+    QCOMPARE(astro::AberrationDayNumbers(tmpData(), 2451545.0, C, D), astro::DataFileState::NotRegular);
     QCOMPARE(dPsi, 0.0f);
     QCOMPARE(dEps, 0.0f);
     QCOMPARE(eps, 23.4392911 / DegreesPerRadian);
     QCOMPARE(C, 0.0f);
     QCOMPARE(D, 0.0f);
-    QVERIFY(astro::DataFileStatus.NutationFileMissing);
-    QVERIFY(astro::DataFileStatus.EarthFileMissing);
     QVERIFY(!QFileInfo::exists(tmp->path() + "/moon"));
-
-    // Found again: the status follows the last read.
-    astro::DataRoot = BuildDataRoot().toStdString();
-    astro::Nutation(2451545.0, dPsi, dEps, eps);
-    astro::AberrationDayNumbers(2451545.0, C, D);
-    QVERIFY(!astro::DataFileStatus.NutationFileMissing);
-    QVERIFY(!astro::DataFileStatus.EarthFileMissing);
-    QVERIFY(dPsi != 0.0f && C != 0.0f);
 }
 
 QTEST_APPLESS_MAIN(TestSeries)

@@ -6,6 +6,7 @@
 #include "obsfile/obsfile.h"
 #include "obsfile/records.h"
 #include "reduce/reduce.h"
+#include "support/datasets.h"
 
 #include <QString>
 #include <QStringList>
@@ -68,14 +69,16 @@ inline QString Line(int number, const obsfile::ObservationRecord& rec, const QSt
 }
 
 // The observer's place on the fundamental plane (Earth radii) at whole seconds of the day from
-// `first` to `last`, each from a reduction of the record alone with that disappearance time.
+// `first` to `last`, each from a reduction of the record alone with that disappearance time
+// (with the build's series files, as every reduction here).
 inline std::vector<std::array<double, 2>> Places(const obsfile::EventHeader& header,
                                                  obsfile::ObservationRecord rec, int first, int last) {
     std::vector<std::array<double, 2>> places;
+    reduce::Context context(testsupport::BuildData());
     for (int s = first; s <= last; ++s) {
         TimeTexts(s, rec.TdH, rec.TdM, rec.TdS);
         reduce::Reference ref;
-        const reduce::Reduction r = reduce::Reduce(header, {Line(1, rec)}, ref);
+        const reduce::Reduction r = reduce::Reduce(context, header, {Line(1, rec)}, ref);
         places.push_back({r.RefX, r.RefY});
     }
     return places;
@@ -110,7 +113,7 @@ inline Event Make(const obsfile::EventHeader& header, double baseLatitude, std::
         obsfile::ObservationRecord rec = Record(0, baseLatitude);
         TimeTexts(t0, rec.TdH, rec.TdM, rec.TdS);
         reduce::Reference ref;
-        return reduce::Reduce(header, {Line(1, rec)}, ref);
+        return reduce::Reduce(testsupport::BuildData(), header, {Line(1, rec)}, ref);
     }();
     astrometry::Shadow& s = ev.truth;
     s.refX = base.RefX + offsetKm[0] / KmPerEarthRadius;
@@ -165,7 +168,8 @@ inline std::array<double, 2> TrueOffset(const astrometry::Shadow& s, double hour
     const double east = s.parallax * (s.refX + dt * s.motionX),
                  north = s.parallax * (s.refY + dt * s.motionY);
     double e = 0, n = 0;
-    astrometry::TurnOffsets(astrometry::NorthTurn(s.starRA, s.starDec, s.eventJD), east, north, e, n);
+    astrometry::TurnOffsets(astrometry::NorthTurn(testsupport::BuildData(), s.starRA, s.starDec, s.eventJD),
+                            east, north, e, n);
     return {e, n};
 }
 

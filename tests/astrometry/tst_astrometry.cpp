@@ -1,6 +1,5 @@
 #include "knownevent.h"
 
-#include "astro/astro.h"
 #include "astrometry/astrometry.h"
 #include "astrometry/frames.h"
 #include "astrometry/prediction.h"
@@ -15,7 +14,6 @@
 class TestAstrometry : public QObject {
     Q_OBJECT
 private slots:
-    void init();
     void northTurn();
     void tangentPlane_data();
     void tangentPlane();
@@ -43,11 +41,6 @@ astrometry::Centre CentreOf(const fit::Result& f) {
 
 } // namespace
 
-void TestAstrometry::init() {
-    astro::DataRoot = testsupport::BinDir().toStdString();
-    astro::ApparentPlaceCache = {};
-}
-
 // The turn against ERFA's IAU 1976/1980 precession-nutation matrix and position angle
 // (tests/data/astrometry/make_northturn.py): stars at every declination, two dates. The
 // nutation series differ (63 terms here, 106 there) by about a milliarcsecond.
@@ -61,7 +54,8 @@ void TestAstrometry::northTurn() {
         QCOMPARE(f.size(), 4);
         const double ra = f[0].toDouble() / knownevent::DegreesPerRadian,
                      dec = f[1].toDouble() / knownevent::DegreesPerRadian;
-        const double turn = astrometry::NorthTurn(ra, dec, f[2].toDouble()) * knownevent::DegreesPerRadian;
+        const double turn = astrometry::NorthTurn(testsupport::BuildData(), ra, dec, f[2].toDouble()) *
+                            knownevent::DegreesPerRadian;
         // 1e-5 degrees is 1 mas on a 5" offset.
         QVERIFY2(std::fabs(turn - f[3].toDouble()) < 1e-5, qPrintable(QStringLiteral("%1: %2 against %3")
                                                                           .arg(QString(f.join(' ')))
@@ -164,13 +158,13 @@ void TestAstrometry::knownTruth() {
         QVERIFY(ev.lines[0].contains("sigmaD"));
 
     reduce::Reference ref;
-    const reduce::Reduction r = reduce::Reduce(Header, ev.lines, ref);
+    const reduce::Reduction r = reduce::Reduce(testsupport::BuildData(), Header, ev.lines, ref);
     const fit::Result f = fit::Fit(fit::InputFrom(r, {}, {}));
     QVERIFY2(f.ok && f.converged && f.covariance, qPrintable(f.message));
     const astrometry::Shadow shadow{r.RefX, r.RefY,          r.RefTime,        r.MotionX, r.MotionY,
                                     8.0,    ev.truth.starRA, ev.truth.starDec, r.EventJD};
     const double T = *astrometry::MeanInstant(ev.midTimes);
-    const astrometry::Position p = astrometry::Locate(shadow, CentreOf(f), {}, T);
+    const astrometry::Position p = astrometry::Locate(testsupport::BuildData(), shadow, CentreOf(f), {}, T);
     const auto truth = knownevent::TrueOffset(ev.truth, T);
     const QString figures = QStringLiteral("%1 %2 against %3 %4, σ %5 %6 mas")
                                 .arg(p.deltaRA, 0, 'f', 5)
@@ -217,7 +211,8 @@ void TestAstrometry::prediction() {
     // The star on the equator at RA 0 a day before J2000.0: the frames' turn is only the nutation's.
     const astrometry::Shadow s{0.0, 0.0, 12.0, 1.0, 0.0, 8.0, 0.0, 0.0, 2451544.5};
     const astrometry::Predicted predicted{12.0, predictedRA, predictedDec};
-    const astrometry::PredictionOffset o = astrometry::OffsetFromPrediction(s, {}, predicted);
+    const astrometry::PredictionOffset o =
+        astrometry::OffsetFromPrediction(testsupport::BuildData(), s, {}, predicted);
     QVERIFY(std::fabs(o.deltaRA + predictedRA * 1000) < 0.01);
     QVERIFY(std::fabs(o.deltaDec + predictedDec * 1000) < 0.01);
     QCOMPARE(QString::fromStdString(astrometry::PredictionSentence(o)), sentence);

@@ -3,7 +3,7 @@
 #include "astro/astro.h"
 #include "astrometry/path.h"
 #include "fit/chords.h"
-#include "support/testsupport.h"
+#include "support/datasets.h"
 
 #include <QTest>
 
@@ -14,7 +14,6 @@
 class TestPath : public QObject {
     Q_OBJECT
 private slots:
-    void init();
     void verticesReduceOntoTheirLines_data();
     void verticesReduceOntoTheirLines();
     void insideALimitCrossesTheProfile();
@@ -47,7 +46,8 @@ std::array<double, 2> Reduced(const obsfile::EventHeader& header, const astromet
     rec.Alt = "0";
     knownevent::TimeTexts(seconds, rec.TdH, rec.TdM, rec.TdS);
     reduce::Reference ref;
-    const reduce::Reduction r = reduce::Reduce(header, {knownevent::Line(1, rec)}, ref);
+    const reduce::Reduction r =
+        reduce::Reduce(testsupport::BuildData(), header, {knownevent::Line(1, rec)}, ref);
     return {r.RefX, r.RefY};
 }
 
@@ -56,7 +56,7 @@ const obsfile::EventHeader Header{"(1) Synthetic", "2024", "6", "21", "TEST", "6
 
 astrometry::Plane PlaneOf(const obsfile::EventHeader& header) {
     reduce::Reference ref;
-    const reduce::Reduction r = reduce::Reduce(header, {}, ref);
+    const reduce::Reduction r = reduce::Reduce(testsupport::BuildData(), header, {}, ref);
     return {r.StarRA, r.StarDec, astro::SiderealTime(r.EventJD) / knownevent::DegreesPerRadian};
 }
 
@@ -86,11 +86,6 @@ double DeepestLevel(const knownevent::Event& ev, const astrometry::Centre& c, co
 
 } // namespace
 
-void TestPath::init() {
-    astro::DataRoot = testsupport::BinDir().toStdString();
-    astro::ApparentPlaceCache = {};
-}
-
 // A northern and a southern star, each with the shadow crossing the observers near the meridian.
 void TestPath::verticesReduceOntoTheirLines_data() {
     QTest::addColumn<QString>("dec");
@@ -106,7 +101,7 @@ void TestPath::verticesReduceOntoTheirLines() {
                                       "0.0",           dec,    "0", "0",  "2.0",  "10.0", "8.0"};
     const knownevent::Event ev = knownevent::Make(header, baseLatitude, {4.0, -6.0}, {0, 0, 30, 20, 35}, {});
     reduce::Reference ref;
-    const reduce::Reduction r = reduce::Reduce(header, {}, ref);
+    const reduce::Reduction r = reduce::Reduce(testsupport::BuildData(), header, {}, ref);
     const astrometry::Plane plane{r.StarRA, r.StarDec,
                                   astro::SiderealTime(r.EventJD) / knownevent::DegreesPerRadian};
     const astrometry::Profile profile{30, 20, 35, std::nullopt};

@@ -37,7 +37,6 @@ QStringList Root() {
 } // namespace
 
 void TestAdesCli::initTestCase() {
-    astro::DataRoot = testsupport::BinDir().toStdString();
     std::vector<knownevent::Observer> observers;
     for (int latitude : {-700, -450, -200, 50, 300, 550})
         observers.push_back({latitude, knownevent::Observer::Both});

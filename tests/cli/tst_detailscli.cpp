@@ -33,7 +33,6 @@ private:
 void TestDetailsCli::initTestCase() {
     QVERIFY(QFile::exists(testsupport::ReduceProgram()));
     QVERIFY(temp_.isValid());
-    astro::DataRoot = emptyRoot().toStdString(); // as --data-root gives the program
 }
 
 namespace {
@@ -73,7 +72,8 @@ void TestDetailsCli::jsonCarriesDetailsAndTracks() {
     const auto file = obsfile::ReadObservationFile(path, &error);
     QVERIFY(file);
     reduce::Reference ref;
-    const reduce::Reduction red = reduce::Reduce(obsfile::DecodeHeader(file->headerLine), file->lines, ref);
+    const reduce::Reduction red = reduce::Reduce(astro::DataSet(emptyRoot().toStdString()),
+                                                 obsfile::DecodeHeader(file->headerLine), file->lines, ref);
     for (int k = 0; k < 7; ++k) {
         const QJsonObject row = rows[k].toObject();
         QCOMPARE(row.contains("details"), k != 0);

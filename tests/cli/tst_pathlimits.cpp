@@ -58,7 +58,6 @@ double SideOf(const PathLine& line, const GroundPoint& at) {
 } // namespace
 
 void TestPathLimits::initTestCase() {
-    astro::DataRoot = testsupport::BinDir().toStdString();
     QVERIFY(temp_.isValid());
 }
 
@@ -104,15 +103,16 @@ void TestPathLimits::observersAgainstTheLimits() {
     QFETCH(int, misses);
     QFETCH(int, conflicts);
     QString error;
-    const std::optional<cli::ReducedEvent> event = cli::LoadAndReduce(file, &error);
+    const std::optional<cli::ReducedEvent> event = cli::LoadAndReduce(testsupport::BuildData(), file, &error);
     QVERIFY2(event, qPrintable(error));
     cli::FitSettings settings;
     settings.fit = true;
     fit::Report report;
     QVERIFY(!cli::RunFit(*event, settings, report));
     QVERIFY2(report.result.ok, qPrintable(report.result.message));
-    const results::AstrometryReport astrometry = results::AstrometryOf(
-        event->file.headerLine, event->event, event->file.lines, event->reduction, report.result);
+    const results::AstrometryReport astrometry =
+        results::AstrometryOf(event->data.dataSet(), event->file.headerLine, event->event, event->file.lines,
+                              event->reduction, report.result);
     QVERIFY2(astrometry.position, qPrintable(astrometry.reason));
     const std::vector<PathLine> lines = results::PathOf(astrometry, event->reduction, report.result);
     QVERIFY(lines.size() >= 3);

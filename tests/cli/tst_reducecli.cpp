@@ -3,7 +3,7 @@
 #include "obsfile/obsfile.h"
 #include "obsfile/records.h"
 #include "reduce/reduce.h"
-#include "support/testsupport.h"
+#include "support/datasets.h"
 
 #include <QDir>
 #include <QFile>
@@ -76,12 +76,12 @@ void TestReduceCli::jsonParsesAndReadsBack() {
     QCOMPARE(o["observers"].toArray().first().toString(), QString("  1 Anna Berg       "));
 
     // The same file, reduced here with the same (empty) data root.
-    astro::DataRoot = emptyRoot().toStdString();
     QString readError;
     const auto file = obsfile::ReadObservationFile(fixture("event4.OBS"), &readError);
     QVERIFY(file);
     reduce::Reference ref;
-    const reduce::Reduction red = reduce::Reduce(obsfile::DecodeHeader(file->headerLine), file->lines, ref);
+    const reduce::Reduction red = reduce::Reduce(astro::DataSet(emptyRoot().toStdString()),
+                                                 obsfile::DecodeHeader(file->headerLine), file->lines, ref);
     const std::vector<float> d = reduce::SortDistances(red, reduce::centreOf(red));
     QCOMPARE(std::bit_cast<uint64_t>(o["StarRA"].toDouble()), std::bit_cast<uint64_t>(red.StarRA));
     QCOMPARE(float(o["MotionX"].toDouble()), red.MotionX);
@@ -238,10 +238,8 @@ void TestReduceCli::sortWritesLikeSave() {
     } else if (key == u"name") {
         listsort::SortByName(file->lines);
     } else {
-        astro::DataRoot = qEnvironmentVariable("TESSARC_BIN_DIR").toStdString();
-        astro::ApparentPlaceCache = {};
         reduce::Reference ref;
-        const reduce::Reduction red = reduce::Reduce(header, file->lines, ref);
+        const reduce::Reduction red = reduce::Reduce(testsupport::BuildData(), header, file->lines, ref);
         std::vector<float> d = reduce::SortDistances(red, reduce::centreOf(red));
         listsort::SortByDistance(file->lines, d);
     }

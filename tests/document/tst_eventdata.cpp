@@ -1,7 +1,6 @@
 #include "document/eventdata.h"
 #include "document/precondition.h"
 
-#include "astro/astro.h"
 #include "listsort/sortkeys.h"
 
 #include <QTemporaryDir>
@@ -14,7 +13,6 @@
 class TestEventData : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase();
     void ordersAreTheListSorts_data();
     void ordersAreTheListSorts();
     void referenceIsCarriedAcrossReductions();
@@ -49,10 +47,6 @@ QStringList WithoutTimes(QStringList lines) {
 }
 
 } // namespace
-
-void TestEventData::initTestCase() {
-    astro::DataRoot = qEnvironmentVariable("TESSARC_BIN_DIR").toStdString() + "/no-data-root";
-}
 
 document::EventData TestEventData::loaded(const QString& name) const {
     document::EventData data;

@@ -1,8 +1,8 @@
 #include "document/eventdocument.h"
 
-#include "astro/astro.h"
 #include "obsfile/details.h"
 #include "obsfile/fields.h"
+#include "support/datasets.h"
 #include "support/testsupport.h"
 
 #include <QAbstractItemModel>
@@ -24,6 +24,7 @@ private slots:
     void undoOfASortRestoresTheOrder();
     void persistentRowFollowsItsRecord();
     void saveAndOpenAreClean();
+    void seriesFilesStayThroughOpenAndNew();
     void commandsAreNamed();
     void headerDetailEdit_data();
     void headerDetailEdit();
@@ -63,7 +64,6 @@ constexpr int Parallax = 13; // index of the parallax in the event field table
 } // namespace
 
 void TestEventDocument::initTestCase() {
-    astro::DataRoot = qEnvironmentVariable("TESSARC_BIN_DIR").toStdString() + "/no-data-root";
     QCOMPARE(obsfile::EventFields()[Parallax].name, "Parallax");
 }
 
@@ -220,6 +220,26 @@ void TestEventDocument::saveAndOpenAreClean() {
     QVERIFY(!doc.isModified());
     QCOMPARE(doc.lineCount(), 1);
     QVERIFY(!doc.undoStack()->canUndo()); // what Open replaced cannot come back by undo
+}
+
+// The series files the program gave the document are those of every event it holds: Open and
+// New keep them (a New that forgot them would reduce the next event without nutation).
+void TestEventDocument::seriesFilesStayThroughOpenAndNew() {
+    EventDocument doc;
+    doc.setDataSet(testsupport::BuildData());
+    for (const bool fresh : {false, true}) {
+        if (fresh)
+            doc.newEvent();
+        openFixture(doc);
+        doc.reduce();
+        QCOMPARE(doc.data().dataSet().Root, testsupport::BinDir().toStdString());
+        QVERIFY(!doc.reduction().Problems.missingNutationFile && !doc.reduction().Problems.missingEarthFile);
+    }
+    // Without any, nothing is read.
+    EventDocument none;
+    openFixture(none);
+    none.reduce();
+    QVERIFY(none.reduction().Problems.missingNutationFile && none.reduction().Problems.missingEarthFile);
 }
 
 void TestEventDocument::commandsAreNamed() {

@@ -1,8 +1,6 @@
 #include "document/eventdocument.h"
 #include "document/observerlistmodel.h"
 
-#include "astro/astro.h"
-
 #include <QSignalSpy>
 #include <QTest>
 
@@ -11,7 +9,6 @@
 class TestObserverList : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase();
     void showsTheReductionSortedAsText();
     void aLineShowsOnceReduced();
     void aTickIsARequest();
@@ -39,10 +36,6 @@ QList<int> LineRows(const ObserverListModel& list) {
 }
 
 } // namespace
-
-void TestObserverList::initTestCase() {
-    astro::DataRoot = qEnvironmentVariable("TESSARC_BIN_DIR").toStdString() + "/no-data-root";
-}
 
 void TestObserverList::open(EventDocument& document) {
     QString error;

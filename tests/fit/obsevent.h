@@ -53,9 +53,10 @@ inline QString Line(int number, const Observer& o) {
     return o.tail.isEmpty() ? line : line + u'|' + o.tail;
 }
 
+/// The lines reduced without series files, as a document reduces them until it is given some.
 inline reduce::Reduction ReduceLines(const QStringList& lines) {
     reduce::Reference ref;
-    return reduce::Reduce(Event, lines, ref);
+    return reduce::Reduce(astro::DataSet(), Event, lines, ref);
 }
 
 // Moves observer k's time of `end` until its point lies on the limb of `e` (entering for the

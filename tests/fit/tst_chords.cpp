@@ -13,17 +13,11 @@
 class TestChords : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase();
     void throughAnObsFile();
     void accuraciesReachTheirEnds_data();
     void accuraciesReachTheirEnds();
     void detectableInPlaceOfTheExposure();
 };
-
-void TestChords::initTestCase() {
-    astro::DataRoot = (QDir::tempPath() + "/tessarc-no-data-root-here").toStdString();
-    astro::ApparentPlaceCache = {};
-}
 
 // The fit of the file's chords finds the ellipse the times were made for, to the 0.01 s of the
 // times and the 32-bit hours of the reduction.
@@ -40,7 +34,8 @@ void TestChords::throughAnObsFile() {
     const auto read = obsfile::ReadObservationFile(path, &error);
     QVERIFY2(read, qPrintable(error));
     reduce::Reference ref;
-    const reduce::Reduction r = reduce::Reduce(obsfile::DecodeHeader(read->headerLine), read->lines, ref);
+    const reduce::Reduction r =
+        reduce::Reduce(astro::DataSet(), obsfile::DecodeHeader(read->headerLine), read->lines, ref);
 
     const fit::Input in = fit::InputFrom(r, {}, {});
     QCOMPARE(int(in.ends.size()), 2 * (crossing + 1));

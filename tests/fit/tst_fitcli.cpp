@@ -64,8 +64,6 @@ void TestFitCli::initTestCase() {
     event_ = obsevent::MakeEvent();
     QVERIFY(event_.crossing >= 6);
     QVERIFY(testsupport::WriteAll(path_, obsfile::SerializeObservationFile(event_.file)));
-    astro::DataRoot = root_.toStdString();
-    astro::ApparentPlaceCache = {};
 }
 
 // Every key of the list and no other, with the values the library gives for the file.
@@ -87,7 +85,8 @@ void TestFitCli::jsonAsTheFitGivesIt() {
 
     reduce::Reference ref;
     const reduce::Reduction r =
-        reduce::Reduce(obsfile::DecodeHeader(event_.file.headerLine), event_.file.lines, ref);
+        reduce::Reduce(astro::DataSet(root_.toStdString()), obsfile::DecodeHeader(event_.file.headerLine),
+                       event_.file.lines, ref);
     const fit::Result fit = fit::Fit(fit::InputFrom(r, {}, {}));
     const reduce::Centre c = reduce::centreOf(r);
     const fit::Boxes boxes = fit::BoxValues(fit.ellipse, c.CentreX, c.CentreY);

@@ -1,6 +1,5 @@
 #include "obsevent.h"
 
-#include "astro/astro.h"
 #include "support/testsupport.h"
 
 #include "../app/eventwindow.h"
@@ -55,8 +54,6 @@ QByteArray FitMember(const QByteArray& json) {
 void TestFitExport::initTestCase() {
     QVERIFY(temp_.isValid());
     root_ = temp_.path() + "/no-data-root";
-    astro::DataRoot = root_.toStdString();
-    astro::ApparentPlaceCache = {};
     path_ = temp_.path() + "/synthetic.OBS";
     QVERIFY(testsupport::WriteAll(path_, obsfile::SerializeObservationFile(obsevent::MakeEvent().file)));
 }

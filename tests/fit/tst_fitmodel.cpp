@@ -1,6 +1,5 @@
 #include "obsevent.h"
 
-#include "astro/astro.h"
 #include "document/eventdocument.h"
 #include "document/fitmodel.h"
 #include "fit/chords.h"
@@ -43,8 +42,6 @@ void Settle(const FitModel& model) {
 } // namespace
 
 void TestFitModel::initTestCase() {
-    astro::DataRoot = (temp_.path() + "/no-data-root").toStdString();
-    astro::ApparentPlaceCache = {};
     path_ = temp_.path() + "/synthetic.OBS";
     event_ = obsevent::MakeEvent();
     QVERIFY(testsupport::WriteAll(path_, obsfile::SerializeObservationFile(event_.file)));

@@ -1,7 +1,6 @@
 #include "obsevent.h"
 
 #include "app/fitpanel.h"
-#include "astro/astro.h"
 #include "document/documentcommands.h"
 #include "document/observerlistmodel.h"
 #include "fit/chords.h"
@@ -49,8 +48,6 @@ private:
 };
 
 void TestFitPanel::initTestCase() {
-    astro::DataRoot = (temp_.path() + "/no-data-root").toStdString();
-    astro::ApparentPlaceCache = {};
     path_ = temp_.path() + "/synthetic.OBS";
     QVERIFY(testsupport::WriteAll(path_, obsfile::SerializeObservationFile(obsevent::MakeEvent().file)));
 }

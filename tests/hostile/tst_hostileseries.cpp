@@ -115,17 +115,14 @@ void TestHostileSeries::dataRoot() {
     QVERIFY(QDir().mkpath(root));
 
     // The routines, at the event's date.
-    astro::DataRoot = root.toStdString();
-    astro::ApparentPlaceCache = {};
+    const astro::DataSet data(root.toStdString());
     const double jd = 2452469.5; // 2002 July 14.0
     float dPsi = 0.0f, dEps = 0.0f, C = 0.0f, D = 0.0f;
     double eps = 0.0;
-    astro::Nutation(jd, dPsi, dEps, eps);
-    astro::AberrationDayNumbers(jd, C, D);
+    QCOMPARE(astro::Nutation(data, jd, dPsi, dEps, eps) != astro::DataFileState::Found, nutation.isNull());
+    QCOMPARE(astro::AberrationDayNumbers(data, jd, C, D) != astro::DataFileState::Found, earth.isNull());
     QVERIFY(std::isfinite(dPsi) && std::isfinite(dEps) && std::isfinite(eps));
     QVERIFY(std::isfinite(C) && std::isfinite(D));
-    QCOMPARE(astro::DataFileStatus.NutationFileMissing, nutation.isNull());
-    QCOMPARE(astro::DataFileStatus.EarthFileMissing, earth.isNull());
 
     // The file summed in runs up to the cut gives the bits of the whole file read and summed.
     const std::string earthPath = root.toStdString() + "/planets/earth.dat";
@@ -146,9 +143,9 @@ void TestHostileSeries::dataRoot() {
     const QString event = qEnvironmentVariable("TESSARC_TEST_DATA") + "/reduce/" + Event;
     const auto file = obsfile::ReadObservationFile(event, &error);
     QVERIFY2(file, qPrintable(error));
-    astro::ApparentPlaceCache = {};
     reduce::Reference ref;
-    const reduce::Reduction r = reduce::Reduce(obsfile::DecodeHeader(file->headerLine), file->lines, ref);
+    const reduce::Reduction r =
+        reduce::Reduce(data, obsfile::DecodeHeader(file->headerLine), file->lines, ref);
     for (size_t k = 0; k < r.ChordX.size(); ++k)
         for (int j = 0; j < 4; ++j)
             QVERIFY(std::isfinite(r.ChordX[k][j]) && std::isfinite(r.ChordY[k][j]));
@@ -222,15 +219,13 @@ void TestHostileSeries::unusableDataFile() {
         QVERIFY(testsupport::WriteAll(path, nutation_) && chmod(QFile::encodeName(path).constData(), 0) == 0);
     }
 
-    astro::DataRoot = root.toStdString();
-    astro::ApparentPlaceCache = {};
+    const astro::DataSet data(root.toStdString());
     float dPsi = 1.0f, dEps = 1.0f, C = 1.0f, D = 1.0f;
     double eps = 0.0;
-    astro::Nutation(2452469.5, dPsi, dEps, eps);
-    astro::AberrationDayNumbers(2452469.5, C, D);
-    QCOMPARE(nutation ? astro::DataFileStatus.NutationFile : astro::DataFileStatus.EarthFile, state);
-    QCOMPARE(nutation ? astro::DataFileStatus.EarthFile : astro::DataFileStatus.NutationFile,
-             astro::DataFileState::Found);
+    const astro::DataFileState nutationState = astro::Nutation(data, 2452469.5, dPsi, dEps, eps);
+    const astro::DataFileState earthState = astro::AberrationDayNumbers(data, 2452469.5, C, D);
+    QCOMPARE(nutation ? nutationState : earthState, state);
+    QCOMPARE(nutation ? earthState : nutationState, astro::DataFileState::Found);
     QCOMPARE(nutation ? dPsi : C, 0.0f); // the series reads as empty
     QVERIFY(std::isfinite(eps) && std::isfinite(dEps) && std::isfinite(D));
 

@@ -34,7 +34,8 @@ struct Pair {
 Pair Reduced() {
     reduce::Reference ref;
     Pair p;
-    p.reduction = reduce::Reduce(Event, {Line(1, "South", "45"), Line(2, "North", "46")}, ref);
+    p.reduction =
+        reduce::Reduce(astro::DataSet(), Event, {Line(1, "South", "45"), Line(2, "North", "46")}, ref);
     p.centre = reduce::centreOf(p.reduction);
     return p;
 }

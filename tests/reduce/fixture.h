@@ -1,10 +1,8 @@
 #pragma once
 
-#include "astro/astro.h"
 #include "obsfile/obsfile.h"
 #include "obsfile/records.h"
 
-#include <QDir>
 #include <QMap>
 #include <QStringList>
 #include <QTest>
@@ -61,12 +59,6 @@ inline Expected LoadExpected(const QString& name) {
             e.scalar[w[0]] = w[1];
     }
     return e;
-}
-
-/// A data root without series files: the nutation and the aberration then read as 0.
-inline void UseEmptyDataRoot() {
-    astro::DataRoot = (QDir::tempPath() + "/tessarc-no-data-root-here").toStdString();
-    astro::ApparentPlaceCache = {};
 }
 
 /// The bits of two floats are equal (so -0 differs from 0, and NaN shows as a failure).

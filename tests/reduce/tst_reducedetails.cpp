@@ -10,7 +10,7 @@ namespace {
 
 reduce::Reduction ReduceLines(const QStringList& lines) {
     reduce::Reference ref;
-    return reduce::Reduce(fixture::Load("event4.OBS").header, lines, ref, QLocale::c());
+    return reduce::Reduce(astro::DataSet(), fixture::Load("event4.OBS").header, lines, ref, QLocale::c());
 }
 
 // The line of event4's first observer (both times) with a tail.
@@ -43,7 +43,6 @@ float Bits(const QString& hex) {
 class TestReduceDetails : public QObject {
     Q_OBJECT
 private slots:
-    void init() { fixture::UseEmptyDataRoot(); }
     void matchesIndependentReduction();
     void detailsThatLeaveTheReductionAlone_data();
     void detailsThatLeaveTheReductionAlone();
@@ -62,7 +61,8 @@ void TestReduceDetails::matchesIndependentReduction() {
         qEnvironmentVariable("TESSARC_TEST_DATA") + "/details/details.OBS", &error);
     QVERIFY2(file, qPrintable(error));
     reduce::Reference ref;
-    const reduce::Reduction r = reduce::Reduce(obsfile::DecodeHeader(file->headerLine), file->lines, ref);
+    const reduce::Reduction r =
+        reduce::Reduce(astro::DataSet(), obsfile::DecodeHeader(file->headerLine), file->lines, ref);
     const QList<QStringList> rows = ExpectedLines("row");
     QCOMPARE(r.ChordX.size(), size_t(rows.size()));
     for (int k = 0; k < rows.size(); ++k) {

@@ -14,7 +14,6 @@ using reduce::NoValue;
 class TestReduction : public QObject {
     Q_OBJECT
 private slots:
-    void init() { fixture::UseEmptyDataRoot(); }
     void matchesIndependentReduction_data();
     void matchesIndependentReduction();
     void referenceIsFirstTimedEnd();
@@ -42,9 +41,15 @@ private slots:
 
 namespace {
 
-reduce::Reduction ReduceFixture(const QString& name, reduce::Reference ref = {}) {
+// Without series files unless `data` has them.
+reduce::Reduction ReduceFixture(const QString& name, reduce::Reference ref = {},
+                                const astro::DataSet& data = {}) {
     const fixture::Event e = fixture::Load(name);
-    return reduce::Reduce(e.header, e.lines, ref, QLocale(QLocale::English));
+    return reduce::Reduce(data, e.header, e.lines, ref, QLocale(QLocale::English));
+}
+
+astro::DataSet BuildData() {
+    return astro::DataSet(qEnvironmentVariable("TESSARC_BIN_DIR").toStdString());
 }
 
 obsfile::EventHeader Event4() {
@@ -93,10 +98,9 @@ void TestReduction::matchesIndependentReduction_data() {
 void TestReduction::matchesIndependentReduction() {
     QFETCH(QString, name);
     QFETCH(bool, series);
-    if (series)
-        astro::DataRoot = qEnvironmentVariable("TESSARC_BIN_DIR").toStdString();
     // A reference left by an earlier call must not matter when a line has a time.
-    const reduce::Reduction r = ReduceFixture(name + ".OBS", {0.25f, -0.5f});
+    const reduce::Reduction r =
+        ReduceFixture(name + ".OBS", {0.25f, -0.5f}, series ? BuildData() : astro::DataSet());
     QCOMPARE(r.Problems.missingNutationFile || r.Problems.missingEarthFile, !series);
     const fixture::Expected e = fixture::LoadExpected(name + (series ? ".series.expected" : ".expected"));
     COMPARE_BITS(r.StarRA, e.Double("StarRA"));
@@ -170,7 +174,7 @@ void TestReduction::firstLineWithoutTimeChangesNothing() {
 void TestReduction::noTimeAnywhereKeepsReference() {
     const QString untimed = fixture::Load("firstnotime.OBS").lines[0];
     reduce::Reference ref{0.125f, -0.75f, 13.5f};
-    const reduce::Reduction r = reduce::Reduce(Event4(), {untimed, untimed}, ref);
+    const reduce::Reduction r = reduce::Reduce(astro::DataSet(), Event4(), {untimed, untimed}, ref);
     QCOMPARE(ref.RefX, 0.125f);
     QCOMPARE(ref.RefY, -0.75f);
     QCOMPARE(ref.RefTime, 13.5f);
@@ -228,8 +232,7 @@ void TestReduction::minusSignRule() {
         // A second line, so that the row compared is not the reference itself.
         const QStringList lines{Event4Lines()[1], line.left(3) + obsfile::EncodeObservation(rec)};
         reduce::Reference ref;
-        astro::ApparentPlaceCache = {};
-        const reduce::Reduction r = reduce::Reduce(h, lines, ref);
+        const reduce::Reduction r = reduce::Reduce(astro::DataSet(), h, lines, ref);
         return std::pair(r.ChordX[1], r.ChordY[1]);
     };
     const auto r = reduceWith(angle);
@@ -239,7 +242,7 @@ void TestReduction::minusSignRule() {
 
 void TestReduction::emptyList() {
     reduce::Reference ref{0.5f, 0.5f};
-    const reduce::Reduction r = reduce::Reduce(Event4(), {}, ref);
+    const reduce::Reduction r = reduce::Reduce(astro::DataSet(), Event4(), {}, ref);
     QVERIFY(r.ChordX.empty() && r.ChordY.empty() && r.ChordLabel.isEmpty() && r.Observers.isEmpty());
     QCOMPARE(ref.RefX, 0.5f);
     const reduce::Centre c = reduce::centreOf(r);
@@ -254,7 +257,7 @@ void TestReduction::emptyList() {
 void TestReduction::observerLinesAndLabels() {
     reduce::Reference ref;
     const QStringList lines{"  7Smith           " + Event4Lines()[0].mid(19), " 12Adams", "1"};
-    const reduce::Reduction r = reduce::Reduce(Event4(), lines, ref);
+    const reduce::Reduction r = reduce::Reduce(astro::DataSet(), Event4(), lines, ref);
     QCOMPARE(r.Observers, QStringList({"  7 Smith           ", " 12 Adams", "1 "}));
     QCOMPARE(r.ChordLabel, QStringList({"7", "12", "1"}));
     QCOMPARE(reduce::SortedObservers(r), QStringList({"  7 Smith           ", " 12 Adams", "1 "}));
@@ -296,7 +299,8 @@ void TestReduction::title() {
     obsfile::EventHeader h = Event4();
     h.Year = year, h.Month = month, h.Day = day;
     reduce::Reference ref;
-    QCOMPARE(reduce::Reduce(h, Event4Lines(), ref, QLocale(QLocale::English)).EventTitle, title);
+    QCOMPARE(reduce::Reduce(astro::DataSet(), h, Event4Lines(), ref, QLocale(QLocale::English)).EventTitle,
+             title);
 }
 
 // A parallax that cannot give motions leaves them 0 and is reported; the end points stay
@@ -315,7 +319,7 @@ void TestReduction::unusableParallax() {
     obsfile::EventHeader h = Event4();
     h.Parallax = parallax;
     reduce::Reference ref;
-    const reduce::Reduction r = reduce::Reduce(h, Event4Lines(), ref);
+    const reduce::Reduction r = reduce::Reduce(astro::DataSet(), h, Event4Lines(), ref);
     QVERIFY(r.Problems.unusableParallax);
     QCOMPARE(r.MotionX, 0.0f);
     QCOMPARE(r.MotionY, 0.0f);
@@ -352,7 +356,7 @@ void TestReduction::unusableDate() {
     obsfile::EventHeader h = Event4();
     h.Year = year, h.Month = month, h.Day = day;
     reduce::Reference ref{0.5f, 0.25f};
-    const reduce::Reduction r = reduce::Reduce(h, Event4Lines(), ref);
+    const reduce::Reduction r = reduce::Reduce(astro::DataSet(), h, Event4Lines(), ref);
     QVERIFY(r.Problems.unusableDate);
     QCOMPARE(r.ChordX.size(), size_t(4));
     for (size_t k = 0; k < r.ChordX.size(); ++k) {
@@ -401,12 +405,9 @@ void TestReduction::numbersBeyondAnyRealValue() {
     QFETCH(bool, realSeries);
     QFETCH(QString, noValueEnds);
     QFETCH(bool, starPlace);
-    if (realSeries) {
-        const QString root = qEnvironmentVariable("TESSARC_BIN_DIR");
-        if (!QFile::exists(root + "/planets/earth.dat"))
-            QSKIP("the build's series files are not generated");
-        astro::DataRoot = root.toStdString();
-    }
+    const astro::DataSet data = realSeries ? BuildData() : astro::DataSet();
+    if (realSeries && !QFile::exists(QString::fromStdString(data.Root) + "/planets/earth.dat"))
+        QSKIP("the build's series files are not generated");
     obsfile::EventHeader h = Event4();
     for (const QString& f : event) {
         const QString name = f.section(u'=', 0, 0), value = f.section(u'=', 1);
@@ -423,7 +424,7 @@ void TestReduction::numbersBeyondAnyRealValue() {
     if (line >= 0)
         lines[line] = WithField(lines, line, field, text);
     reduce::Reference ref;
-    const reduce::Reduction r = reduce::Reduce(h, lines, ref);
+    const reduce::Reduction r = reduce::Reduce(data, h, lines, ref);
     QVERIFY(AllFinite(r));
     QVERIFY(std::isfinite(ref.RefX) && std::isfinite(ref.RefY));
     const reduce::Centre c = reduce::centreOf(r);
@@ -434,7 +435,7 @@ void TestReduction::numbersBeyondAnyRealValue() {
     QCOMPARE(r.Problems.unusableEndPoints, !starPlace);
 
     // Which ends lost their value; every other end of event4 (row 2 has no reappearance) keeps one.
-    const reduce::Reduction plain = reduce::Reduce(Event4(), Event4Lines(), ref);
+    const reduce::Reduction plain = reduce::Reduce(astro::DataSet(), Event4(), Event4Lines(), ref);
     for (int k = 0; k < 4; ++k) {
         for (int i = 0; i < 2; ++i) {
             const QString end = QString("%1:%2").arg(k).arg(i);
@@ -456,7 +457,7 @@ void TestReduction::numbersBeyondAnyRealValue() {
 void TestReduction::reducesMoreThan901Lines() {
     const QStringList lines(1500, Event4Lines()[0]);
     reduce::Reference ref;
-    const reduce::Reduction r = reduce::Reduce(Event4(), lines, ref);
+    const reduce::Reduction r = reduce::Reduce(astro::DataSet(), Event4(), lines, ref);
     QCOMPARE(r.ChordX.size(), size_t(1500));
     QCOMPARE(r.Observers.size(), 1500);
     QCOMPARE(r.ChordX[1499], r.ChordX[0]);
@@ -471,25 +472,36 @@ void TestReduction::charactersOutsideTheBmpKeepColumns() {
     wide.replace(3, 1, QString::fromUcs4(U"\U0001F52D"));
     QCOMPARE(common::CharCount(wide), 60);
     reduce::Reference ref;
-    const reduce::Reduction r = reduce::Reduce(Event4(), {plain, wide}, ref);
+    const reduce::Reduction r = reduce::Reduce(astro::DataSet(), Event4(), {plain, wide}, ref);
     QCOMPARE(r.ChordX[1], r.ChordX[0]);
     QCOMPARE(r.ChordY[1], r.ChordY[0]);
     QCOMPARE(r.Observers[1], "  2 " + QString::fromUcs4(U"\U0001F52D") + plain.mid(4, 15));
 }
 
+// One context whose data root changes between reductions of the same event: each reduction
+// reads the files of the root it has then, none is served the nutation of the one before.
 void TestReduction::missingDataFilesAreReported() {
-    const reduce::Reduction missing = ReduceFixture("event4.OBS");
+    const fixture::Event e = fixture::Load("event4.OBS");
+    reduce::Context context;
+    const auto reduceAgain = [&](const std::string& root) {
+        context.dataSet.Root = root;
+        reduce::Reference ref;
+        return reduce::Reduce(context, e.header, e.lines, ref, QLocale(QLocale::English));
+    };
+    const reduce::Reduction missing = reduceAgain({});
     QVERIFY(missing.Problems.missingNutationFile && missing.Problems.missingEarthFile);
-    const QString root = qEnvironmentVariable("TESSARC_BIN_DIR");
-    if (!QFile::exists(root + "/moon/nutation.dat") || !QFile::exists(root + "/planets/earth.dat"))
+    const std::string root = BuildData().Root;
+    if (!QFile::exists(QString::fromStdString(root) + "/moon/nutation.dat") ||
+        !QFile::exists(QString::fromStdString(root) + "/planets/earth.dat"))
         QSKIP("the build's series files are not generated");
-    astro::DataRoot = root.toStdString();
-    astro::ApparentPlaceCache = {};
-    const reduce::Reduction found = ReduceFixture("event4.OBS");
+    const reduce::Reduction found = reduceAgain(root);
     QVERIFY(!found.Problems.missingNutationFile && !found.Problems.missingEarthFile);
     // Nutation and aberration move the star by some arcseconds.
     QVERIFY(found.StarRA != missing.StarRA);
     QVERIFY(std::fabs(found.StarRA - missing.StarRA) < 1e-3);
+    const reduce::Reduction missingAgain = reduceAgain({});
+    QVERIFY(missingAgain.Problems.missingNutationFile && missingAgain.Problems.missingEarthFile);
+    QCOMPARE(std::bit_cast<uint64_t>(missingAgain.StarRA), std::bit_cast<uint64_t>(missing.StarRA));
 }
 
 QTEST_GUILESS_MAIN(TestReduction)

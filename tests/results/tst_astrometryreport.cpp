@@ -1,6 +1,5 @@
 #include "astrometry/knownevent.h"
 
-#include "astro/astro.h"
 #include "fit/chords.h"
 #include "results/astrometryreport.h"
 #include "support/testsupport.h"
@@ -14,7 +13,6 @@
 class TestAstrometryReport : public QObject {
     Q_OBJECT
 private slots:
-    void init();
     void fromTheFile();
     void reasons_data();
     void reasons();
@@ -38,7 +36,7 @@ Fitted Make() {
         observers.push_back({latitude, knownevent::Observer::Both});
     f.event = knownevent::Make(Header, 45.0, {4.0, -6.0}, {0, 0, 30, 20, 35}, observers);
     reduce::Reference ref;
-    f.reduction = reduce::Reduce(Header, f.event.lines, ref);
+    f.reduction = reduce::Reduce(testsupport::BuildData(), Header, f.event.lines, ref);
     f.fit = fit::Fit(fit::InputFrom(f.reduction, {}, {}));
     return f;
 }
@@ -52,11 +50,6 @@ QJsonObject Json(const results::AstrometryReport& r) {
 }
 
 } // namespace
-
-void TestAstrometryReport::init() {
-    astro::DataRoot = testsupport::BinDir().toStdString();
-    astro::ApparentPlaceCache = {};
-}
 
 // The instant is the mean of the chords' middles to the second; a prediction of the true offset
 // at that instant is met within the σ, and the star's σ widens the body's.
@@ -72,8 +65,8 @@ void TestAstrometryReport::fromTheFile() {
         obsfile::EncodeHeader(Header) +
         QStringLiteral("|catalogue=Gaia3 starsigma=3,4 predicted=%1,%2,%3")
             .arg(at, QString::number(truth[0], 'f', 6), QString::number(truth[1], 'f', 6));
-    const results::AstrometryReport r =
-        results::AstrometryOf(headerLine, Header, f.event.lines, f.reduction, f.fit);
+    const results::AstrometryReport r = results::AstrometryOf(testsupport::BuildData(), headerLine, Header,
+                                                              f.event.lines, f.reduction, f.fit);
     QVERIFY2(r.position, qPrintable(r.reason));
     QCOMPARE(r.chords, 6);
     QCOMPARE(r.time,
@@ -120,8 +113,8 @@ void TestAstrometryReport::reasons() {
         f.fit.determined[fit::CentreYParam] = false;
     if (fault == 4)
         header.Parallax = "0";
-    const results::AstrometryReport r =
-        results::AstrometryOf(obsfile::EncodeHeader(header), header, f.event.lines, f.reduction, f.fit);
+    const results::AstrometryReport r = results::AstrometryOf(
+        testsupport::BuildData(), obsfile::EncodeHeader(header), header, f.event.lines, f.reduction, f.fit);
     QVERIFY(!r.position);
     QCOMPARE(r.reason, reason);
     const QJsonObject json = Json(r);
