@@ -435,6 +435,10 @@ void FitPanel::showResiduals() {
             ++i;
         }
     residuals_->resizeColumnsToContents();
+    // Sized to their contents, the columns leave the last one as narrow as its cells until the
+    // table is next resized: it takes the rest of the width again at once.
+    residuals_->horizontalHeader()->setStretchLastSection(false);
+    residuals_->horizontalHeader()->setStretchLastSection(true);
 }
 
 // An observer ticked off gets fit=no on its line, ticked on loses it (one undoable change each),

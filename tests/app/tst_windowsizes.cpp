@@ -110,8 +110,8 @@ void TestWindowSizes::plotWindowOpensBesideIt() {
 }
 
 // At 100 %, the plot window at the size it opens with beside the recording window: after a fit,
-// the residuals table shows all its columns and a dozen rows without scrolling, and the plot
-// keeps most of the window's width.
+// the residuals table shows all its columns across its width and a dozen rows without scrolling,
+// and the plot keeps most of the window's width.
 void TestWindowSizes::residualsReadableUnscrolled() {
     if (Ratio() != 1.0)
         QSKIP("the default size of a 100 % screen");
@@ -131,6 +131,8 @@ void TestWindowSizes::residualsReadableUnscrolled() {
     QTRY_VERIFY(table->isVisible());
     QTRY_VERIFY(table->horizontalHeader()->length() <= table->viewport()->width());
     QVERIFY(!table->horizontalScrollBar()->isVisible());
+    // The last column takes the rest of the width, leaving no empty strip beside the table.
+    QCOMPARE(table->horizontalHeader()->length(), table->viewport()->width());
     QVERIFY2(table->viewport()->height() >= 12 * table->verticalHeader()->defaultSectionSize(),
              qPrintable(QString::number(table->viewport()->height())));
     auto* area = plot.findChild<QWidget*>(QStringLiteral("picPlot"));
