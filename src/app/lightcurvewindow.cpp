@@ -107,8 +107,8 @@ void LightCurveWindow::createControls() {
     lblWrites = Figure("lblLcWrites");
     lblRecord = Figure("lblLcRecord");
     form->addRow(tr("Light curve"), lblFile);
-    form->addRow(QStringLiteral("D"), lblD);
-    form->addRow(QStringLiteral("R"), lblR);
+    form->addRow(tr("D"), lblD);
+    form->addRow(tr("R"), lblR);
     form->addRow(tr("Signal-to-noise ratio"), lblSnr);
     form->addRow(tr("False-positive probability"), lblFalsePositive);
     form->addRow(tr("Result"), lblResult);
@@ -241,8 +241,7 @@ void LightCurveWindow::showRecordLine() {
     const auto time = [](const QString& h, const QString& m, const QString& s) {
         return h.trimmed().isEmpty() ? QStringLiteral("-") : Padded(h, m, s);
     };
-    QString text =
-        QStringLiteral("D %1, R %2").arg(time(rec.TdH, rec.TdM, rec.TdS), time(rec.TrH, rec.TrM, rec.TrS));
+    QString text = tr("D %1, R %2").arg(time(rec.TdH, rec.TdM, rec.TdS), time(rec.TrH, rec.TrM, rec.TrS));
     if (outcome_ && outcome_->fit)
         text += QStringLiteral(": ") + lightcurvetimes::Compare(line, *outcome_->fit).text;
     lblRecord->setText(text);

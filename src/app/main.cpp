@@ -70,6 +70,7 @@ int main(int argc, char* argv[]) {
     QByteArrayList fileArgs;
     for (int i = 1; i < argc; ++i)
         fileArgs << QByteArray(argv[i]);
-    RunCommand(&window, dialogs, QStringLiteral("Open"), [&] { window.files()->openCommandLine(fileArgs); });
+    RunCommand(&window, dialogs, QCoreApplication::translate("main", "Open"),
+               [&] { window.files()->openCommandLine(fileArgs); });
     return app.exec();
 }

@@ -1,10 +1,17 @@
+#include "document/documentcommands.h"
 #include "i18n/translator.h"
+#include "obsfile/fields.h"
+#include "plot/plot.h"
+#include "reduce/problemtexts.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QTest>
 #include <QTranslator>
+#include <QUndoCommand>
+
 #include <QXmlStreamReader>
+#include <memory>
 
 // The texts file the build makes for translators (tessarc_en.ts), and the translation embedded in
 // the program.
@@ -17,6 +24,7 @@ private slots:
     void holdsTextsOfEveryModule();
     void embeddedTranslation_data();
     void embeddedTranslation();
+    void tablesTranslatedWhereRead();
 
 private:
     struct Message {
@@ -131,6 +139,35 @@ void TestTranslations::embeddedTranslation() {
     QCOMPARE(QCoreApplication::translate("PathWindow", "Path on the Earth"), title);
     QCOMPARE(QCoreApplication::translate("PathWindow", "Reset view"), QStringLiteral("Reset view"));
     delete translator; // takes itself out of the application
+}
+
+// Texts of tables are marked in one place and translated where they are read: both must name
+// the same context, or a translation of them is never found.
+void TestTranslations::tablesTranslatedWhereRead() {
+    QTranslator* translator = InstallTranslator(*QCoreApplication::instance(), QLocale(QStringLiteral("eo")));
+    QVERIFY(translator);
+    QCOMPARE(plot::TitleText(QStringLiteral("E"), {0.0f, 0.0f, 5.0f, 4.0f, 0.0f}, true),
+             QStringLiteral("E 10 x 8 km (\u0109iela vido)"));
+    QCOMPARE(plot::TitleText(QStringLiteral("E"), {0.0f, 0.0f, 5.0f, 4.0f, 0.0f}, false),
+             QStringLiteral("E 10 x 8 km"));
+
+    reduce::Reduction reduction;
+    reduction.Problems.missingNutationFile = true;
+    reduction.Problems.nutationFile = astro::DataFileState::Missing;
+    QCOMPARE(reduce::ProblemTexts(reduction, reduce::Voice::Window, QStringLiteral("/data")),
+             QStringList{QStringLiteral("La datumdosiero moon/nutation.dat mankas: neniu nutacio.")});
+    QCOMPARE(reduce::ProblemTexts(reduction, reduce::Voice::Terminal, QStringLiteral("/data")),
+             QStringList{QStringLiteral("data file /data/moon/nutation.dat not found: no nutation applied")});
+
+    const std::unique_ptr<QUndoCommand> field(
+        DocumentEdits::eventText(nullptr, int(obsfile::EventField::RAS), QString(), QStringLiteral("1"), 0));
+    QCOMPARE(field->text(), QStringLiteral("Redakti RA sekundoj"));
+    const std::unique_ptr<QUndoCommand> box(
+        DocumentEdits::ellipseText(nullptr, document::EllipseBox::Major, QString(), QStringLiteral("1"), 0));
+    QCOMPARE(box->text(), QStringLiteral("Redakti Granda akso"));
+    delete translator;
+    QCOMPARE(plot::TitleText(QStringLiteral("E"), {0.0f, 0.0f, 5.0f, 4.0f, 0.0f}, true),
+             QStringLiteral("E 10 x 8 km   sky view"));
 }
 
 QTEST_GUILESS_MAIN(TestTranslations)
