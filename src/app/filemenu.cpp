@@ -5,6 +5,7 @@
 
 #include "app/filechooser.h"
 #include "app/filecontroller.h"
+#include "app/listeditcontroller.h"
 
 #include "document/eventdocument.h"
 
@@ -44,14 +45,11 @@ void RecordWindow::addImportItems() {
 void RecordWindow::connectFiles() {
     connect(files_, &FileController::commandStarted, this, &RecordWindow::commitTyping);
     connect(files_, &FileController::titleChanged, this, &RecordWindow::showTitle);
-    connect(files_, &FileController::newEventStarted, this, [this] {
-        loaded_ = QPersistentModelIndex();
-        box(obsfile::EventField::Year)->setFocus();
-    });
+    connect(files_, &FileController::newEventStarted, this,
+            [this] { box(obsfile::EventField::Year)->setFocus(); });
     connect(files_, &FileController::opened, this, [this] {
-        loaded_ = QPersistentModelIndex();
         if (document_.lineCount() > 0)
-            selectRow(0);
+            listEditing_->selectRow(0);
         list_->setFocus();
     });
     connect(files_, &FileController::headerEntryToEdit, this, [this](obsfile::EventField field) {

@@ -2,6 +2,7 @@
 // row and its Edit menu item, which follow the selected record, and the marks of the list.
 #include "app/lightcurvechecks.h"
 #include "app/lightcurvewindow.h"
+#include "app/listeditcontroller.h"
 #include "app/recordwindow.h"
 
 #include "document/eventdocument.h"
@@ -47,7 +48,7 @@ void RecordWindow::addLightCurveItems() {
 
 // Both are usable only for a record that names a light curve; the tool tip says why not.
 void RecordWindow::showLightCurveItems() {
-    const int row = currentRow();
+    const int row = listEditing_->currentRow();
     const bool named = row >= 0 && lightcurvetimes::SourceOf(document_.filePath(), document_.lines()[row]);
     lightCurveButton_->setEnabled(named);
     lightCurveAction_->setEnabled(named);
@@ -72,12 +73,12 @@ void RecordWindow::showLightCurve() {
         lightCurveWindow_->move(frame.topLeft());
         // The observer boxes show the record the times went into.
         connect(lightCurveWindow_, &LightCurveWindow::timesUsed, this, [this](int row) {
-            if (row == currentRow())
-                selectionChanged();
+            if (row == listEditing_->currentRow())
+                listEditing_->loadCurrent();
         });
     }
     QString why;
-    if (!lightCurveWindow_->showRecord(currentRow(), &why)) {
+    if (!lightCurveWindow_->showRecord(listEditing_->currentRow(), &why)) {
         refuse(why);
         return;
     }

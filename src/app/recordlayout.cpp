@@ -2,11 +2,13 @@
 // editing and sort buttons.
 #include "app/detailcontrols.h"
 #include "app/fixedfont.h"
+#include "app/listeditcontroller.h"
 #include "app/recordlistdelegate.h"
 #include "app/recordwindow.h"
 
 #include "document/eventdocument.h"
 
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -38,12 +40,12 @@ using E = obsfile::EventField;
 using R = obsfile::RecordField;
 
 // The labels "Date of the event", "Disappear (UT)" and "Reappear (UT)" share the tool tips of
-// their boxes.
+// their boxes. The field table's tool tips are translated in its own context, "obsfile".
 QString TipOf(E field) {
-    return RecordWindow::tr(obsfile::LayoutOf(field).toolTip);
+    return QCoreApplication::translate("obsfile", obsfile::LayoutOf(field).toolTip);
 }
 QString TipOf(R field) {
-    return RecordWindow::tr(obsfile::LayoutOf(field).toolTip);
+    return QCoreApplication::translate("obsfile", obsfile::LayoutOf(field).toolTip);
 }
 
 // What a single-line box can hold of a paste. A line break becomes a blank, since a record with
@@ -98,7 +100,7 @@ QLabel* Label(const QString& text, const QString& toolTip = QString()) {
 template <typename Layout> QLineEdit* NewBox(const Layout& field) {
     auto* box = new QLineEdit;
     box->setObjectName(QStringLiteral("txt") + QLatin1StringView(field.name));
-    box->setToolTip(RecordWindow::tr(field.toolTip));
+    box->setToolTip(QCoreApplication::translate("obsfile", field.toolTip));
     // The boxes have no length limit (QLineEdit's own stops at 32767 characters).
     box->setMaxLength(std::numeric_limits<int>::max());
     box->setValidator(new SingleLineText(box));
@@ -194,13 +196,6 @@ QWidget* RecordWindow::createObservationList() {
     // Three lines at the least (a 200 % screen has little height), more where there is room.
     list_->setMinimumHeight(QFontMetrics(list_->font()).height() * 3 + frame);
     v->addWidget(createListHeader());
-    // The selection handler runs when the user (or a command of this window) selects a line;
-    // a sort moves the current line with its record and runs nothing.
-    connect(list_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) {
-                if (current.isValid() && !editingList_)
-                    selectionChanged();
-            });
     // One line stays selected: a Ctrl+click on it must not leave a current line unselected.
     connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         QItemSelectionModel* selection = list_->selectionModel();
@@ -276,21 +271,23 @@ QGroupBox* RecordWindow::createAddEdit() {
     g->addWidget(details_, 2, 0, 1, 3);
     details_->addBesideAccuracies(createLightCurveButton());
 
-    const auto button = [this](const char* name, const QString& caption, void (RecordWindow::*command)()) {
+    const auto button = [this](const char* name, const QString& caption,
+                               void (ListEditController::*command)()) {
         auto* b = new QPushButton(caption);
         b->setObjectName(QString::fromLatin1(name));
         connect(b, &QPushButton::clicked, this, [this, b, command] {
-            RunCommand(this, dialogs_, b->text(), [this, command] { (this->*command)(); });
+            RunCommand(this, dialogs_, b->text(), [this, command] { (listEditing_->*command)(); });
         });
         return b;
     };
-    addButton_ = button("cmdAdd", tr("Add as new record"), &RecordWindow::addRecord);
-    replaceButton_ = button("cmdEdit", tr("Replace selected record"), &RecordWindow::replaceRecord);
-    deleteButton_ = button("cmdDelete", tr("Delete selected record"), &RecordWindow::deleteRecord);
-    renumberButton_ = button("cmdReNumber", tr("Re-Number the records"), &RecordWindow::renumberRecords);
-    sortByNumberButton_ = button("cmdSortNumber", tr("by Number"), &RecordWindow::sortByNumber);
-    sortByNameButton_ = button("cmdSortName", tr("by Name"), &RecordWindow::sortByName);
-    sortByDistanceButton_ = button("cmdSortDistance", tr("by Distance"), &RecordWindow::sortByDistance);
+    addButton_ = button("cmdAdd", tr("Add as new record"), &ListEditController::addRecord);
+    replaceButton_ = button("cmdEdit", tr("Replace selected record"), &ListEditController::replaceRecord);
+    deleteButton_ = button("cmdDelete", tr("Delete selected record"), &ListEditController::deleteRecord);
+    renumberButton_ =
+        button("cmdReNumber", tr("Re-Number the records"), &ListEditController::renumberRecords);
+    sortByNumberButton_ = button("cmdSortNumber", tr("by Number"), &ListEditController::sortByNumber);
+    sortByNameButton_ = button("cmdSortName", tr("by Name"), &ListEditController::sortByName);
+    sortByDistanceButton_ = button("cmdSortDistance", tr("by Distance"), &ListEditController::sortByDistance);
 
     auto* buttons = new QVBoxLayout;
     for (QPushButton* b : {addButton_, replaceButton_, deleteButton_, renumberButton_})

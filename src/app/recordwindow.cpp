@@ -1,6 +1,5 @@
 // The recording window: its construction, actions and menus, tab order and key preview,
-// activation and closing, Help, the event boxes over the document, and the texts between the
-// observer boxes and the records.
+// activation and closing, Help, Plot, and the wiring of the list-editing controller.
 #include "app/recordwindow.h"
 #include "app/astrometrycommands.h"
 
@@ -9,7 +8,9 @@
 #include "app/filechooser.h"
 #include "app/filecontroller.h"
 #include "app/helpwindow.h"
+#include "app/listeditcontroller.h"
 #include "document/eventdocument.h"
+#include "document/precondition.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -23,7 +24,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QScopedValueRollback>
 #include <QScreen>
 #include <QScrollArea>
 #include <QTimer>
@@ -72,12 +72,14 @@ RecordWindow::RecordWindow(EventDocument& document, Dialogs& dialogs, FileChoose
     scroll->setObjectName(QStringLiteral("recordScrollArea"));
     scroll->setWidget(central);
     setCentralWidget(scroll);
+    listEditing_ = new ListEditController(document_, dialogs_, recordBoxes_, *details_, this);
 
     createActions();
     createMenus();
     setTabOrderOfControls();
     installKeyPreview();
     typing_ = std::make_unique<EventTyping>(document_, eventBoxes_);
+    connectListEditing();
     connectDocument();
     connectFiles();
     showTitle(QString());
@@ -115,9 +117,10 @@ void RecordWindow::createActions() {
     plotAction_ = action("mnuPlot", tr("&Plot        "), QKeySequence(), [this] { plotObservations(); });
     helpAction_ = action("mnuHelp", tr("&Help     "), QKeySequence(), [this] { help(); });
     exitAction_ = action("mnuExit", tr("E&xit"), QKeySequence(), [this] { files_->exitProgram(); });
-    undoAction_ = action("mnuUndo", tr("&Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z), [this] { undo(); });
-    redoAction_ =
-        action("mnuRedo", tr("&Redo"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), [this] { redo(); });
+    undoAction_ =
+        action("mnuUndo", tr("&Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z), [this] { listEditing_->undo(); });
+    redoAction_ = action("mnuRedo", tr("&Redo"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
+                         [this] { listEditing_->redo(); });
     // The items name the command they would undo or redo ("Undo Delete record 7").
     QUndoStack* stack = document_.undoStack();
     const auto name = [this, stack] {
@@ -190,7 +193,6 @@ void RecordWindow::installKeyPreview() {
 }
 
 void RecordWindow::connectDocument() {
-    connect(&document_, &EventDocument::linesChanged, this, &RecordWindow::showButtonCaptions);
     // The title's [*] shows while the document holds changes that were not saved, and from the
     // first keystroke in an event box, whose typing becomes the document's only when the box is
     // left (one undo step a visit).
@@ -228,18 +230,36 @@ bool RecordWindow::boxTakesUndoKey(QLineEdit* box, const QKeyEvent* key) const {
     return box->isRedoAvailable();
 }
 
-// Undo and redo move the list's lines without loading another record into the observer boxes:
-// what the user typed there stays.
-void RecordWindow::undo() {
-    commitTyping();
-    const QScopedValueRollback<bool> editing(editingList_, true);
-    document_.undoStack()->undo();
+// The editing buttons name what they act on, and the list takes the focus after a command on it.
+void RecordWindow::connectListEditing() {
+    connect(listEditing_, &ListEditController::commandStarted, this, &RecordWindow::commitTyping);
+    connect(listEditing_, &ListEditController::listFocusWanted, list_, qOverload<>(&QWidget::setFocus));
+    connect(listEditing_, &ListEditController::captionsChanged, this, [this] {
+        const ListEditController::Captions captions = listEditing_->captions();
+        addButton_->setText(captions.add);
+        replaceButton_->setText(captions.replace);
+        deleteButton_->setText(captions.remove);
+    });
 }
 
-void RecordWindow::redo() {
+void RecordWindow::refuse(const QString& text) {
+    dialogs_.message(this, Dialogs::Icon::Stop, text, Dialogs::Ok, Dialogs::Ok);
+}
+
+void RecordWindow::plotObservations() {
     commitTyping();
-    const QScopedValueRollback<bool> editing(editingList_, true);
-    document_.undoStack()->redo();
+    if (const auto refusal = document::CheckReduction(document::ReductionUse::Plot, document_.eventTexts(),
+                                                      document_.lineCount())) {
+        refuse(refusal->text());
+        return;
+    }
+    document_.reduce();
+    if (const auto refusal =
+            document::CheckReduced(document::ReductionUse::Plot, document_.reduction().Problems)) {
+        refuse(refusal->text());
+        return;
+    }
+    emit plotRequested();
 }
 
 // Key preview: the window sees each key before the control that has the focus. Enter moves the
@@ -297,7 +317,7 @@ bool RecordWindow::keyPreview(QObject* watched, const QKeyEvent* key) {
     }
     // The Delete key on the list asks as the Delete button does.
     if (watched == list_ && key->key() == Qt::Key_Delete && key->modifiers() == Qt::NoModifier) {
-        RunCommand(this, dialogs_, deleteButton_->text(), [this] { deleteRecord(); });
+        RunCommand(this, dialogs_, deleteButton_->text(), [this] { listEditing_->deleteRecord(); });
         return true;
     }
     // A key a control ignores travels on to its parents; only its first receiver moves on.
@@ -375,16 +395,4 @@ void RecordWindow::closeEvent(QCloseEvent* event) {
 void RecordWindow::help() {
     QWidget* target = focusWidget() ? focusWidget() : this;
     QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier));
-}
-
-obsfile::ObservationRecord RecordWindow::observerTexts() const {
-    obsfile::ObservationRecord record;
-    for (size_t i = 0; i < recordBoxes_.size(); ++i)
-        record.*(obsfile::RecordFields()[i].member) = recordBoxes_[i]->text();
-    return record;
-}
-
-void RecordWindow::setObserverTexts(const obsfile::ObservationRecord& record) {
-    for (size_t i = 0; i < recordBoxes_.size(); ++i)
-        recordBoxes_[i]->setText(record.*(obsfile::RecordFields()[i].member));
 }

@@ -2,15 +2,11 @@
 
 #include "app/dialogs.h"
 #include "obsfile/fields.h"
-#include "obsfile/records.h"
 
 #include <QMainWindow>
-#include <QPersistentModelIndex>
 
 #include <array>
 #include <memory>
-#include <optional>
-#include <vector>
 
 class DetailControls;
 class EventTyping;
@@ -20,6 +16,7 @@ class FileController;
 class HelpWindow;
 class LightCurveChecks;
 class LightCurveWindow;
+class ListEditController;
 class QGroupBox;
 class QKeyEvent;
 class QLineEdit;
@@ -31,7 +28,10 @@ class QPushButton;
 // observer record, the list of recorded observations, the editing and sort buttons, and the
 // File, Plot, Help and Exit commands. It edits the EventDocument that main owns; the event boxes
 // show the document's texts, the list shows its lines, and the observer boxes are this window's
-// own: the record being entered or edited. It lives for the whole run.
+// own: the record being entered or edited. The window is the view: it builds the controls and
+// wires them to the controllers that do the work, FileController for the file commands,
+// ListEditController for the list's, EventTyping for the event boxes' typing. It lives for the
+// whole run.
 class RecordWindow : public QMainWindow {
     Q_OBJECT
 
@@ -43,6 +43,8 @@ public:
 
     /// New, Open, Open Recent, Save, Save As and Exit, the data root and the recent files.
     FileController* files() const { return files_; }
+    /// Add, Replace, Delete, Re-Number, the sorts, Undo and Redo, and the record being edited.
+    ListEditController* listEditing() const { return listEditing_; }
 
     /// The box of an event or observer field.
     QLineEdit* box(obsfile::EventField field) const { return eventBoxes_[size_t(field)]; }
@@ -58,19 +60,10 @@ public:
     /// that Ctrl+S saves the event whichever window has the focus.
     QList<QAction*> eventFileActions() const { return {newAction_, openAction_, saveAction_, saveAsAction_}; }
 
-    // The commands behind the menu items and buttons.
-    void addRecord();
-    void replaceRecord();
-    void deleteRecord();
-    void renumberRecords();
-    void sortByNumber();
-    void sortByName();
-    void sortByDistance();
+    /// Plot: the plot window is requested once the event reduces, else a message says why not.
     void plotObservations();
+    /// Help: the help of the control that has the focus.
     void help();
-    /// Edit > Undo and Redo: typing not yet handed over is handed over first.
-    void undo();
-    void redo();
     /// Edit > Light curve… and the detail row's button: the light-curve window of the selected
     /// record, or a message when it names no light curve.
     void showLightCurve();
@@ -122,29 +115,17 @@ private:
     void moveFocusOnEnter(QWidget* from);
     bool keyPreview(QObject* watched, const QKeyEvent* key);
 
-    // Texts between the boxes and the records.
-    obsfile::ObservationRecord observerTexts() const;
-    void setObserverTexts(const obsfile::ObservationRecord& record);
-
-    // List editing (listediting.cpp).
-    void selectionChanged();
-    void showButtonCaptions();
-    void selectRow(int row);
-    int currentRow() const;
-    bool confirmCuts(const std::vector<obsfile::FieldCut>& cuts, bool header);
-    std::optional<QString> withDetails(const QString& fixedColumns, const QString& previous, bool fresh);
-    Dialogs::Button ask(Dialogs::Icon icon, const QString& text, int buttons, Dialogs::Button defaultButton);
+    void connectListEditing();
     void refuse(const QString& text);
 
     EventDocument& document_;
     Dialogs& dialogs_;
     FileController* files_ = nullptr;
+    ListEditController* listEditing_ = nullptr;
     HelpWindow* helpWindow_ = nullptr;
 
     bool centred_ = false;
-    bool editingList_ = false;             ///< a command of this window is changing the list
     QLineEdit* selectOnRelease_ = nullptr; ///< the box the focus entered, until a key or a click
-    QPersistentModelIndex loaded_;         ///< the line the observer boxes were loaded from
 
     std::array<QLineEdit*, obsfile::EventFieldCount> eventBoxes_{};
     std::array<QLineEdit*, obsfile::RecordFieldCount> recordBoxes_{};

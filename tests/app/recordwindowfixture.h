@@ -4,6 +4,7 @@
 
 #include "app/filechooser.h"
 #include "app/filecontroller.h"
+#include "app/listeditcontroller.h"
 #include "app/plotwindow.h"
 #include "app/recordwindow.h"
 #include "document/eventdocument.h"
@@ -84,7 +85,7 @@ struct RecordWindowFixture {
     void addObserver(const QString& name, const QString& longD = QString()) const {
         type("txtName", name);
         type("txtLongD", longD);
-        window->addRecord();
+        window->listEditing()->addRecord();
     }
 
     QStringList lines() const { return document.lines(); }

@@ -144,7 +144,7 @@ void TestDesktopEditing::undoNamesTheCommandAndLeavesTypingToTheBox() {
     f.open({L::line("  1", "A"), L::line("  2", "B"), L::line("  3", "C")}, QString(70, u' ') + "  4.41");
     f.selectRow(1);
     f.dialogs.answer(Dialogs::Ok);
-    f.window->deleteRecord();
+    f.window->listEditing()->deleteRecord();
     auto* undo = f.window->findChild<QAction*>("mnuUndo");
     QCOMPARE(undo->text(), QString("&Undo Delete record 2"));
     QCOMPARE(undo->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));

@@ -318,8 +318,8 @@ void TestFileCommands::strangeLinesAreKeptAsTheyAre() {
     QCOMPARE(f.lines()[0], QString(longLine));
     QCOMPARE(f.lines()[1], QString::fromLatin1("ab\0cd", 5));
     f.selectRow(2);
-    f.window->sortByName();
-    f.window->sortByNumber();
+    f.window->listEditing()->sortByName();
+    f.window->listEditing()->sortByNumber();
     QVERIFY(f.window->files()->saveFile());
     QCOMPARE(ReadAll(f.path("junk.OBS")).size(), bytes.size());
 }

@@ -188,10 +188,11 @@ QStringList Sorted(QStringList lines) {
 void CheckSorts(Session& s) {
     const bool changed = s.f.document.isModified();
     const QStringList lines = s.f.lines();
-    s.f.window->sortByNumber();
-    s.f.window->sortByName();
+    s.f.window->listEditing()->sortByNumber();
+    s.f.window->listEditing()->sortByName();
     QCOMPARE(Sorted(s.f.lines()), Sorted(lines));
-    const QString refused = s.answerIfAsked(Dialogs::Ok, [&] { s.f.window->sortByDistance(); });
+    const QString refused =
+        s.answerIfAsked(Dialogs::Ok, [&] { s.f.window->listEditing()->sortByDistance(); });
     QVERIFY2(refused.isEmpty() || refused.startsWith("A sort by distance is not possible"),
              qPrintable(refused));
     QCOMPARE(Sorted(s.f.lines()), Sorted(lines));
@@ -265,12 +266,12 @@ void CheckCli(const Session& s, const QString& name) {
 void AddBothWays(Session& s, const char* box) {
     const int before = s.f.rowCount();
     const QString entered = common::TrimSpaces(s.f.box(box)->text()).toString();
-    const QString asked = s.answerIfAsked(Dialogs::No, [&] { s.f.window->addRecord(); });
+    const QString asked = s.answerIfAsked(Dialogs::No, [&] { s.f.window->listEditing()->addRecord(); });
     if (!asked.isEmpty()) {
         QVERIFY2(asked.startsWith("These entries do not fit"), qPrintable(asked.left(200)));
         QCOMPARE(s.f.rowCount(), before);
         s.f.dialogs.answer(Dialogs::Yes);
-        s.f.window->addRecord();
+        s.f.window->listEditing()->addRecord();
         QVERIFY(s.f.dialogs.allAnswersUsed());
     }
     QCOMPARE(s.f.rowCount(), before + 1);

@@ -161,7 +161,7 @@ void TestLightCurveWindow::fitAndUseTheseTimes() {
 
     QCOMPARE(w->findChild<QLabel*>("lblLcStatus")->text(),
              QStringLiteral("The record holds these times already."));
-    f.window->undo();
+    f.window->listEditing()->undo();
     QCOMPARE(f.document.lines()[0], typed);
     QVERIFY(!w->findChild<QLabel*>("lblLcStatus")->text().contains("these times"));
     QCOMPARE(f.list()->model()->index(0, 0).data(LineListModel::LineRole).toString(), typed);

@@ -90,7 +90,7 @@ void TestListEditing::addToEmptyList() {
     QVERIFY(f.showActive());
     f.type("txtName", "  Smith ");
     f.type("txtTdS", "12.5");
-    f.window->addRecord();
+    f.window->listEditing()->addRecord();
     obsfile::ObservationRecord r;
     r.Name = "Smith";
     r.TdS = "12.5";
@@ -159,13 +159,13 @@ void TestListEditing::outcomes() {
         f.dialogs.answer(Dialogs::Button(answer));
 
     if (command == "add")
-        f.window->addRecord();
+        f.window->listEditing()->addRecord();
     else if (command == "replace")
-        f.window->replaceRecord();
+        f.window->listEditing()->replaceRecord();
     else if (command == "delete")
-        f.window->deleteRecord();
+        f.window->listEditing()->deleteRecord();
     else
-        f.window->renumberRecords();
+        f.window->listEditing()->renumberRecords();
 
     QVERIFY(f.dialogs.allAnswersUsed());
     QCOMPARE(f.dialogs.messages.size(), answer ? 1 : 0);
@@ -227,7 +227,7 @@ void TestListEditing::deleteChoosesTheNextSelection() {
     f.open(lines);
     f.selectRow(deleted);
     f.dialogs.answer(Dialogs::Ok);
-    f.window->deleteRecord();
+    f.window->listEditing()->deleteRecord();
     lines.removeAt(deleted);
     QCOMPARE(f.lines(), lines);
     QCOMPARE(f.currentRow(), selected);
@@ -237,7 +237,7 @@ void TestListEditing::deleteChoosesTheNextSelection() {
 void TestListEditing::deleteOnEmptyListAsksNothing() {
     RecordWindowFixture f;
     QVERIFY(f.showActive());
-    f.window->deleteRecord();
+    f.window->listEditing()->deleteRecord();
     QVERIFY(f.dialogs.messages.isEmpty());
     QCOMPARE(QApplication::focusWidget(), f.list());
     QVERIFY(!f.document.isModified()); // nothing was deleted, so nothing is to be saved
@@ -250,7 +250,7 @@ void TestListEditing::deleteOfAHugeLineShowsItsBeginning() {
     f.open({huge});
     f.selectRow(0);
     f.dialogs.answer(Dialogs::Ok);
-    f.window->deleteRecord();
+    f.window->listEditing()->deleteRecord();
     const QString text = f.dialogs.messages.first().record;
     QVERIFY(text.startsWith("  1xxx"));
     QVERIFY(text.endsWith("... (1000003 characters in all)"));
@@ -263,7 +263,7 @@ void TestListEditing::addAfterDeleteRepeatsANumber() {
     f.open({L::line("  1", "A"), L::line("  2", "B"), L::line("  3", "C")});
     f.selectRow(1);
     f.dialogs.answer(Dialogs::Ok);
-    f.window->deleteRecord();
+    f.window->listEditing()->deleteRecord();
     f.addObserver("D");
     QCOMPARE(f.lines(), (QStringList{L::line("  1", "A"), L::line("  3", "C"), L::line("  3", "D")}));
 }
@@ -273,7 +273,7 @@ void TestListEditing::renumber() {
     f.open({L::line("  4", "A"), L::line("  9", "B"), L::line("  2", "C"), "x", ""});
     f.selectRow(1);
     f.dialogs.answer(Dialogs::Yes);
-    f.window->renumberRecords();
+    f.window->listEditing()->renumberRecords();
     // The rest of each line stays as it was, whatever its length.
     QCOMPARE(f.lines(),
              (QStringList{L::line("  1", "A"), L::line("  2", "B"), L::line("  3", "C"), "  4", "  5"}));
@@ -285,7 +285,7 @@ void TestListEditing::renumber() {
 void TestListEditing::renumberEmptyListAsksAndChangesNothing() {
     RecordWindowFixture f;
     f.dialogs.answer(Dialogs::Yes);
-    f.window->renumberRecords();
+    f.window->listEditing()->renumberRecords();
     QCOMPARE(f.dialogs.messages.size(), 1);
     QVERIFY(f.lines().isEmpty());
     QVERIFY(!f.document.isModified());
@@ -301,7 +301,7 @@ void TestListEditing::thousandthLineIsNumberedWithZeros() {
     QCOMPARE(f.lines().last(), L::line("000", "Y"));
     QCOMPARE(f.button("cmdAdd")->text(), QString("Add as Record #1001"));
     f.dialogs.answer(Dialogs::Yes);
-    f.window->renumberRecords();
+    f.window->listEditing()->renumberRecords();
     QCOMPARE(f.lines()[998], L::line("999", "X"));
     QCOMPARE(f.lines()[999], L::line("000", "Y"));
 }
@@ -312,13 +312,13 @@ void TestListEditing::replaceKeepsTheNumberFieldItFinds() {
     f.selectRow(1);
     f.type("txtName", "New");
     f.dialogs.answer(Dialogs::Yes);
-    f.window->replaceRecord();
+    f.window->listEditing()->replaceRecord();
     QCOMPARE(f.lines()[1], L::line("  9", "New"));
     // A line shorter than its number field keeps what it has of it.
     f.selectRow(2);
     f.type("txtName", "Short");
     f.dialogs.answer(Dialogs::Yes);
-    f.window->replaceRecord();
+    f.window->listEditing()->replaceRecord();
     QCOMPARE(f.dialogs.messages.last().text, QString("Do you want to replace observation #xy"));
     QCOMPARE(f.dialogs.messages.last().record, "Old: xy\r\nNew: " + L::line("xy", "Short"));
     QCOMPARE(f.lines()[2], L::line("xy", "Short"));
@@ -327,7 +327,7 @@ void TestListEditing::replaceKeepsTheNumberFieldItFinds() {
 void TestListEditing::replaceWithNoLineDoesNothing() {
     RecordWindowFixture f;
     f.type("txtName", "Nobody");
-    f.window->replaceRecord();
+    f.window->listEditing()->replaceRecord();
     QVERIFY(f.dialogs.messages.isEmpty());
     QVERIFY(f.lines().isEmpty());
     QVERIFY(!f.document.isModified());
@@ -342,7 +342,7 @@ void TestListEditing::cutEntryIsStoredOnlyWhenConfirmed() {
     f.type("txtLongS", "0.123");
     f.type("txtTdS", "52.7641");
     f.dialogs.answer(Dialogs::No);
-    f.window->addRecord();
+    f.window->listEditing()->addRecord();
     QVERIFY(f.lines().isEmpty());
     QVERIFY(!f.document.isModified());
     QCOMPARE(QApplication::focusWidget(), f.box("txtTdS"));
@@ -356,7 +356,7 @@ void TestListEditing::cutEntryIsStoredOnlyWhenConfirmed() {
     QVERIFY(!m.text.contains("Longitude seconds"));
 
     f.dialogs.answer(Dialogs::Yes);
-    f.window->addRecord();
+    f.window->listEditing()->addRecord();
     QCOMPARE(f.lines().size(), 1);
     QCOMPARE(obsfile::DecodeObservation(f.lines().first()).TdS, QString(".7641"));
     QCOMPARE(obsfile::DecodeObservation(f.lines().first()).LongS, QString(".123"));
@@ -365,12 +365,12 @@ void TestListEditing::cutEntryIsStoredOnlyWhenConfirmed() {
     // No goes back to the box without asking it.
     f.type("txtTdS", "52.7641");
     f.dialogs.answer(Dialogs::No);
-    f.window->replaceRecord();
+    f.window->listEditing()->replaceRecord();
     QCOMPARE(f.dialogs.messages.size(), 3);
     QVERIFY(f.dialogs.allAnswersUsed());
     f.dialogs.answer(Dialogs::Yes);
     f.dialogs.answer(Dialogs::Yes);
-    f.window->replaceRecord();
+    f.window->listEditing()->replaceRecord();
     QVERIFY(f.dialogs.messages.last().record.endsWith(".7641" + QString(9, u' ')));
     QVERIFY(f.dialogs.allAnswersUsed());
 }
@@ -406,7 +406,7 @@ void TestListEditing::undoOfAnImportShowsAtOnce() {
     const int row = f.currentRow();
     QVERIFY(row >= 0 && row < 2);
     f.dialogs.answer(Dialogs::Ok);
-    f.window->deleteRecord();
+    f.window->listEditing()->deleteRecord();
     QCOMPARE(f.lines(), QStringList{before[1 - row]});
 }
 

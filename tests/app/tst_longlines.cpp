@@ -75,18 +75,18 @@ void TestLongLines::hugeLineStaysWhole() {
     QCOMPARE(f.list()->model()->index(0, 0).data(LineListModel::LineRole).toString(), huge);
     QCOMPARE(ShownText(f, 1), anna);
 
-    f.window->sortByName();
+    f.window->listEditing()->sortByName();
     QCOMPARE(f.lines(), (QStringList{anna, huge}));
     QCOMPARE(ShownText(f, 1).size(), 301);
 
     f.selectRow(1);
     QCOMPARE(f.box("txtName")->text().trimmed(), QString("Zoe"));
     f.dialogs.answer(Dialogs::Yes);
-    f.window->replaceRecord();
+    f.window->listEditing()->replaceRecord();
     QVERIFY(f.dialogs.allAnswersUsed());
     QCOMPARE(f.lines(), (QStringList{anna, huge}));
 
-    f.window->sortByNumber();
+    f.window->listEditing()->sortByNumber();
     QCOMPARE(f.lines(), (QStringList{huge, anna}));
     QVERIFY(f.window->files()->saveFile());
     QCOMPARE(ReadAll(f.path("event.OBS")), saved);
@@ -116,7 +116,7 @@ void TestLongLines::hugeDetailTail() {
     QCOMPARE(details->box(obsfile::RecordKey::Exposure)->text(), QString("0.5"));
     QVERIFY(junk.startsWith(details->box(obsfile::RecordKey::SigmaD)->text()));
     f.dialogs.answer(Dialogs::Yes);
-    f.window->replaceRecord();
+    f.window->listEditing()->replaceRecord();
     QCOMPARE(f.lines().first(), huge);
     QVERIFY(f.window->files()->saveFile());
     QCOMPARE(ReadAll(f.path("event.OBS")), saved);

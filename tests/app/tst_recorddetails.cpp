@@ -33,7 +33,7 @@ QLineEdit* detailBox(RecordWindowFixture& f, obsfile::RecordKey key) {
 
 void replaceFirst(RecordWindowFixture& f) {
     f.dialogs.answer(Dialogs::Yes);
-    f.window->replaceRecord();
+    f.window->listEditing()->replaceRecord();
 }
 
 } // namespace
@@ -79,7 +79,7 @@ void TestRecordDetails::addTakesWhatTheControlsShow() {
     QCOMPARE(detailBox(f, obsfile::RecordKey::SigmaR)->text(), QStringLiteral("0.3"));
     QVERIFY(!f.window->detailControls()->useInFit()->isChecked());
     detailBox(f, obsfile::RecordKey::Start)->setText("21:14:00");
-    f.window->addRecord();
+    f.window->listEditing()->addRecord();
     QCOMPARE(f.lines().size(), 2);
     QCOMPARE(f.lines()[1], "  2" + head.mid(3) + "|sigmaR=0.3 start=21:14:00 fit=no");
     // The new line is selected; the observer's boxes keep their texts and the detail row is back
@@ -92,11 +92,11 @@ void TestRecordDetails::addTakesWhatTheControlsShow() {
     // Replace on the line just added keeps its details: only a control then changed is written.
     detailBox(f, obsfile::RecordKey::Exposure)->setText("0.5");
     f.dialogs.answer(Dialogs::Yes);
-    f.window->replaceRecord();
+    f.window->listEditing()->replaceRecord();
     QVERIFY(f.dialogs.allAnswersUsed());
     QCOMPARE(f.lines()[1], "  2" + head.mid(3) + "|sigmaR=0.3 start=21:14:00 fit=no exposure=0.5");
     detailBox(f, obsfile::RecordKey::Exposure)->clear();
-    f.window->addRecord();
+    f.window->listEditing()->addRecord();
     QCOMPARE(f.lines()[2], "  3" + head.mid(3));
 }
 
@@ -106,7 +106,7 @@ void TestRecordDetails::badEntryIsRefusedNamingTheBox() {
     f.open({head});
     detailBox(f, obsfile::RecordKey::SigmaR)->setText("0,5");
     f.dialogs.answer(Dialogs::Ok); // the refusal, before Replace asks: there is no new line to show
-    f.window->replaceRecord();
+    f.window->listEditing()->replaceRecord();
     QCOMPARE(f.dialogs.messages.size(), 1);
     QVERIFY2(f.dialogs.messages[0].text.contains("\"\u00b1R (s)\""), qPrintable(f.dialogs.messages[0].text));
     QCOMPARE(f.dialogs.messages[0].icon, Dialogs::Icon::Stop);
@@ -114,7 +114,7 @@ void TestRecordDetails::badEntryIsRefusedNamingTheBox() {
     QCOMPARE(QApplication::focusWidget(), detailBox(f, obsfile::RecordKey::SigmaR));
 
     f.dialogs.answer(Dialogs::Ok);
-    f.window->addRecord();
+    f.window->listEditing()->addRecord();
     QCOMPARE(f.lines().size(), 1);
 }
 
@@ -126,7 +126,7 @@ void TestRecordDetails::otherTextCannotTakeDetails() {
     QCOMPARE(f.lines(), QStringList{head + " remark"});
     detailBox(f, obsfile::RecordKey::Exposure)->setText("0.04");
     f.dialogs.answer(Dialogs::Ok);
-    f.window->replaceRecord();
+    f.window->listEditing()->replaceRecord();
     QVERIFY(f.dialogs.allAnswersUsed());
     QCOMPARE(f.dialogs.messages.back().text,
              QStringLiteral("The line has other text after column 60, so it cannot take details."));

@@ -52,7 +52,7 @@ void TestSorting::byNumber() {
         lines << L::line(numbers[i], QString("#%1").arg(i));
     if (!lines.isEmpty())
         f.open(lines);
-    f.window->sortByNumber();
+    f.window->listEditing()->sortByNumber();
     QStringList got;
     for (const QString& line : f.lines())
         got << line.left(3) + obsfile::DecodeObservation(line).Name.trimmed();
@@ -63,7 +63,7 @@ void TestSorting::byName() {
     RecordWindowFixture f(testsupport::BuildData());
     f.open({L::line("  1", "adams"), L::line("  2", "Brown", "20"), L::line("  3", "Brown", "-5"),
             L::line("  4", "1st"), L::line("  5", " ")});
-    f.window->sortByName();
+    f.window->listEditing()->sortByName();
     // Blank before digits before capitals before small letters; equal names go by the fields after.
     QCOMPARE(f.lines(),
              (QStringList{L::line("  5", " "), L::line("  4", "1st"), L::line("  3", "Brown", "-5"),
@@ -79,7 +79,7 @@ void TestSorting::sortsChangeNothingElse() {
     f.selectRow(1);
     f.type("txtName", "typed");
     f.box("txtYear")->setFocus();
-    f.window->sortByNumber();
+    f.window->listEditing()->sortByNumber();
     QCOMPARE(f.lines(), (QStringList{L::line("  1", "A"), L::line("  2", "B"), L::line("  3", "C")}));
     QCOMPARE(f.currentRow(), 0); // record 1, "A", wherever it went
     QVERIFY(f.isSelected(f.currentRow()));
@@ -96,10 +96,10 @@ void TestSorting::replaceAfterASortActsOnTheLoadedRecord() {
     RecordWindowFixture f(testsupport::BuildData());
     f.open({L::line("  1", "Zoe"), L::line("  2", "Anna"), L::line("  3", "Mia")});
     QCOMPARE(f.box("txtName")->text().trimmed(), QString("Zoe"));
-    f.window->sortByName();
+    f.window->listEditing()->sortByName();
     f.type("txtName", "Zoe Quist");
     f.dialogs.answer(Dialogs::Yes);
-    f.window->replaceRecord();
+    f.window->listEditing()->replaceRecord();
     QCOMPARE(f.dialogs.messages.first().text, QString("Do you want to replace observation #  1"));
     QVERIFY(f.dialogs.messages.first().record.startsWith("Old: " + L::line("  1", "Zoe") + "\r\n"));
     QCOMPARE(f.lines(),
@@ -110,7 +110,7 @@ void TestSorting::undoOfASortRestoresTheOrder() {
     RecordWindowFixture f(testsupport::BuildData());
     const QStringList before{L::line("  3", "C"), L::line("  1", "A"), L::line("  2", "B")};
     f.open(before);
-    f.window->sortByName();
+    f.window->listEditing()->sortByName();
     QVERIFY(f.document.isModified());
     f.type("txtName", "typed");
     f.window->findChild<QAction*>("mnuUndo")->trigger();
@@ -130,7 +130,7 @@ void TestSorting::byDistance() {
     QStringList shuffled = file->lines;
     std::reverse(shuffled.begin(), shuffled.end());
     f.open(shuffled, file->headerLine);
-    f.window->sortByDistance();
+    f.window->listEditing()->sortByDistance();
     QCOMPARE(f.plotRequests, 0);
     QVERIFY(f.dialogs.messages.isEmpty());
     QStringList sorted = f.lines();
@@ -178,7 +178,7 @@ void TestSorting::byDistanceNeedsAParallax() {
     f.type("txtYear", year);
     if (!refusal.isEmpty())
         f.dialogs.answer(Dialogs::Ok);
-    f.window->sortByDistance();
+    f.window->listEditing()->sortByDistance();
     QVERIFY(f.dialogs.allAnswersUsed());
     if (!refusal.isEmpty()) {
         const auto m = f.dialogs.messages.first();

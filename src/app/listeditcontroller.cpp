@@ -1,6 +1,4 @@
-// The observation list: selecting, adding, replacing, deleting, renumbering and sorting its
-// lines, and the Plot command's checks.
-#include "app/recordwindow.h"
+#include "app/listeditcontroller.h"
 
 #include "app/detailcontrols.h"
 
@@ -9,9 +7,11 @@
 #include "document/precondition.h"
 #include "obsfile/fields.h"
 
+#include <QItemSelectionModel>
 #include <QLineEdit>
-#include <QListView>
-#include <QPushButton>
+#include <QScopedValueRollback>
+#include <QUndoStack>
+#include <QWidget>
 
 namespace {
 
@@ -21,80 +21,93 @@ QString RecordNumberField(const QString& line) {
     return obsfile::RecordNumberField(line).toString();
 }
 
-// Marks a command of the window that changes the list, so that the moves of the current line
-// it causes do not run the selection handler.
-class ListEdit {
-public:
-    explicit ListEdit(bool& flag) : flag_(flag), before_(flag) { flag_ = true; }
-    ~ListEdit() { flag_ = before_; }
-
-private:
-    bool& flag_;
-    bool before_;
-};
+// Marks a command that changes the list, so that the moves of the current line it causes do not
+// load another record into the boxes.
+using ListEdit = QScopedValueRollback<bool>;
 
 } // namespace
 
-Dialogs::Button RecordWindow::ask(Dialogs::Icon icon, const QString& text, int buttons,
-                                  Dialogs::Button defaultButton) {
-    return dialogs_.message(this, icon, text, buttons, defaultButton);
+ListEditController::ListEditController(EventDocument& document, Dialogs& dialogs, const RecordBoxes& boxes,
+                                       DetailControls& details, QWidget* window)
+    : QObject(window), document_(document), dialogs_(dialogs), boxes_(boxes), details_(details),
+      window_(window) {
+    // A line the user (or the plot window) makes current is loaded; a sort moves the current
+    // line with its record and loads nothing.
+    connect(document_.lineSelection(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                if (current.isValid() && !editing_)
+                    loadCurrent();
+            });
+    connect(&document_, &EventDocument::linesChanged, this, &ListEditController::captionsChanged);
+    // Another event has taken the document's place: the boxes were loaded from none of its lines.
+    connect(&document_, &EventDocument::replaced, this, [this] { loaded_ = QPersistentModelIndex(); });
 }
 
-void RecordWindow::refuse(const QString& text) {
+Dialogs::Button ListEditController::ask(Dialogs::Icon icon, const QString& text, int buttons,
+                                        Dialogs::Button defaultButton) {
+    return dialogs_.message(window_, icon, text, buttons, defaultButton);
+}
+
+void ListEditController::refuse(const QString& text) {
     ask(Dialogs::Icon::Stop, text, Dialogs::Ok, Dialogs::Ok);
 }
 
-int RecordWindow::currentRow() const {
-    const QModelIndex current = list_->currentIndex();
+int ListEditController::currentRow() const {
+    const QModelIndex current = document_.lineSelection()->currentIndex();
     return current.isValid() ? current.row() : -1;
 }
 
-// Shows the selected line in the observer boxes and names it on the editing buttons.
-void RecordWindow::selectionChanged() {
+// The line goes into the boxes, and the editing buttons name it.
+void ListEditController::loadCurrent() {
     const int row = currentRow();
     if (row < 0)
         return;
     const QString line = document_.lines()[row];
-    loaded_ = QPersistentModelIndex(list_->currentIndex());
+    loaded_ = QPersistentModelIndex(document_.lineSelection()->currentIndex());
     setObserverTexts(obsfile::DecodeObservation(line));
-    details_->showLine(line);
-    showButtonCaptions();
+    details_.showLine(line);
+    emit captionsChanged();
 }
 
-// The editing buttons name the selected line and the number a new record takes. They follow
-// every change of the list (an undo or redo too), not only a click; with no line selected they
-// say what they act on.
-void RecordWindow::showButtonCaptions() {
+obsfile::ObservationRecord ListEditController::observerTexts() const {
+    obsfile::ObservationRecord record;
+    for (size_t i = 0; i < boxes_.size(); ++i)
+        record.*(obsfile::RecordFields()[i].member) = boxes_[i]->text();
+    return record;
+}
+
+void ListEditController::setObserverTexts(const obsfile::ObservationRecord& record) {
+    for (size_t i = 0; i < boxes_.size(); ++i)
+        boxes_[i]->setText(record.*(obsfile::RecordFields()[i].member));
+}
+
+// The captions follow every change of the list (an undo or redo too), not only a click.
+ListEditController::Captions ListEditController::captions() const {
     const int row = currentRow();
-    if (row < 0) {
-        addButton_->setText(tr("Add as new record"));
-        replaceButton_->setText(tr("Replace selected record"));
-        deleteButton_->setText(tr("Delete selected record"));
-        return;
-    }
+    if (row < 0)
+        return {tr("Add as new record"), tr("Replace selected record"), tr("Delete selected record")};
     const QString number = common::TrimSpaces(RecordNumberField(document_.lines()[row])).toString();
-    replaceButton_->setText(tr("Replace Record #") + number);
-    deleteButton_->setText(tr("Delete Record #") + number);
-    addButton_->setText(tr("Add as Record #") + QString::number(document_.lineCount() + 1));
+    return {tr("Add as Record #") + QString::number(document_.lineCount() + 1),
+            tr("Replace Record #") + number, tr("Delete Record #") + number};
 }
 
-// Selects a line from the program's side; the selection handler runs once, after the change.
-void RecordWindow::selectRow(int row) {
+// The line is loaded once, after the selection has changed.
+void ListEditController::selectRow(int row) {
     {
-        const ListEdit edit(editingList_);
-        list_->setCurrentIndex(document_.linesModel()->index(row, 0));
+        const ListEdit edit(editing_, true);
+        document_.lineSelection()->setCurrentIndex(document_.linesModel()->index(row, 0),
+                                                   QItemSelectionModel::ClearAndSelect);
     }
-    selectionChanged();
+    loadCurrent();
 }
 
 // The file format cannot hold more than a field's width; an entry whose cut form would say
 // something else is stored only when the user agrees. "No" (the default) goes back to the first
 // such box.
-bool RecordWindow::confirmCuts(const std::vector<obsfile::FieldCut>& cuts, bool header) {
-    if (ConfirmCuts(this, dialogs_, cuts))
+bool ListEditController::confirmCuts(const std::vector<obsfile::FieldCut>& cuts) {
+    if (ConfirmCuts(window_, dialogs_, cuts))
         return true;
-    QLineEdit* first =
-        header ? eventBoxes_[size_t(cuts.front().field)] : recordBoxes_[size_t(cuts.front().field)];
+    QLineEdit* first = boxes_[size_t(cuts.front().field)];
     first->setFocus();
     first->selectAll();
     return false;
@@ -104,11 +117,11 @@ bool RecordWindow::confirmCuts(const std::vector<obsfile::FieldCut>& cuts, bool 
 // replace, whose tail stays (details or other text); `fresh` (Add) writes every control that is
 // not at its default. Nothing, after a message, when a detail does not read or the line cannot
 // take details.
-std::optional<QString> RecordWindow::withDetails(const QString& fixedColumns, const QString& previous,
-                                                 bool fresh) {
+std::optional<QString> ListEditController::withDetails(const QString& fixedColumns, const QString& previous,
+                                                       bool fresh) {
     QString refusal;
     QWidget* control = nullptr;
-    const auto edits = details_->edits(&refusal, &control, fresh);
+    const auto edits = details_.edits(&refusal, &control, fresh);
     if (!edits) {
         refuse(refusal);
         if (control)
@@ -123,10 +136,10 @@ std::optional<QString> RecordWindow::withDetails(const QString& fixedColumns, co
     return line;
 }
 
-void RecordWindow::addRecord() {
-    commitTyping();
+void ListEditController::addRecord() {
+    emit commandStarted();
     const obsfile::ObservationRecord record = observerTexts();
-    if (!confirmCuts(obsfile::RecordCuts(record), false))
+    if (!confirmCuts(obsfile::RecordCuts(record)))
         return;
     // The count of a list read from a file can reach 32767 and more after adding; int holds it,
     // and the record number field keeps only the last three digits anyway.
@@ -137,7 +150,7 @@ void RecordWindow::addRecord() {
         return;
     int row = 0;
     {
-        const ListEdit edit(editingList_);
+        const ListEdit edit(editing_, true);
         row = document_.addLine(*line);
     }
     selectRow(row);
@@ -145,20 +158,20 @@ void RecordWindow::addRecord() {
     // record carried over to the next would be easy to miss. The observer's boxes keep what was
     // typed, since observers often share a site; the new line keeps its details (Replace on it
     // changes only the controls that are then changed).
-    details_->showLine(QString());
-    QLineEdit* name = box(obsfile::RecordField::Name);
+    details_.showLine(QString());
+    QLineEdit* name = boxes_[size_t(obsfile::RecordField::Name)];
     name->setFocus();
     name->selectAll();
 }
 
 // Replaces the line the observer boxes were loaded from, wherever a sort has moved it; when that
 // line is gone there is nothing to replace.
-void RecordWindow::replaceRecord() {
-    commitTyping();
+void ListEditController::replaceRecord() {
+    emit commandStarted();
     if (!loaded_.isValid())
         return;
     const obsfile::ObservationRecord record = observerTexts();
-    if (!confirmCuts(obsfile::RecordCuts(record), false) || !loaded_.isValid())
+    if (!confirmCuts(obsfile::RecordCuts(record)) || !loaded_.isValid())
         return;
     const QString line = document_.lines()[loaded_.row()];
     const QString number = RecordNumberField(line);
@@ -169,61 +182,61 @@ void RecordWindow::replaceRecord() {
     // The question shows the line as it is and as it would be, one over the other, so that
     // what changes stands out in the fixed-pitch font.
     const QString lines = tr("Old: ") + MessageText(line) + CrLf + tr("New: ") + MessageText(*replacement);
-    if (dialogs_.recordMessage(this, Dialogs::Icon::Question,
+    if (dialogs_.recordMessage(window_, Dialogs::Icon::Question,
                                tr("Do you want to replace observation #") + number, lines,
                                Dialogs::Yes | Dialogs::No, Dialogs::No) != Dialogs::Yes ||
         !loaded_.isValid())
         return;
     document_.replaceLine(loaded_.row(), *replacement);
-    list_->setFocus();
+    emit listFocusWanted();
 }
 
 // With an empty list there is nothing to delete and nothing changes.
-void RecordWindow::deleteRecord() {
-    commitTyping();
+void ListEditController::deleteRecord() {
+    emit commandStarted();
     if (document_.lineCount() > 0) {
         const int p = currentRow();
         if (p < 0)
             return;
-        if (dialogs_.recordMessage(this, Dialogs::Icon::Exclamation, tr("Do you want to delete"),
+        if (dialogs_.recordMessage(window_, Dialogs::Icon::Exclamation, tr("Do you want to delete"),
                                    MessageText(document_.lines()[p]), Dialogs::Ok | Dialogs::Cancel,
                                    Dialogs::Cancel) != Dialogs::Ok)
             return;
         {
-            const ListEdit edit(editingList_);
+            const ListEdit edit(editing_, true);
             document_.deleteLine(p);
         }
         if (document_.lineCount() > 0)
             selectRow(p > 0 ? p - 1 : 0);
     }
-    list_->setFocus();
+    emit listFocusWanted();
 }
 
-void RecordWindow::renumberRecords() {
-    commitTyping();
+void ListEditController::renumberRecords() {
+    emit commandStarted();
     if (ask(Dialogs::Icon::Question, tr("Do you want to renumber all the observations"),
             Dialogs::Yes | Dialogs::No, Dialogs::No) != Dialogs::Yes)
         return;
-    const ListEdit edit(editingList_);
+    const ListEdit edit(editing_, true);
     document_.renumber();
 }
 
-void RecordWindow::sortByNumber() {
-    commitTyping();
-    const ListEdit edit(editingList_);
+void ListEditController::sortByNumber() {
+    emit commandStarted();
+    const ListEdit edit(editing_, true);
     document_.sortByNumber();
 }
 
-void RecordWindow::sortByName() {
-    commitTyping();
-    const ListEdit edit(editingList_);
+void ListEditController::sortByName() {
+    emit commandStarted();
+    const ListEdit edit(editing_, true);
     document_.sortByName();
 }
 
 // The reduction behind the distances divides by the parallax, so the sort asks for it as the
 // Plot command does.
-void RecordWindow::sortByDistance() {
-    commitTyping();
+void ListEditController::sortByDistance() {
+    emit commandStarted();
     if (const auto refusal = document::CheckReduction(document::ReductionUse::DistanceSort,
                                                       document_.eventTexts(), document_.lineCount())) {
         refuse(refusal->text());
@@ -236,22 +249,20 @@ void RecordWindow::sortByDistance() {
         refuse(refusal->text());
         return;
     }
-    const ListEdit edit(editingList_);
+    const ListEdit edit(editing_, true);
     document_.sortByDistance();
 }
 
-void RecordWindow::plotObservations() {
-    commitTyping();
-    if (const auto refusal = document::CheckReduction(document::ReductionUse::Plot, document_.eventTexts(),
-                                                      document_.lineCount())) {
-        refuse(refusal->text());
-        return;
-    }
-    document_.reduce();
-    if (const auto refusal =
-            document::CheckReduced(document::ReductionUse::Plot, document_.reduction().Problems)) {
-        refuse(refusal->text());
-        return;
-    }
-    emit plotRequested();
+// Undo and redo move the list's lines without loading another record into the observer boxes:
+// what the user typed there stays.
+void ListEditController::undo() {
+    emit commandStarted();
+    const ListEdit edit(editing_, true);
+    document_.undoStack()->undo();
+}
+
+void ListEditController::redo() {
+    emit commandStarted();
+    const ListEdit edit(editing_, true);
+    document_.undoStack()->redo();
 }
