@@ -9,6 +9,7 @@
 #include "obsfile/details.h"
 #include "obsfile/fields.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -106,7 +107,8 @@ private:
 QString RowReader::fit(int column, const QString& text, int width) {
     const QString stored = FitNumber(text, width);
     if (stored.toDouble() != text.toDouble() || stored.contains(u'-') != text.contains(u'-'))
-        problem(QString("%1 \"%2\" is longer than its %3 columns; \"%4\" would be stored")
+        problem(QCoreApplication::translate("import",
+                                            "%1 \"%2\" is longer than its %3 columns; \"%4\" would be stored")
                     .arg(name(column), text, QString::number(width), stored));
     return stored;
 }
@@ -117,11 +119,13 @@ void RowReader::angle(int column, double limit, int degreeWidth, QString& d, QSt
         return;
     const std::optional<AngleText> a = ReadAngle(v, comma_);
     if (!a) {
-        problem(QString("%1 \"%2\" does not read (decimal degrees or d m s)").arg(name(column), v));
+        problem(QCoreApplication::translate("import", "%1 \"%2\" does not read (decimal degrees or d m s)")
+                    .arg(name(column), v));
         return;
     }
     if (std::fabs(a->degrees) > limit)
-        problem(QString("%1 \"%2\" is beyond \u00b1%3\u00b0").arg(name(column), v, QString::number(limit)));
+        problem(QCoreApplication::translate("import", "%1 \"%2\" is beyond \u00b1%3\u00b0")
+                    .arg(name(column), v, QString::number(limit)));
     d = fit(column, a->d, degreeWidth);
     m = a->m.isEmpty() ? QString() : fit(column, a->m, 2);
     s = a->s.isEmpty() ? QString() : fit(column, a->s, 4);
@@ -133,7 +137,8 @@ void RowReader::time(int column, QString& h, QString& m, QString& s) {
         return;
     const std::optional<TimeText> t = ReadTime(v, comma_);
     if (!t) {
-        problem(QString("%1 \"%2\" does not read (h:m:s)").arg(name(column), v));
+        problem(
+            QCoreApplication::translate("import", "%1 \"%2\" does not read (h:m:s)").arg(name(column), v));
         return;
     }
     h = fit(column, WithoutLeadingZeros(t->h), 2);
@@ -166,11 +171,13 @@ void RowReader::details() {
         if (comma_ && StrictNumberText(v, true))
             v = *StrictNumberText(v, true);
         if (v.contains(u' ')) {
-            problem(QString("%1 \"%2\" holds a blank; it would be left out").arg(key, v));
+            problem(QCoreApplication::translate("import", "%1 \"%2\" holds a blank; it would be left out")
+                        .arg(key, v));
             continue;
         }
         if (!obsfile::DetailValueReads(key, v))
-            problem(QString("%1 \"%2\" does not read; it would be kept as text").arg(key, v));
+            problem(QCoreApplication::translate("import", "%1 \"%2\" does not read; it would be kept as text")
+                        .arg(key, v));
         record_.details << key + u'=' + v;
     }
     for (const obsfile::DetailItem& item : other)
@@ -182,15 +189,19 @@ void RowReader::run() {
     record_.hasProblem = header_.duplicated;
     record_.number = cell(No);
     if (common::CharCount(record_.number) > obsfile::RecordNumberWidth)
-        problem(QString("no \"%1\" is longer than its %2 columns; \"%3\" would be stored")
+        problem(QCoreApplication::translate("import",
+                                            "no \"%1\" is longer than its %2 columns; \"%3\" would be stored")
                     .arg(record_.number, QString::number(obsfile::RecordNumberWidth),
                          record_.number.right(obsfile::RecordNumberWidth)));
     if (const QString raw = trimmed(rawCell(Name)); raw.contains(u'\n') || raw.contains(u'\r'))
-        problem(QString("name \"%1\" holds a line break; it would be stored with a blank").arg(raw));
+        problem(QCoreApplication::translate("import",
+                                            "name \"%1\" holds a line break; it would be stored with a blank")
+                    .arg(raw));
     const int nameWidth = obsfile::LayoutOf(obsfile::RecordField::Name).width;
     r.Name = FitText(cell(Name), nameWidth);
     if (r.Name != cell(Name))
-        problem(QString("name \"%1\" is longer than its %2 columns; \"%3\" would be stored")
+        problem(QCoreApplication::translate(
+                    "import", "name \"%1\" is longer than its %2 columns; \"%3\" would be stored")
                     .arg(cell(Name), QString::number(nameWidth), r.Name));
     angle(Longitude, 180, 4, r.LongD, r.LongM, r.LongS);
     angle(Latitude, 90, 3, r.LatD, r.LatM, r.LatS);
@@ -198,7 +209,7 @@ void RowReader::run() {
         if (const std::optional<QString> n = StrictNumberText(alt, comma_))
             r.Alt = fit(Altitude, *n, 4);
         else
-            problem(QString("altitude \"%1\" does not read (metres)").arg(alt));
+            problem(QCoreApplication::translate("import", "altitude \"%1\" does not read (metres)").arg(alt));
     }
     time(D, r.TdH, r.TdM, r.TdS);
     time(R, r.TrH, r.TrM, r.TrS);
@@ -231,7 +242,9 @@ std::optional<TableHeader> ReadTableHeader(const QStringList& cells, const QStri
             --column;
         if (column < 0) {
             if (!name.isEmpty())
-                batch.warnings.push_back({file, line, QString("column \"%1\" is not read").arg(name)});
+                batch.warnings.push_back(
+                    {file, line,
+                     QCoreApplication::translate("import", "column \"%1\" is not read").arg(name)});
             continue;
         }
         any = true;
@@ -245,12 +258,14 @@ std::optional<TableHeader> ReadTableHeader(const QStringList& cells, const QStri
             h.moreOther.push_back(i);
         batch.AddProblem(
             {file, line,
-             QString("column \"%1\" is given twice (cells %2 and %3); no row is added unless all are")
+             QCoreApplication::translate(
+                 "import", "column \"%1\" is given twice (cells %2 and %3); no row is added unless all are")
                  .arg(name, QString::number(cell + 1), QString::number(i + 1))});
     }
     if (!any) {
-        batch.AddProblem(
-            {file, line, "the first row names none of the columns " + TableColumns().join(", ")});
+        batch.AddProblem({file, line,
+                          QCoreApplication::translate("import", "the first row names none of the columns %1")
+                              .arg(TableColumns().join(", "))});
         return std::nullopt;
     }
     return h;

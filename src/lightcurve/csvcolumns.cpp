@@ -1,5 +1,6 @@
 #include "lightcurve/csvcolumns.h"
 
+#include <QCoreApplication>
 #include <csv.h>
 
 namespace lightcurve::detail {
@@ -52,7 +53,7 @@ bool HasUtWord(const QString& name) {
 std::optional<Table> ParseTable(const QString& text, Message* problem) {
     csv_parser parser;
     if (csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI) != 0) {
-        *problem = {0, "the table reader cannot start"};
+        *problem = {0, QCoreApplication::translate("lightcurve", "the table reader cannot start")};
         return std::nullopt;
     }
     Collector c;
@@ -74,14 +75,13 @@ std::optional<Table> ParseTable(const QString& text, Message* problem) {
     }
     failed = failed || csv_fini(&parser, OnField, OnRowEnd, &c) != 0;
     if (failed)
-        *problem = {
-            c.line - 1,
-            QString("the table does not read: %1").arg(QString::fromUtf8(csv_strerror(csv_error(&parser))))};
+        *problem = {c.line - 1, QCoreApplication::translate("lightcurve", "the table does not read: %1")
+                                    .arg(QString::fromUtf8(csv_strerror(csv_error(&parser))))};
     csv_free(&parser);
     if (failed)
         return std::nullopt;
     if (c.rows.empty()) {
-        *problem = {0, "the light curve has no header row"};
+        *problem = {0, QCoreApplication::translate("lightcurve", "the light curve has no header row")};
         return std::nullopt;
     }
     Table table{c.rows.front().cells, c.rows.front().line, {}};

@@ -5,6 +5,7 @@
 #include "lightcurve/noise.h"
 #include "lightcurve/search.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <cmath>
 
@@ -109,9 +110,11 @@ EventFit FitEvent(const std::vector<double>& times, const std::vector<double>& s
         // An edge is seen when a whole frame of the baseline lies beyond it.
         const double first = times.front() - exposure / 2, last = times.back() + exposure / 2;
         if (best.D - first < exposure)
-            fit.warnings << "the drop begins with the curve: its disappearance is not seen";
+            fit.warnings << QCoreApplication::translate(
+                "lightcurve", "the drop begins with the curve: its disappearance is not seen");
         if (last - best.R < exposure)
-            fit.warnings << "the drop lasts to the end of the curve: its reappearance is not seen";
+            fit.warnings << QCoreApplication::translate(
+                "lightcurve", "the drop lasts to the end of the curve: its reappearance is not seen");
     }
     fit.D = {best.D, best.sigmaD};
     fit.R = {best.R, best.sigmaR};

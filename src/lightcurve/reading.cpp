@@ -2,6 +2,7 @@
 #include "lightcurve/lightcurve.h"
 #include "lightcurve/times.h"
 
+#include <QCoreApplication>
 #include <QStringDecoder>
 
 #include <cmath>
@@ -33,16 +34,23 @@ QString Decode(const QByteArray& bytes) {
 bool CheckColumns(const Table& table, const Columns& c, const ReadOptions& options, ReadResult& result) {
     const int line = table.headerLine;
     if (c.signal < 0)
-        result.problems.push_back({line, options.column.isEmpty()
-                                             ? QString("no column name starts with \"signal\"")
-                                             : QString("there is no column \"%1\"").arg(options.column)});
+        result.problems.push_back(
+            {line, options.column.isEmpty()
+                       ? QCoreApplication::translate("lightcurve", "no column name starts with \"signal\"")
+                       : QCoreApplication::translate("lightcurve", "there is no column \"%1\"")
+                             .arg(options.column)});
     if (options.rawSignal && c.signal >= 0 && c.background < 0)
-        result.problems.push_back({line, "a raw signal needs a background column, and there is none"});
+        result.problems.push_back(
+            {line, QCoreApplication::translate("lightcurve",
+                                               "a raw signal needs a background column, and there is none")});
     if (c.time < 0 && options.fps <= 0)
-        result.problems.push_back({line, "no column name contains \"time\" or \"UT\": give the frame rate "
-                                         "and the time of the first frame"});
+        result.problems.push_back(
+            {line, QCoreApplication::translate(
+                       "lightcurve", "no column name contains \"time\" or \"UT\": give the frame rate "
+                                     "and the time of the first frame")});
     if (options.fps > 0 && !options.start)
-        result.problems.push_back({0, "a frame rate needs the time of the first frame"});
+        result.problems.push_back(
+            {0, QCoreApplication::translate("lightcurve", "a frame rate needs the time of the first frame")});
     return result.ok();
 }
 
@@ -52,27 +60,32 @@ void ReadRow(const Row& row, const Columns& c, const ReadOptions& options, int i
     const int needed =
         std::max({c.signal, options.rawSignal ? c.background : -1, options.fps > 0 ? -1 : c.time}) + 1;
     if (row.cells.size() < needed) {
-        result.problems.push_back({row.line, QString("the row has %1 cells, and the columns read need %2")
-                                                 .arg(row.cells.size())
-                                                 .arg(needed)});
+        result.problems.push_back(
+            {row.line,
+             QCoreApplication::translate("lightcurve", "the row has %1 cells, and the columns read need %2")
+                 .arg(row.cells.size())
+                 .arg(needed)});
         return;
     }
     std::optional<double> signal = detail::ReadNumber(row.cells[c.signal]);
     if (signal && std::abs(*signal) > LargestSignal) {
         result.problems.push_back(
-            {row.line, QString("the signal %1 is out of range").arg(row.cells[c.signal])});
+            {row.line, QCoreApplication::translate("lightcurve", "the signal %1 is out of range")
+                           .arg(row.cells[c.signal])});
         return;
     }
     if (!signal) {
         result.problems.push_back(
-            {row.line, QString("the signal \"%1\" is not a number").arg(row.cells[c.signal])});
+            {row.line, QCoreApplication::translate("lightcurve", "the signal \"%1\" is not a number")
+                           .arg(row.cells[c.signal])});
         return;
     }
     if (options.rawSignal) {
         const std::optional<double> background = detail::ReadNumber(row.cells[c.background]);
         if (!background || std::abs(*background) > LargestSignal) {
             result.problems.push_back(
-                {row.line, QString("the background \"%1\" is not a number").arg(row.cells[c.background])});
+                {row.line, QCoreApplication::translate("lightcurve", "the background \"%1\" is not a number")
+                               .arg(row.cells[c.background])});
             return;
         }
         *signal -= *background;
@@ -85,14 +98,17 @@ void ReadRow(const Row& row, const Columns& c, const ReadOptions& options, int i
                                                 : double(index);
         if (!frame || std::abs(*frame) > LargestSignal) {
             result.problems.push_back(
-                {row.line, QString("the frame number \"%1\" is not a number")
-                               .arg(c.frame < row.cells.size() ? row.cells[c.frame] : QString())});
+                {row.line,
+                 QCoreApplication::translate("lightcurve", "the frame number \"%1\" is not a number")
+                     .arg(c.frame < row.cells.size() ? row.cells[c.frame] : QString())});
             return;
         }
         time = *frame / options.fps; // the first frame is put at options.start when all are read
     } else if (!(time = detail::ReadTime(row.cells[c.time]))) {
         result.problems.push_back(
-            {row.line, QString("the time \"%1\" does not read as H:M:S or seconds").arg(row.cells[c.time])});
+            {row.line,
+             QCoreApplication::translate("lightcurve", "the time \"%1\" does not read as H:M:S or seconds")
+                 .arg(row.cells[c.time])});
         return;
     }
     times.push_back(*time);
@@ -120,7 +136,9 @@ void FinishTimes(std::vector<double> times, const ReadOptions& options, ReadResu
 } // namespace
 
 QString MessageText(const Message& message) {
-    return message.line > 0 ? QString("line %1: %2").arg(message.line).arg(message.text) : message.text;
+    return message.line > 0
+               ? QCoreApplication::translate("lightcurve", "line %1: %2").arg(message.line).arg(message.text)
+               : message.text;
 }
 
 ReadResult ReadLightCurve(const QByteArray& bytes, const ReadOptions& options) {
@@ -143,9 +161,11 @@ ReadResult ReadLightCurve(const QByteArray& bytes, const ReadOptions& options) {
     if (!result.ok())
         return result;
     if (times.size() < size_t(FewestFrames)) {
-        result.problems.push_back({0, QString("the light curve has %1 frames; a fit needs at least %2")
-                                          .arg(times.size())
-                                          .arg(FewestFrames)});
+        result.problems.push_back(
+            {0, QCoreApplication::translate("lightcurve",
+                                            "the light curve has %1 frames; a fit needs at least %2")
+                    .arg(times.size())
+                    .arg(FewestFrames)});
         return result;
     }
     if (options.fps > 0) {

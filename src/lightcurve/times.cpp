@@ -1,5 +1,6 @@
 #include "lightcurve/times.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 #include <algorithm>
@@ -67,12 +68,17 @@ bool OrderTimes(std::vector<double>& times, const std::vector<int>& lines, std::
     for (size_t i = 1; i < times.size(); ++i) {
         if (times[i] + offset < times[i - 1] - Day / 2 && offset == 0.0) {
             offset = Day;
-            warnings.push_back({lines[i], "the times pass midnight: from here on they are of the next day"});
+            warnings.push_back(
+                {lines[i],
+                 QCoreApplication::translate(
+                     "lightcurve", "the times pass midnight: from here on they are of the next day")});
         }
         times[i] += offset;
         if (times[i] <= times[i - 1]) {
-            problems.push_back({lines[i], QString("the time %1 does not come after the one before it (%2)")
-                                              .arg(UtText(times[i]), UtText(times[i - 1]))});
+            problems.push_back(
+                {lines[i], QCoreApplication::translate(
+                               "lightcurve", "the time %1 does not come after the one before it (%2)")
+                               .arg(UtText(times[i]), UtText(times[i - 1]))});
             advancing = false;
         }
     }
@@ -95,10 +101,12 @@ void WarnDroppedFrames(const std::vector<double>& times, const std::vector<int>&
         if (gap < 1.5 * spacing)
             continue;
         const long long missing = std::llround(gap / spacing) - 1;
-        warnings.push_back({lines[i], QString("%1 frame%2 missing before this one (a gap of %3 s)")
-                                          .arg(missing)
-                                          .arg(missing == 1 ? " is" : "s are")
-                                          .arg(gap, 0, 'f', 4)});
+        const QString text =
+            missing == 1 ? QCoreApplication::translate("lightcurve",
+                                                       "%1 frame is missing before this one (a gap of %2 s)")
+                         : QCoreApplication::translate(
+                               "lightcurve", "%1 frames are missing before this one (a gap of %2 s)");
+        warnings.push_back({lines[i], text.arg(missing).arg(gap, 0, 'f', 4)});
     }
 }
 

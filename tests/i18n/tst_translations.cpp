@@ -98,6 +98,7 @@ void TestTranslations::holdsTextsOfEveryModule_data() {
         {"import: problem", "import", "import", "not a report form: the first line does not name one"},
         {"obsfile: open error", "obsfile", "obsfile", "The file is empty: it has no header line."},
         {"obsfile: field label", "obsfile", "obsfile", "RA seconds"},
+        {"lightcurve: reading problem", "lightcurve", "lightcurve", "the light curve has no header row"},
     };
     for (const auto& r : rows)
         QTest::newRow(r[0]) << QString::fromUtf8(r[1]) << QString::fromUtf8(r[2]) << QString::fromUtf8(r[3]);
