@@ -2,6 +2,7 @@
 #include "app/dialogs.h"
 #include "app/filechooser.h"
 #include "app/filecontroller.h"
+#include "app/lightcurvecommands.h"
 #include "app/plotwindow.h"
 #include "app/recentfiles.h"
 #include "app/recordwindow.h"
@@ -57,7 +58,7 @@ int main(int argc, char* argv[]) {
             plotWindow = std::make_unique<PlotWindow>(document, chooser, dialogs);
             plotWindow->addEventFileActions(window.eventFileActions());
             plotWindow->setSettings(&settings);
-            plotWindow->setLightCurveChecks(window.lightCurveChecks());
+            plotWindow->setLightCurveChecks(window.lightCurves()->checks());
         }
         plotWindow->open(window.frameGeometry());
     });

@@ -2,6 +2,7 @@
 // editing and sort buttons.
 #include "app/detailcontrols.h"
 #include "app/fixedfont.h"
+#include "app/lightcurvecommands.h"
 #include "app/listeditcontroller.h"
 #include "app/recordlistdelegate.h"
 #include "app/recordwindow.h"
@@ -269,7 +270,8 @@ QGroupBox* RecordWindow::createAddEdit() {
     g->addWidget(createEventTimes(), 1, 0);
     details_ = new DetailControls;
     g->addWidget(details_, 2, 0, 1, 3);
-    details_->addBesideAccuracies(createLightCurveButton());
+    lightCurves_ = new LightCurveCommands(document_, dialogs_, this);
+    details_->addBesideAccuracies(lightCurves_->button());
 
     const auto button = [this](const char* name, const QString& caption,
                                void (ListEditController::*command)()) {

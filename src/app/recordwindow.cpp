@@ -8,6 +8,7 @@
 #include "app/filechooser.h"
 #include "app/filecontroller.h"
 #include "app/helpwindow.h"
+#include "app/lightcurvecommands.h"
 #include "app/listeditcontroller.h"
 #include "document/eventdocument.h"
 #include "document/precondition.h"
@@ -161,7 +162,7 @@ void RecordWindow::createMenus() {
             astrometrycommands::EditAstrometry(this, dialogs_, document_);
         });
     });
-    addLightCurveItems();
+    lightCurves_->addTo(editMenu_, list_);
     // Plot, Help and Exit are commands on the menu bar itself.
     menuBar()->addAction(plotAction_);
     menuBar()->addAction(helpAction_);
@@ -177,7 +178,7 @@ void RecordWindow::setTabOrderOfControls() {
     order << list_;
     order.append(QList<QWidget*>(recordBoxes_.begin(), recordBoxes_.end()));
     order.append(details_->walk());
-    order << lightCurveButton_;
+    order << lightCurves_->button();
     order << addButton_ << replaceButton_ << deleteButton_ << renumberButton_ << sortByNumberButton_
           << sortByNameButton_ << sortByDistanceButton_;
     for (qsizetype i = 1; i < order.size(); ++i)
@@ -233,6 +234,8 @@ bool RecordWindow::boxTakesUndoKey(QLineEdit* box, const QKeyEvent* key) const {
 // The editing buttons name what they act on, and the list takes the focus after a command on it.
 void RecordWindow::connectListEditing() {
     connect(listEditing_, &ListEditController::commandStarted, this, &RecordWindow::commitTyping);
+    connect(lightCurves_, &LightCurveCommands::currentRecordChanged, listEditing_,
+            &ListEditController::loadCurrent);
     connect(listEditing_, &ListEditController::listFocusWanted, list_, qOverload<>(&QWidget::setFocus));
     connect(listEditing_, &ListEditController::captionsChanged, this, [this] {
         const ListEditController::Captions captions = listEditing_->captions();

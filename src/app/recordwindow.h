@@ -14,8 +14,7 @@ class EventDocument;
 class FileChooser;
 class FileController;
 class HelpWindow;
-class LightCurveChecks;
-class LightCurveWindow;
+class LightCurveCommands;
 class ListEditController;
 class QGroupBox;
 class QKeyEvent;
@@ -64,13 +63,8 @@ public:
     void plotObservations();
     /// Help: the help of the control that has the focus.
     void help();
-    /// Edit > Light curve… and the detail row's button: the light-curve window of the selected
-    /// record, or a message when it names no light curve.
-    void showLightCurve();
-    /// The fits of the records' light curves against their typed times (the list's marks).
-    LightCurveChecks* lightCurveChecks() const { return lightCurveChecks_; }
-    /// The light-curve window, once opened; else nothing.
-    LightCurveWindow* lightCurveWindow() const { return lightCurveWindow_; }
+    /// The light-curve button and menu item, the list's marks and the light-curve window.
+    LightCurveCommands* lightCurves() const { return lightCurves_; }
 
 signals:
     /// The Plot command passed its checks: the plot window is to be shown.
@@ -102,10 +96,6 @@ private:
     void addImportItems();
     void connectFiles();
     void fillRecentMenu();
-    // The light-curve button, item and list marks (lightcurvecommands.cpp).
-    QPushButton* createLightCurveButton();
-    void addLightCurveItems();
-    void showLightCurveItems();
     void setTabOrderOfControls();
     void installKeyPreview();
     void connectDocument();
@@ -145,8 +135,5 @@ private:
     QAction* newAction_ = nullptr;
     QAction *openAction_ = nullptr, *saveAction_ = nullptr, *saveAsAction_ = nullptr;
     QAction *plotAction_ = nullptr, *helpAction_ = nullptr, *exitAction_ = nullptr;
-    QPushButton* lightCurveButton_ = nullptr;
-    QAction* lightCurveAction_ = nullptr;
-    LightCurveChecks* lightCurveChecks_ = nullptr;
-    LightCurveWindow* lightCurveWindow_ = nullptr;
+    LightCurveCommands* lightCurves_ = nullptr;
 };

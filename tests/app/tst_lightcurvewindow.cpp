@@ -8,6 +8,7 @@
 #include "support/testsupport.h"
 
 #include "app/lightcurvechecks.h"
+#include "app/lightcurvecommands.h"
 #include "app/lightcurvetimes.h"
 #include "app/lightcurveview.h"
 #include "app/lightcurvewindow.h"
@@ -127,7 +128,7 @@ void TestLightCurveWindow::fitAndUseTheseTimes() {
     QPushButton* open = f.button("cmdLightCurve");
     QVERIFY(open->isEnabled());
     open->click();
-    LightCurveWindow* w = f.window->lightCurveWindow();
+    LightCurveWindow* w = f.window->lightCurves()->lightCurveWindow();
     QVERIFY(w && w->isVisible());
     QVERIFY(Fitted(w));
     const lightcurve::EventFit fit = *w->outcome()->fit;
@@ -180,8 +181,8 @@ void TestLightCurveWindow::negativeWritesDetectable() {
     WriteCurve(f.path("flat.csv"), flat);
     f.open({Record("  1", "21:15:7.00", "21:15:13.00", "sigmaD=0.2 lightcurve=flat.csv")}, Header());
     f.selectRow(0);
-    f.window->showLightCurve();
-    LightCurveWindow* w = f.window->lightCurveWindow();
+    f.window->lightCurves()->showLightCurve();
+    LightCurveWindow* w = f.window->lightCurves()->lightCurveWindow();
     QVERIFY(Fitted(w));
     const lightcurve::EventFit fit = *w->outcome()->fit;
     QCOMPARE(fit.verdict, lightcurve::Verdict::Negative);
@@ -208,11 +209,11 @@ void TestLightCurveWindow::recordWithoutCurve() {
     QVERIFY(!f.button("cmdLightCurve")->isEnabled());
     QVERIFY(!f.window->findChild<QAction*>("mnuLightCurve")->isEnabled());
     f.dialogs.answer(Dialogs::Ok);
-    f.window->showLightCurve();
+    f.window->lightCurves()->showLightCurve();
     QCOMPARE(f.dialogs.messages.size(), 1);
     QCOMPARE(f.dialogs.messages[0].text,
              QStringLiteral("Record 1 names no light curve (lightcurve= in its details)."));
-    QVERIFY(!f.window->lightCurveWindow()->isVisible());
+    QVERIFY(!f.window->lightCurves()->lightCurveWindow()->isVisible());
 }
 
 // Another record asked for before the first fit came: only the second is shown.
@@ -328,7 +329,7 @@ void TestLightCurveWindow::marks() {
     // Record 2 comes first: the selected first line would hide its tint.
     f.open({Record("  1", "21:15:7.00", "", QString()), line}, Header());
     f.window->show();
-    LightCurveChecks* checks = f.window->lightCurveChecks();
+    LightCurveChecks* checks = f.window->lightCurves()->checks();
     QVERIFY(QTest::qWaitFor([checks] { return checks->idle() && checks->comparisonOf(1); }, 10000));
     const Comparison c = *checks->comparisonOf(1);
     QCOMPARE(int(c.kind), kind);
