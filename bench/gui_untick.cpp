@@ -111,7 +111,7 @@ int main(int argc, char* argv[]) {
     Figures untick, activate;
     for (int round = 0; round < rounds; ++round) {
         const QModelIndex item = list.index(1 + round % 2, 0);
-        const int plots = window.screenPlots();
+        const int plots = window.plotView().screenPlots();
         QElapsedTimer wall;
         wall.start();
         const double cpu = ThreadCpuMs();
@@ -120,16 +120,16 @@ int main(int argc, char* argv[]) {
         Settle(fit);
         untick.cpu.push_back(ThreadCpuMs() - cpu);
         untick.wall.push_back(double(wall.nsecsElapsed()) / 1e6);
-        untick.plots.push_back(window.screenPlots() - plots);
+        untick.plots.push_back(window.plotView().screenPlots() - plots);
 
-        const int before = window.screenPlots();
+        const int before = window.plotView().screenPlots();
         wall.restart();
         const double again = ThreadCpuMs();
         QCoreApplication::sendEvent(&window, &activation);
         Settle(fit);
         activate.cpu.push_back(ThreadCpuMs() - again);
         activate.wall.push_back(double(wall.nsecsElapsed()) / 1e6);
-        activate.plots.push_back(window.screenPlots() - before);
+        activate.plots.push_back(window.plotView().screenPlots() - before);
     }
     std::printf("%d observers, %d free clocks, %d rounds\n", n, freeClocks, rounds);
     Print("untick", untick);

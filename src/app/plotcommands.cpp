@@ -5,7 +5,7 @@
 #include "app/fitpanel.h"
 #include "app/fixedfont.h"
 #include "app/helpwindow.h"
-#include "app/plotwidgets.h"
+#include "app/plotview.h"
 #include "app/plotwindow.h"
 
 #include "document/eventdocument.h"
@@ -63,14 +63,14 @@ void PlotWindow::printPlot() {
 
 void PlotWindow::printOn(QPrinter& printer) {
     QPrinter* const target = &printer;
-    view_.ToPrinter = true;
+    plotView_->state().ToPrinter = true;
     QPainter painter;
     bool printed = painter.begin(target);
     if (printed) {
         drawPage(painter, QRectF(0, 0, target->width(), target->height()));
         printed = painter.end(); // ends the document, which sends the page
     }
-    view_.ToPrinter = false;
+    plotView_->state().ToPrinter = false;
     if (!printed) {
         const QString name =
             target->printerName().isEmpty() ? target->outputFileName() : target->printerName();
@@ -90,7 +90,7 @@ QString PlotWindow::printedFigures() const {
 QRectF PlotWindow::drawPage(QPainter& painter, const QRectF& page) {
     const QString figures = printedFigures();
     if (figures.isEmpty()) {
-        drawOn(painter, page);
+        plotView_->draw(painter, page);
         return page;
     }
     const QFont font = FixedPitchFont(8.0);
@@ -103,7 +103,7 @@ QRectF PlotWindow::drawPage(QPainter& painter, const QRectF& page) {
     const QRectF room(page.left(), page.top(), page.width(), page.height() / 2);
     const double height = std::min(room.height(), painter.boundingRect(room, figures, option).height());
     const QRectF plotArea(page.left(), page.top(), page.width(), page.height() - height - gap);
-    drawOn(painter, plotArea);
+    plotView_->draw(painter, plotArea);
     const QRectF text(page.left(), plotArea.bottom() + gap, page.width(), height);
     painter.save();
     painter.setClipRect(text);
@@ -129,8 +129,8 @@ void PlotWindow::offerPdfInstead(const QString& reason) {
     const std::optional<QString> path = dialogs_.chooseFile(this, request);
     if (!path)
         return;
-    if (const auto error =
-            plot::WritePdfPage(*path, drawnView(), reduction(), centre(), ellipseTexts(), rowCount()))
+    if (const auto error = plot::WritePdfPage(*path, plotView_->drawnView(), reduction(), centre(),
+                                              ellipseTexts(), plotView_->rowCount()))
         dialogs_.message(this, Dialogs::Icon::Exclamation, *error, Dialogs::Ok, Dialogs::Ok);
     else
         chooser_.rememberExport(FileChooser::Export::Page, *path);

@@ -4,7 +4,7 @@
 #include "results/astrometryreport.h"
 
 #include "app/filechooser.h"
-#include "app/plotwidgets.h"
+#include "app/plotview.h"
 #include "document/eventdocument.h"
 #include "document/fitmodel.h"
 #include "fit/report.h"
@@ -16,11 +16,11 @@ void PlotWindow::createFileMenu() {
     QMenu* file = fileMenu_ = menuBar()->addMenu(tr("&File     "));
     file->setObjectName(QStringLiteral("mnuPlotFile"));
     item(file, "mnuExportPlot", tr("Export plot\u2026"), QKeySequence(Qt::CTRL | Qt::Key_E),
-         &PlotWindow::exportPlot);
-    item(file, "mnuExportResults", tr("Export results\u2026"), {}, &PlotWindow::exportResults);
+         [this] { exportPlot(); });
+    item(file, "mnuExportResults", tr("Export results\u2026"), {}, [this] { exportResults(); });
     item(file, "mnuExportAstrometry", tr("Export astrometry (ADES)\u2026"), {},
-         &PlotWindow::exportAstrometry);
-    item(file, "mnuExportPath", tr("Export path\u2026"), {}, &PlotWindow::exportPath);
+         [this] { exportAstrometry(); });
+    item(file, "mnuExportPath", tr("Export path\u2026"), {}, [this] { exportPath(); });
 }
 
 void PlotWindow::addEventFileActions(const QList<QAction*>& actions) {
@@ -33,12 +33,12 @@ void PlotWindow::addEventFileActions(const QList<QAction*>& actions) {
 // another is chosen.
 void PlotWindow::exportPlot() {
     plotexport::PlotView view;
-    view.view = drawnView();
+    view.view = plotView_->drawnView();
     view.ellipse = ellipseTexts();
     view.reduction = &reduction();
     view.centre = &centre();
-    view.rowCount = rowCount();
-    view.side = plotArea_->width();
+    view.rowCount = plotView_->rowCount();
+    view.side = plotView_->side();
     if (const auto written =
             plotexport::ExportPlot(this, dialogs_, chooser_.exportFolder(FileChooser::Export::Plot), view))
         chooser_.rememberExport(FileChooser::Export::Plot, *written);

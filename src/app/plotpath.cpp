@@ -6,6 +6,7 @@
 #include "app/dialogs.h"
 #include "app/filechooser.h"
 #include "app/pathwindow.h"
+#include "app/plotview.h"
 #include "common/wholefile.h"
 #include "document/eventdocument.h"
 #include "results/astrometryreport.h"
@@ -72,7 +73,7 @@ void PlotWindow::exportPath() {
 void PlotWindow::showPathMap() {
     if (!pathWindow_) {
         pathWindow_ = new PathWindow(this);
-        pathWindow_->setToolTips([this](int row) { return recordToolTip(row); });
+        pathWindow_->setToolTips([this](int row) { return plotView_->recordToolTip(row); });
     }
     pathWindow_->show();
     pathWindow_->raise();

@@ -1,24 +1,15 @@
-// The plot window's view of the drawing: zoom and pan with the mouse, Reset view, Fit view, the
-// reading aids of the View menu, the tool tip of a chord, a click that selects its record, and
-// the ranges of the ellipse boxes that grow with the event.
+#include "app/plotview.h"
+
 #include "app/lightcurvechecks.h"
 #include "app/plotwidgets.h"
-#include "app/plotwindow.h"
-#include "app/viewtoggleactions.h"
-
 #include "document/eventdocument.h"
 #include "document/fitmodel.h"
-#include "document/observerlistmodel.h"
 #include "obsfile/records.h"
 #include "plot/hittest.h"
 
-#include <QAction>
 #include <QItemSelectionModel>
-#include <QLabel>
-#include <QListView>
 #include <QLocale>
-#include <QMenu>
-#include <QMenuBar>
+#include <QPainter>
 #include <QToolTip>
 
 #include <algorithm>
@@ -49,158 +40,184 @@ QString TimeText(const QString& h, const QString& m, const QString& s) {
 
 } // namespace
 
-void PlotWindow::createViewMenu() {
-    QMenu* view = menuBar()->addMenu(tr("&View     "));
-    view->setObjectName(QStringLiteral("mnuView"));
-    item(view, "mnuResetView", tr("Reset view"), QKeySequence(Qt::Key_Home), &PlotWindow::resetView);
-    item(view, "mnuFitView", tr("Fit view to the used chords"), {}, &PlotWindow::fitView);
-    view->addSeparator();
-    toggles_ += AddViewToggles(*view, view_, plot::ToggleMenu::View, [this] { redraw(); });
-    QAction* sky = toggleAction(&plot::ViewState::SkyView);
-    sky->setStatusTip(ViewName(true));
-    connect(sky, &QAction::toggled, this, [this](bool on) { viewName_->setText(ViewName(on)); });
-    view->addSeparator();
-    item(view, "mnuPathMap", tr("Path map\u2026"), {}, &PlotWindow::showPathMap);
+PlotView::PlotView(EventDocument& document, QWidget* parent) : QWidget(parent), document_(document) {
+    setObjectName(QStringLiteral("plotHolder"));
+    setMinimumSize(200, 200);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    area_ = new PlotArea(this);
+    area_->setObjectName(QStringLiteral("picPlot"));
+    connect(area_, &PlotArea::wheelTurned, this, &PlotView::zoomAt);
+    connect(area_, &PlotArea::dragged, this, &PlotView::panBy);
+    connect(area_, &PlotArea::clicked, this, &PlotView::selectAt);
+    connect(area_, &PlotArea::hovered, this, &PlotView::hover);
+    connect(area_, &PlotArea::pixelRatioChanged, this, &PlotView::changed);
 }
 
-QString PlotWindow::ViewName(bool skyView) {
-    return skyView ? tr("sky view: north up, east left") : tr("map view: north up, east right");
+void PlotView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    placePlot();
 }
 
-void PlotWindow::connectPlotArea() {
-    connect(plotArea_, &PlotArea::wheelTurned, this, &PlotWindow::zoomAt);
-    connect(plotArea_, &PlotArea::dragged, this, &PlotWindow::panBy);
-    connect(plotArea_, &PlotArea::clicked, this, &PlotWindow::selectAt);
-    connect(plotArea_, &PlotArea::hovered, this, [this](QPointF at, QPoint global) {
-        const QString tip = toolTipAt(at);
-        if (tip.isEmpty())
-            QToolTip::hideText();
-        else
-            QToolTip::showText(global, tip, plotArea_);
-    });
-    connect(plotArea_, &PlotArea::pixelRatioChanged, this, &PlotWindow::redraw);
-    connect(document_.lineSelection(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) { showSelection(current.row()); });
+// The plot area: the largest square the room has, in its middle.
+void PlotView::placePlot() {
+    const QSize room = size();
+    const int side = std::max(1, std::min(room.width(), room.height()));
+    const QRect square((room.width() - side) / 2, (room.height() - side) / 2, side, side);
+    if (area_->geometry() == square)
+        return;
+    area_->setGeometry(square);
+    emit changed();
 }
 
-plot::Frame PlotWindow::viewFrame() const {
-    return plot::Frame(QRectF(QPointF(0, 0), QSizeF(plotArea_->size())), centre().HalfExtent, view_.PlotScale,
-                       plot::ReadEllipse(ellipseTexts()), view_.Transform, view_.SkyView);
+int PlotView::rowCount() const {
+    return int(document_.reduction().ChordX.size());
 }
 
-// Home: the designed drawing again (the slider's scale stays).
-void PlotWindow::resetView() {
-    view_.Transform = {};
-    redraw();
+plot::ViewState PlotView::drawnView() const {
+    plot::ViewState view = view_;
+    view.Fit = marks_ ? marks_() : plot::FitMarks{};
+    return view;
 }
 
-// The chords of the records not marked fit=no, as the designed drawing shows all of them.
-void PlotWindow::fitView() {
-    std::vector<bool> excluded;
-    for (qsizetype k = 0; k < rowCount(); ++k)
-        excluded.push_back(!reduce::DetailsOf(reduction(), k).useInFit);
-    if (const auto fitted =
-            plot::FitView(viewFrame(), view_.Transform, reduction(), centre(), rowCount(), excluded)) {
-        view_.Transform = *fitted;
-        redraw();
+plot::Frame PlotView::viewFrame() const {
+    return plot::Frame(QRectF(QPointF(0, 0), QSizeF(area_->size())), document_.centre().HalfExtent,
+                       view_.PlotScale, plot::ReadEllipse(document_.ellipseTexts()), view_.Transform,
+                       view_.SkyView);
+}
+
+int PlotView::draw(QPainter& painter, const QRectF& target) const {
+    return plot::Plot(painter, target, drawnView(), document_.reduction(), document_.centre(),
+                      document_.ellipseTexts(), rowCount())
+        .numbersLeftOut;
+}
+
+void PlotView::plot() {
+    int leftOut = 0;
+    ++screenPlots_;
+    area_->redraw([&](QPainter& painter, const QRectF& target) { leftOut = draw(painter, target); });
+    if (leftOut != numbersLeftOut_) {
+        numbersLeftOut_ = leftOut;
+        emit numbersLeftOutChanged();
     }
 }
 
-void PlotWindow::zoomAt(QPointF position, int angleDelta) {
+const QImage& PlotView::image() const {
+    return area_->image();
+}
+
+int PlotView::side() const {
+    return area_->width();
+}
+
+void PlotView::resetView() {
+    view_.Transform = {};
+    emit changed();
+}
+
+void PlotView::fitView() {
+    const reduce::Reduction& reduction = document_.reduction();
+    std::vector<bool> excluded;
+    for (qsizetype k = 0; k < rowCount(); ++k)
+        excluded.push_back(!reduce::DetailsOf(reduction, k).useInFit);
+    if (const auto fitted = plot::FitView(viewFrame(), view_.Transform, reduction, document_.centre(),
+                                          rowCount(), excluded)) {
+        view_.Transform = *fitted;
+        emit changed();
+    }
+}
+
+void PlotView::zoomAt(QPointF position, int angleDelta) {
     if (angleDelta == 0 || view_.PlotSuspended)
         return;
     view_.Transform = plot::ZoomedAbout(viewFrame(), position, std::pow(ZoomPerNotch, angleDelta / 120.0));
-    redraw();
+    emit changed();
 }
 
-void PlotWindow::panBy(QPointF delta) {
+void PlotView::panBy(QPointF delta) {
     if (view_.PlotSuspended)
         return;
     view_.Transform = plot::PannedBy(viewFrame(), delta);
-    redraw();
+    emit changed();
+}
+
+// The row of the end or chord at `position`, among the document's lines; none over nothing.
+std::optional<qsizetype> PlotView::rowAt(QPointF position) const {
+    if (view_.PlotSuspended)
+        return std::nullopt;
+    const double tolerance = std::max(HitTolerance, view_.VisibleMarkers ? plot::MinimumMarkerRadius : 0.0);
+    const std::optional<plot::Hit> hit =
+        plot::HitAt(viewFrame(), document_.reduction(), document_.centre(), rowCount(), position, tolerance);
+    if (!hit || hit->row >= document_.lineCount())
+        return std::nullopt;
+    return hit->row;
+}
+
+void PlotView::hover(QPointF position, QPoint global) {
+    const QString tip = toolTipAt(position);
+    if (tip.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(global, tip, area_);
+}
+
+QString PlotView::toolTipAt(QPointF position) const {
+    const std::optional<qsizetype> row = rowAt(position);
+    return row ? recordToolTip(*row) : QString();
 }
 
 // Record number, observer, the two times, and for each end its residual against the ellipse of
 // the boxes (km, and s at the star's speed along its path) with its sigma; while the boxes hold the
 // fitted ellipse, the fit panel's residual and σ (km) instead.
-QString PlotWindow::toolTipAt(QPointF position) const {
-    if (view_.PlotSuspended)
-        return {};
-    const plot::Frame frame = viewFrame();
-    const double tolerance = std::max(HitTolerance, view_.VisibleMarkers ? plot::MinimumMarkerRadius : 0.0);
-    const std::optional<plot::Hit> hit =
-        plot::HitAt(frame, reduction(), centre(), rowCount(), position, tolerance);
-    if (!hit || hit->row >= document_.lineCount())
-        return {};
-    return recordToolTip(hit->row);
-}
-
-QString PlotWindow::recordToolTip(qsizetype k) const {
-    if (k < 0 || k >= document_.lineCount() || size_t(k) >= reduction().ChordX.size())
+QString PlotView::recordToolTip(qsizetype k) const {
+    const reduce::Reduction& reduction = document_.reduction();
+    if (k < 0 || k >= document_.lineCount() || size_t(k) >= reduction.ChordX.size())
         return {};
     const obsfile::ObservationRecord record = obsfile::DecodeObservation(document_.lines()[int(k)]);
-    const obsfile::RecordDetails& details = reduce::DetailsOf(reduction(), k);
-    const plot::EllipseValues ellipse = plot::ReadEllipse(ellipseTexts());
     QStringList lines;
-    lines << tr("Record %1: %2").arg(reduction().ChordLabel.value(k), record.Name.trimmed());
+    lines << tr("Record %1: %2").arg(reduction.ChordLabel.value(k), record.Name.trimmed());
     lines << tr("D %1   R %2")
                  .arg(TimeText(record.TdH, record.TdM, record.TdS),
                       TimeText(record.TrH, record.TrM, record.TrS));
-    for (int end = 0; end < 2; ++end) {
-        const float x = reduction().ChordX[size_t(k)][size_t(end)];
-        if (x == reduce::NoValue)
-            continue;
-        QString text = end == 0 ? tr("D: ") : tr("R: ");
-        // While the boxes hold the fitted ellipse: the fit panel's residual and σ, in its mode.
-        if (const auto fitted = fitModel_->residualOf(int(k), end == 0)) {
-            text += tr("%1 km").arg(Signed(fitted->km, 2));
-            if (fitted->seconds)
-                text += tr(", %1 s").arg(Signed(*fitted->seconds, 2));
-            lines << text + tr("   \u03c3 %1 km").arg(QLocale::system().toString(fitted->sigma, 'f', 2));
-            continue;
-        }
-        const float y = reduction().ChordY[size_t(k)][size_t(end)];
-        const auto residual = plot::RadialResidual(ellipse, x - centre().CentreX, y - centre().CentreY);
-        const auto velocity = reduce::EndVelocity(reduction(), k, end);
-        const double speed = velocity ? std::hypot((*velocity)[0], (*velocity)[1]) : 0.0;
-        text += residual ? tr("%1 km").arg(Signed(*residual, 2)) : tr("no residual");
-        if (residual && speed > 0.0)
-            text += tr(", %1 s").arg(Signed(*residual / speed, 2));
-        const std::optional<double> sigma = end == 0 ? details.sigmaD : details.sigmaR;
-        text +=
-            sigma ? tr("   \u03c3 %1 s").arg(QLocale::system().toString(*sigma, 'g', 4)) : tr("   no \u03c3");
-        lines << text;
-    }
+    for (int end = 0; end < 2; ++end)
+        if (reduction.ChordX[size_t(k)][size_t(end)] != reduce::NoValue)
+            lines << endText(k, end);
     if (lightCurves_)
         if (const QString curve = lightCurves_->toolTipOf(int(k)); !curve.isEmpty())
             lines << curve;
     return lines.join(QLatin1Char('\n'));
 }
 
+// The tool tip's line of one end (0 the disappearance) of row `k`, which the reduction has.
+QString PlotView::endText(qsizetype k, int end) const {
+    QString text = end == 0 ? tr("D: ") : tr("R: ");
+    // While the boxes hold the fitted ellipse: the fit panel's residual and σ, in its mode.
+    if (const auto fitted = fit_ ? fit_->residualOf(int(k), end == 0) : std::nullopt) {
+        text += tr("%1 km").arg(Signed(fitted->km, 2));
+        if (fitted->seconds)
+            text += tr(", %1 s").arg(Signed(*fitted->seconds, 2));
+        return text + tr("   \u03c3 %1 km").arg(QLocale::system().toString(fitted->sigma, 'f', 2));
+    }
+    const reduce::Reduction& reduction = document_.reduction();
+    const reduce::Centre& centre = document_.centre();
+    const float x = reduction.ChordX[size_t(k)][size_t(end)];
+    const float y = reduction.ChordY[size_t(k)][size_t(end)];
+    const auto residual = plot::RadialResidual(plot::ReadEllipse(document_.ellipseTexts()),
+                                               x - centre.CentreX, y - centre.CentreY);
+    const auto velocity = reduce::EndVelocity(reduction, k, end);
+    const double speed = velocity ? std::hypot((*velocity)[0], (*velocity)[1]) : 0.0;
+    text += residual ? tr("%1 km").arg(Signed(*residual, 2)) : tr("no residual");
+    if (residual && speed > 0.0)
+        text += tr(", %1 s").arg(Signed(*residual / speed, 2));
+    const obsfile::RecordDetails& details = reduce::DetailsOf(reduction, k);
+    const std::optional<double> sigma = end == 0 ? details.sigmaD : details.sigmaR;
+    text += sigma ? tr("   \u03c3 %1 s").arg(QLocale::system().toString(*sigma, 'g', 4)) : tr("   no \u03c3");
+    return text;
+}
+
 // A click on a chord or an end selects its record in the document, which both windows show.
-void PlotWindow::selectAt(QPointF position) {
-    if (view_.PlotSuspended)
-        return;
-    const double tolerance = std::max(HitTolerance, view_.VisibleMarkers ? plot::MinimumMarkerRadius : 0.0);
-    const auto hit = plot::HitAt(viewFrame(), reduction(), centre(), rowCount(), position, tolerance);
-    if (!hit || hit->row >= document_.lineCount())
-        return;
-    const QModelIndex index = document_.linesModel()->index(int(hit->row), 0);
-    document_.lineSelection()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
-}
-
-// The observer list's current row is the document's selected line, when the list shows it.
-void PlotWindow::showSelection(int row) {
-    observerView_->setCurrentIndex(observers_->indexOfLine(row));
-}
-
-// The centre boxes reach at least 4 half-extents either way, the axes at least 4 half-extents
-// (never below the designed 999), so a large event can be fitted with the spin controls.
-void PlotWindow::updateBoxRanges() {
-    const double h = centre().HalfExtent;
-    const int reach = std::isfinite(h) && h > 0.0 ? int(std::min(std::ceil(4.0 * h), 1.0e6)) : 0;
-    boxSteppers_[0]->setRange(-std::max(900, reach), std::max(900, reach));
-    boxSteppers_[1]->setRange(-std::max(900, reach), std::max(900, reach));
-    boxSteppers_[2]->setRange(0, std::max(999, reach));
-    boxSteppers_[3]->setRange(0, std::max(999, reach));
+void PlotView::selectAt(QPointF position) {
+    if (const std::optional<qsizetype> row = rowAt(position)) {
+        const QModelIndex index = document_.linesModel()->index(int(*row), 0);
+        document_.lineSelection()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    }
 }

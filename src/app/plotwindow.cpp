@@ -7,6 +7,7 @@
 #include "app/fitpanel.h"
 #include "app/fixedfont.h"
 #include "app/plotscheduler.h"
+#include "app/plotview.h"
 #include "app/plotwidgets.h"
 #include "app/viewtoggleactions.h"
 #include "common/columns.h"
@@ -28,16 +29,15 @@
 #include <QListView>
 #include <QLocale>
 #include <QMenuBar>
-#include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QResizeEvent>
 #include <QScreen>
 #include <QSettings>
 #include <QSlider>
 #include <QStatusBar>
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 namespace {
@@ -96,7 +96,8 @@ PlotWindow::PlotWindow(EventDocument& document, FileChooser& chooser, Dialogs& d
     fitModel_->setGuard([this](const QString& caption, const std::function<void()>& command) {
         RunCommand(this, dialogs_, caption, command);
     });
-    scheduler_ = new PlotScheduler(document_, *fitModel_, view_, this);
+    plotView_->setFit(fitModel_);
+    scheduler_ = new PlotScheduler(document_, *fitModel_, plotView_->state(), this);
     scheduler_->setGuard([this](const QString& caption, const std::function<void()>& command) {
         RunCommand(this, dialogs_, caption, command);
     });
@@ -108,6 +109,7 @@ PlotWindow::PlotWindow(EventDocument& document, FileChooser& chooser, Dialogs& d
     connect(scheduler_, &PlotScheduler::plotDue, this, &PlotWindow::plotNow);
     fitPanel_ = new FitPanel(*fitModel_, document_, *this, dialogs_, *observerView_->selectionModel());
     connect(fitPanel_, &FitPanel::marksChanged, this, &PlotWindow::redraw);
+    plotView_->setFitMarks([this] { return fitPanel_->marks(); });
     statusBar()->setSizeGripEnabled(false);
     // Which way north and east lie, always in sight: P is measured from north through east.
     viewName_ = new QLabel(this);
@@ -116,7 +118,6 @@ PlotWindow::PlotWindow(EventDocument& document, FileChooser& chooser, Dialogs& d
     statusBar()->addPermanentWidget(viewName_);
     loadDefaults();
     connectDocument();
-    connectPlotArea();
     resize(sizeHint().expandedTo(QSize(900, 640)));
 }
 
@@ -152,14 +153,10 @@ void PlotWindow::createControls() {
     auto* central = new QWidget(this);
     setCentralWidget(central);
     auto* row = new QHBoxLayout(central);
-    plotHolder_ = new QWidget(central);
-    plotHolder_->setObjectName(QStringLiteral("plotHolder"));
-    plotHolder_->setMinimumSize(200, 200);
-    plotHolder_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    plotHolder_->installEventFilter(this);
-    plotArea_ = new PlotArea(plotHolder_);
-    plotArea_->setObjectName(QStringLiteral("picPlot"));
-    row->addWidget(plotHolder_, 1);
+    plotView_ = new PlotView(document_, central);
+    connect(plotView_, &PlotView::changed, this, &PlotWindow::redraw);
+    connect(plotView_, &PlotView::numbersLeftOutChanged, this, &PlotWindow::showProblems);
+    row->addWidget(plotView_, 1);
 
     sidePanel_ = new QFrame(central);
     sidePanel_->setObjectName(QStringLiteral("Frame1"));
@@ -231,81 +228,12 @@ void PlotWindow::createControls() {
     column->addWidget(observerView_, 1);
 }
 
-// The plot area: the largest square the holder has room for, in its middle.
-void PlotWindow::placePlot() {
-    const QSize room = plotHolder_->size();
-    const int side = std::max(1, std::min(room.width(), room.height()));
-    const QRect square((room.width() - side) / 2, (room.height() - side) / 2, side, side);
-    if (plotArea_->geometry() == square)
-        return;
-    plotArea_->setGeometry(square);
-    redraw();
+void PlotWindow::setLightCurveChecks(const LightCurveChecks* checks) {
+    plotView_->setLightCurveChecks(checks);
 }
 
-QAction* PlotWindow::toggleAction(bool plot::ViewState::*flag) const {
-    const QLatin1StringView name(plot::ViewToggleOf(flag)->objectName);
-    for (QAction* a : toggles_)
-        if (a->objectName() == name)
-            return a;
-    return nullptr;
-}
-
-QAction* PlotWindow::item(QMenu* menu, const char* name, const QString& caption, const QKeySequence& shortcut,
-                          void (PlotWindow::*handler)()) {
-    QAction* action = menu ? menu->addAction(caption) : menuBar()->addAction(caption);
-    action->setObjectName(QString::fromLatin1(name));
-    action->setShortcut(shortcut);
-    connect(action, &QAction::triggered, this, [this, action, handler] {
-        RunCommand(this, dialogs_, action->text(), [this, handler] { (this->*handler)(); });
-    });
-    return action;
-}
-
-void PlotWindow::createMenus() {
-    createFileMenu();
-    colourMenu_ = new ColourMenu(
-        *menuBar(), view_, [this] { redraw(); }, this);
-
-    QMenu* with = menuBar()->addMenu(tr("&With plot...     "));
-    with->setObjectName(QStringLiteral("mnuWith"));
-    toggles_ = AddViewToggles(*with, view_, plot::ToggleMenu::WithPlot, [this] { redraw(); });
-    item(with, "mnuCopy", tr("&Copy"), QKeySequence(Qt::CTRL | Qt::Key_C), &PlotWindow::copyPlot);
-    item(with, "mnuPrint", tr("&Print\u2026"), QKeySequence(Qt::CTRL | Qt::Key_P),
-         &PlotWindow::printWithDialog);
-    item(with, "mnuPrintDefault", tr("Print to default printer"), {}, &PlotWindow::printPlot);
-    printFitFigures_ = with->addAction(tr("Print the fit's figures"));
-    printFitFigures_->setObjectName(QStringLiteral("mnuPrintFitFigures"));
-    printFitFigures_->setToolTip(tr("Under the plot, while a fit stands for the ellipse"));
-    printFitFigures_->setCheckable(true);
-    printFitFigures_->setChecked(true);
-    // Ctrl+S and Ctrl+O are the event's Save and Open, in this window as in the recording window.
-    item(with, "mnuSave", tr("&Save"), {}, &PlotWindow::savePlot);
-    with->addSeparator()->setObjectName(QStringLiteral("mnuSpace2"));
-    item(with, "mnuCopyList", tr("Copy Observer List"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C),
-         &PlotWindow::copyObserverList);
-
-    createViewMenu();
-    item(nullptr, "mnuHelp", tr("&Help    "), {}, &PlotWindow::help);
-    item(nullptr, "mnuExit", tr("E&xit"), {}, &PlotWindow::exitWindow);
-
-    // The inverse paths are drawn only with the paths.
-    connect(toggleAction(&plot::ViewState::ShowStarPaths), &QAction::toggled,
-            toggleAction(&plot::ViewState::DrawInverse), &QAction::setEnabled);
-}
-
-// Load: the view state and the check marks of a new window.
-void PlotWindow::loadDefaults() {
-    view_ = plot::ViewState{};
-    colourMenu_->showState(); // the one in force shows its mark
-    // The window's reading aids are on from the start (the drawing's defaults are the designed
-    // plot, which the plot files keep).
-    for (const plot::ViewToggle& t : plot::ViewToggles) {
-        view_.*t.flag = t.windowStart;
-        toggleAction(t.flag)->setChecked(t.windowStart);
-    }
-    viewName_->setText(ViewName(false));
-    QSignalBlocker quiet(scaleSlider_); // no redraw before the first reduction
-    scaleSlider_->setValue(100);
+const plot::ViewState& PlotWindow::viewState() const {
+    return plotView_->state();
 }
 
 plot::EllipseTexts PlotWindow::ellipseTexts() const {
@@ -320,13 +248,10 @@ const reduce::Centre& PlotWindow::centre() const {
     return document_.centre();
 }
 
-// The rows of the last reduction; the document's list may have changed since.
-int PlotWindow::rowCount() const {
-    return int(document_.reduction().ChordX.size());
-}
-
 void PlotWindow::connectDocument() {
     connect(&document_, &EventDocument::reduced, this, &PlotWindow::showReduction);
+    connect(document_.lineSelection(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) { showSelection(current.row()); });
     connect(&document_, &EventDocument::ellipseChanged, this, [this] {
         for (int i = 0; i < document::EllipseBoxCount; ++i) {
             const QString text = document::EllipseText(document_.ellipseTexts(), document::EllipseBox(i));
@@ -366,12 +291,12 @@ QRect PlotWindow::firstPlace(const QRect& available, const QRect& beside) const 
 
 const QImage& PlotWindow::plotImage() {
     scheduler_->flush();
-    return plotArea_->image();
+    return plotView_->image();
 }
 
 int PlotWindow::numbersLeftOut() {
     scheduler_->flush();
-    return numbersLeftOut_;
+    return plotView_->numbersLeftOut();
 }
 
 bool PlotWindow::event(QEvent* event) {
@@ -385,8 +310,6 @@ bool PlotWindow::event(QEvent* event) {
 // The menu's Ctrl+C copies the plot even while an ellipse box has the focus: the box would
 // otherwise claim the key for copying its own text.
 bool PlotWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == plotHolder_ && event->type() == QEvent::Resize)
-        placePlot();
     if (event->type() == QEvent::FocusIn && qobject_cast<QLineEdit*>(watched))
         ++ellipseVisit_;
     if (event->type() == QEvent::ShortcutOverride && qobject_cast<QLineEdit*>(watched)) {
@@ -417,24 +340,12 @@ void PlotWindow::showReduction() {
 // The status line says what the reduction could not do; it is empty when all went well.
 void PlotWindow::showProblems() {
     QStringList notes = reduce::ProblemTexts(reduction(), reduce::Voice::Window, QString(), fit::Implausible);
-    if (numbersLeftOut_ > 0)
-        notes << tr("%1 record numbers are left out for lack of room; zoom in to see them.")
-                     .arg(numbersLeftOut_);
+    if (const int leftOut = plotView_->numbersLeftOut(); leftOut > 0)
+        notes << tr("%1 record numbers are left out for lack of room; zoom in to see them.").arg(leftOut);
     if (notes.isEmpty())
         statusBar()->clearMessage();
     else
         statusBar()->showMessage(notes.join(QLatin1Char(' ')));
-}
-
-plot::ViewState PlotWindow::drawnView() const {
-    plot::ViewState view = view_;
-    view.Fit = fitPanel_->marks();
-    return view;
-}
-
-int PlotWindow::drawOn(QPainter& painter, const QRectF& target) {
-    return plot::Plot(painter, target, drawnView(), reduction(), centre(), ellipseTexts(), rowCount())
-        .numbersLeftOut;
 }
 
 void PlotWindow::redraw() {
@@ -442,19 +353,29 @@ void PlotWindow::redraw() {
 }
 
 void PlotWindow::plotNow() {
-    int leftOut = 0;
-    ++screenPlots_;
-    plotArea_->redraw([&](QPainter& painter, const QRectF& target) { leftOut = drawOn(painter, target); });
-    if (leftOut != numbersLeftOut_) {
-        numbersLeftOut_ = leftOut;
-        showProblems();
-    }
+    plotView_->plot(); // the status line follows the numbers left out
     refreshPathMap();
 }
 
 void PlotWindow::sliderChanged() {
     const int v = scaleSlider_->value();
-    view_.PlotScale = v > 100 ? float(v / 100.0) : float(100.0 / (200 - v));
-    scaleLabel_->setText(tr("x %1").arg(QLocale::system().toString(view_.PlotScale, 'f', 2)));
+    plotView_->state().PlotScale = v > 100 ? float(v / 100.0) : float(100.0 / (200 - v));
+    scaleLabel_->setText(tr("x %1").arg(QLocale::system().toString(plotView_->state().PlotScale, 'f', 2)));
     redraw();
+}
+
+// The observer list's current row is the document's selected line, when the list shows it.
+void PlotWindow::showSelection(int row) {
+    observerView_->setCurrentIndex(observers_->indexOfLine(row));
+}
+
+// The centre boxes reach at least 4 half-extents either way, the axes at least 4 half-extents
+// (never below the designed 999), so a large event can be fitted with the spin controls.
+void PlotWindow::updateBoxRanges() {
+    const double h = centre().HalfExtent;
+    const int reach = std::isfinite(h) && h > 0.0 ? int(std::min(std::ceil(4.0 * h), 1.0e6)) : 0;
+    boxSteppers_[0]->setRange(-std::max(900, reach), std::max(900, reach));
+    boxSteppers_[1]->setRange(-std::max(900, reach), std::max(900, reach));
+    boxSteppers_[2]->setRange(0, std::max(999, reach));
+    boxSteppers_[3]->setRange(0, std::max(999, reach));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/plotview.h"
 #include "fit/report.h"
 #include "plot/plot.h"
 #include "reduce/reduce.h"
@@ -21,7 +22,6 @@ class ObserverListModel;
 class HelpWindow;
 class LightCurveChecks;
 class PathWindow;
-class PlotArea;
 class PlotScheduler;
 class QAction;
 class QFrame;
@@ -34,11 +34,12 @@ class QSettings;
 class QSlider;
 class SpinControl;
 
-// The plot window (object name frmPlotObservations): the plot of the document's last reduction
-// beside a panel with the user's ellipse (the document's five ellipse texts), the zoom slider and
-// the observer list. When it reduces the document and when it plots is its PlotScheduler's
-// (once per turn of the event loop, however many changes came). It keeps only its view state
-// (flags, slider). Once created it is never destroyed: Exit hides it and its view state stays.
+// The plot window (object name frmPlotObservations): its PlotView (the plot, its view state,
+// tool tips and mouse) beside a panel with the user's ellipse (the document's five ellipse
+// texts), the zoom slider and the observer list, its menus and commands, and the fit panel. When
+// it reduces the document and when it plots is its PlotScheduler's (once per turn of the event
+// loop, however many changes came). Once created it is never destroyed: Exit hides it and its
+// view state stays.
 
 class PlotWindow : public QMainWindow {
     Q_OBJECT
@@ -55,7 +56,7 @@ public:
     /// with what telescope; none: not kept (Export astrometry then asks every time).
     void setSettings(QSettings* settings) { settings_ = settings; }
     /// The light-curve checks whose line for a record the chord's tool tip adds; none: no line.
-    void setLightCurveChecks(const LightCurveChecks* checks) { lightCurves_ = checks; }
+    void setLightCurveChecks(const LightCurveChecks* checks);
     /// The window's outer rectangle on `screen` (available area) beside `other`: the whole height,
     /// and the room right of it (else left of it) when that is at least a useful width, else
     /// the left part of the screen, three fifths of it or `preferred` px when wider, but leaving
@@ -80,20 +81,11 @@ public:
     /// turn of the event loop (nothing while PlotSuspended); the requests of one turn make one.
     void redraw();
 
-    const plot::ViewState& viewState() const { return view_; }
-    /// The view state as the plot is drawn: the window's, with the marks of a fit that stands.
-    plot::ViewState drawnView() const;
-    /// The frame the plot area is drawn with: the designed drawing under the user's view.
-    plot::Frame viewFrame() const;
-    /// The tool tip of the end or chord at `position` of the plot area; empty over nothing.
-    QString toolTipAt(QPointF position) const;
-    /// The tool tip of the record in row `row` of the document's lines, as over its chord; empty
-    /// for a row the last reduction does not have.
-    QString recordToolTip(qsizetype row) const;
+    /// The plot: its view state, drawing, tool tips and mouse.
+    PlotView& plotView() const { return *plotView_; }
+    const plot::ViewState& viewState() const;
     /// Record numbers the screen plot has no room for (a plot asked for is made first).
     int numbersLeftOut();
-    /// How many screen plots the window has made so far: a probe for tests and benchmarks.
-    int screenPlots() const { return screenPlots_; }
     const reduce::Reduction& reduction() const;
     /// The fit of the document's event that the window shows.
     FitModel& fitModel() const { return *fitModel_; }
@@ -132,20 +124,19 @@ protected:
 
 private:
     void createControls();
+    // The menus (plotmenus.cpp).
     void createMenus();
     void createViewMenu();
-    void connectPlotArea();
+    /// A menu item (of the menu bar itself without `menu`) whose command runs `handler` under
+    /// RunCommand, its caption naming it.
     QAction* item(QMenu* menu, const char* name, const QString& caption, const QKeySequence& shortcut,
-                  void (PlotWindow::*handler)());
+                  std::function<void()> handler);
     void loadDefaults();
     /// The menu item of a view toggle.
     QAction* toggleAction(bool plot::ViewState::*flag) const;
     void connectDocument();
     void activate();
-    void placePlot();
     void showProblems();
-    /// Draws the plot with the window's view; returns the record numbers left out.
-    int drawOn(QPainter& painter, const QRectF& target);
 
     // Handlers.
     void sliderChanged();
@@ -171,36 +162,22 @@ private:
     void showPathMap();
     /// Hands the path window the observers and the fit's path, while it is shown.
     void refreshPathMap();
-    // View: zoom, pan, Fit view, tool tip, selection, box ranges (plotview.cpp).
-    void resetView();
-    void fitView();
-    void zoomAt(QPointF position, int angleDelta);
-    void panBy(QPointF delta);
-    void selectAt(QPointF position);
     void showSelection(int row);
     void updateBoxRanges();
+    void showReduction();
+    void plotNow();
 
     EventDocument& document_;
     FileChooser& chooser_;
     Dialogs& dialogs_;
     PrinterFactory printerFactory_;
 
-    void showReduction();
-    void plotNow();
-    int rowCount() const;
-
-    // View state.
-    plot::ViewState view_;
-    bool shown_ = false;     ///< the first showing opens maximized
-    int ellipseVisit_ = 1;   ///< counts the visits of the ellipse boxes (0 would not merge)
-    int numbersLeftOut_ = 0; ///< by the last screen plot
-    int screenPlots_ = 0;
+    bool shown_ = false;   ///< the first showing opens maximized
+    int ellipseVisit_ = 1; ///< counts the visits of the ellipse boxes (0 would not merge)
 
     // Controls.
-    PlotArea* plotArea_ = nullptr;
-    QWidget* plotHolder_ = nullptr; ///< the room the plot has; plotArea_ is its centred square
+    PlotView* plotView_ = nullptr;
     QSettings* settings_ = nullptr;
-    const LightCurveChecks* lightCurves_ = nullptr;
     QFrame* sidePanel_ = nullptr;
     QLineEdit* ellipseBoxes_[5] = {}; // txtX, txtY, txtMajor, txtMinor, txtPA
     SpinControl* boxSteppers_[5] = {};

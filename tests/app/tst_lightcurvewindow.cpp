@@ -352,9 +352,9 @@ void TestLightCurveWindow::marks() {
         plot.open();
         f.activatePlot();
         const reduce::Reduction& red = plot.reduction();
-        const QPointF at = plot.viewFrame().map(red.ChordX[1][0] - plot.centre().CentreX,
-                                                red.ChordY[1][0] - plot.centre().CentreY);
-        QVERIFY2(plot.toolTipAt(at).endsWith(c.text), qPrintable(plot.toolTipAt(at)));
+        const QPointF at = plot.plotView().viewFrame().map(red.ChordX[1][0] - plot.centre().CentreX,
+                                                           red.ChordY[1][0] - plot.centre().CentreY);
+        QVERIFY2(plot.plotView().toolTipAt(at).endsWith(c.text), qPrintable(plot.plotView().toolTipAt(at)));
     }
 }
 

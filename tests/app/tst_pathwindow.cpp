@@ -223,9 +223,9 @@ void TestPathWindow::mapOfTheFit() {
         const QColor dot = image.pixelColor((at * ratio).toPoint());
         QCOMPARE(o.result, row < 6 ? QStringLiteral("positive") : QStringLiteral("negative"));
         QVERIFY2(row < 6 ? dot.green() > 2 * dot.red() : dot.red() > 2 * dot.green(), qPrintable(dot.name()));
-        QCOMPARE(map->toolTipAt(at + QPointF(2, 1)), f.window->recordToolTip(row));
+        QCOMPARE(map->toolTipAt(at + QPointF(2, 1)), f.window->plotView().recordToolTip(row));
     }
-    QVERIFY(f.window->recordToolTip(0).startsWith("Record 1: Obs -700"));
+    QVERIFY(f.window->plotView().recordToolTip(0).startsWith("Record 1: Obs -700"));
 
     const pathmap::View fitted = map->view();
     QWheelEvent wheel(area.center(), map->mapToGlobal(area.center()), {}, QPoint(0, 240), Qt::NoButton,

@@ -47,8 +47,8 @@ void mouse(QWidget* w, QEvent::Type type, QPointF at, Qt::MouseButtons buttons) 
 // Where the window draws end `end` of row k.
 QPointF endOnScreen(PlotWindow& w, int k, int end) {
     const reduce::Reduction& r = w.reduction();
-    return w.viewFrame().map(r.ChordX[size_t(k)][size_t(end)] - w.centre().CentreX,
-                             r.ChordY[size_t(k)][size_t(end)] - w.centre().CentreY);
+    return w.plotView().viewFrame().map(r.ChordX[size_t(k)][size_t(end)] - w.centre().CentreX,
+                                        r.ChordY[size_t(k)][size_t(end)] - w.centre().CentreY);
 }
 
 bool near(QPointF a, QPointF b, double tolerance = 1e-6) {
@@ -99,7 +99,7 @@ void TestPlotWindowView::viewMenu() {
     QCOMPARE(name->text(), QStringLiteral("sky view: north up, east left"));
     // The sky view mirrors left to right about the plot's middle and keeps the height.
     const QPointF skyEnd = endOnScreen(f.w(), 0, 0);
-    QVERIFY(std::abs(skyEnd.x() + mapEnd.x() - 2 * f.w().viewFrame().origin().x()) < 1e-6);
+    QVERIFY(std::abs(skyEnd.x() + mapEnd.x() - 2 * f.w().plotView().viewFrame().origin().x()) < 1e-6);
     QCOMPARE(skyEnd.y(), mapEnd.y());
 }
 
@@ -110,15 +110,15 @@ void TestPlotWindowView::wheelZoomsAboutTheCursor() {
     f.openAndActivate();
     auto* area = f.get<PlotArea>("picPlot");
     const QPointF cursor = endOnScreen(f.w(), 1, 0) + QPointF(0.3, -0.2);
-    const QPointF under = f.w().viewFrame().unmap(cursor);
+    const QPointF under = f.w().plotView().viewFrame().unmap(cursor);
     QVERIFY(redNear(f.image(), cursor));
     wheel(area, cursor, 120);
     QVERIFY(std::abs(f.w().viewState().Transform.Zoom - 1.25) < 1e-12);
-    QVERIFY(near(f.w().viewFrame().map(under.x(), under.y()), cursor));
+    QVERIFY(near(f.w().plotView().viewFrame().map(under.x(), under.y()), cursor));
     QVERIFY(redNear(f.image(), cursor));
     wheel(area, cursor, -360);
     QVERIFY(std::abs(f.w().viewState().Transform.Zoom - 1.25 / (1.25 * 1.25 * 1.25)) < 1e-12);
-    QVERIFY(near(f.w().viewFrame().map(under.x(), under.y()), cursor));
+    QVERIFY(near(f.w().plotView().viewFrame().map(under.x(), under.y()), cursor));
     QVERIFY(redNear(f.image(), cursor));
 }
 
@@ -128,12 +128,12 @@ void TestPlotWindowView::dragPans() {
     f.openAndActivate();
     auto* area = f.get<PlotArea>("picPlot");
     const QPointF from(120, 140), to(170, 95);
-    const QPointF under = f.w().viewFrame().unmap(from);
+    const QPointF under = f.w().plotView().viewFrame().unmap(from);
     mouse(area, QEvent::MouseButtonPress, from, Qt::LeftButton);
     mouse(area, QEvent::MouseMove, (from + to) / 2, Qt::LeftButton);
     mouse(area, QEvent::MouseMove, to, Qt::LeftButton);
     mouse(area, QEvent::MouseButtonRelease, to, Qt::NoButton);
-    QVERIFY(near(f.w().viewFrame().map(under.x(), under.y()), to));
+    QVERIFY(near(f.w().plotView().viewFrame().map(under.x(), under.y()), to));
     const plot::ViewTransform panned = f.w().viewState().Transform;
     mouse(area, QEvent::MouseButtonPress, to, Qt::LeftButton);
     mouse(area, QEvent::MouseButtonRelease, to, Qt::NoButton);
@@ -202,7 +202,7 @@ void TestPlotWindowView::toolTip() {
     const QPointF at = endOnScreen(f.w(), 0, 0);
     f.box("txtMajor")->setText(QStringLiteral("5000"));
     f.box("txtMinor")->setText(QStringLiteral("5000"));
-    const QString inside = f.w().toolTipAt(at);
+    const QString inside = f.w().plotView().toolTipAt(at);
     const QStringList parts = inside.split(QLatin1Char('\n'));
     QCOMPARE(parts.size(), 4);
     QCOMPARE(parts[0], QStringLiteral("Record 1: Anna Berg"));
@@ -212,10 +212,10 @@ void TestPlotWindowView::toolTip() {
     QVERIFY2(parts[3].startsWith("R: -") && parts[3].endsWith("no \u03c3"), qPrintable(parts[3]));
     f.box("txtMajor")->setText(QStringLiteral("1"));
     f.box("txtMinor")->setText(QStringLiteral("1"));
-    QVERIFY(f.w().toolTipAt(at).split(QLatin1Char('\n'))[2].startsWith("D: +"));
+    QVERIFY(f.w().plotView().toolTipAt(at).split(QLatin1Char('\n'))[2].startsWith("D: +"));
     // Eva Falk has a reappearance only.
-    QCOMPARE(f.w().toolTipAt(endOnScreen(f.w(), 2, 1)).split(QLatin1Char('\n')).size(), 3);
-    QCOMPARE(f.w().toolTipAt(QPointF(3, 3)), QString());
+    QCOMPARE(f.w().plotView().toolTipAt(endOnScreen(f.w(), 2, 1)).split(QLatin1Char('\n')).size(), 3);
+    QCOMPARE(f.w().plotView().toolTipAt(QPointF(3, 3)), QString());
 }
 
 // A click on Eva Falk's reappearance selects her line: the recording window loads it as a click

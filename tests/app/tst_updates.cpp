@@ -126,12 +126,12 @@ void TestUpdates::oneChangeOnePlot() {
     Shown s(path_);
     QSignalSpy reduced(&s.document, &EventDocument::reduced);
     QSignalSpy fitted(s.panel, &FitPanel::marksChanged);
-    const int before = s.window->screenPlots();
+    const int before = s.window->plotView().screenPlots();
     change(s);
     s.settle();
     QCOMPARE(reduced.count(), reductions);
     QCOMPARE(fitted.count() > 0, refit);
-    QCOMPARE(s.window->screenPlots() - before, plots);
+    QCOMPARE(s.window->plotView().screenPlots() - before, plots);
 }
 
 // A fit puts its ellipse into the five boxes as one change of the document, one step of undo.

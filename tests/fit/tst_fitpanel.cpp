@@ -372,7 +372,7 @@ void TestFitPanel::marksDrawnWhileTheFitStands() {
     QCOMPARE(r.misses.size(), size_t(1));
     QVERIFY(!r.misses[0].constraintNotMet);
     const reduce::Centre& c = document.centre();
-    const plot::Frame frame = window.viewFrame();
+    const plot::Frame frame = window.plotView().viewFrame();
     const fit::Point track = r.misses[0].trackPoint;
     const QPoint mark = frame.map(track.x - c.CentreX, track.y - c.CentreY).toPoint();
     const QColor ellipse = plot::ColoursFor(window.viewState()).ellipse;
