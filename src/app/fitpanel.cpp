@@ -71,10 +71,12 @@ constexpr int LeastFigureLines = 3;
 // panel opens showing them unscrolled where the window has the room.
 class FiguresArea : public QScrollArea {
 public:
-    explicit FiguresArea(QWidget* parent) : QScrollArea(parent) {
+    // `contents` from the start, so that every size asked of the area has them to measure.
+    FiguresArea(QWidget* contents, QWidget* parent) : QScrollArea(parent) {
         setFrameShape(QFrame::NoFrame);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         setWidgetResizable(true);
+        setWidget(contents);
     }
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override {
@@ -145,17 +147,15 @@ FitPanel::FitPanel(FitModel& model, EventDocument& document, QMainWindow& window
     });
     // The figures at the left, the residuals at the right, under the plot and its controls: the
     // plot keeps the window's width and the table has room for all its columns.
-    auto* area = new FiguresArea(body);
-    auto* figures = new QWidget(area);
+    auto* figures = new QWidget;
     auto* column = new QVBoxLayout(figures);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(summary_);
     column->addLayout(createEditors(figures));
     column->addStretch(1);
     column->addWidget(copy);
-    area->setWidget(figures);
     auto* layout = new QHBoxLayout(body);
-    layout->addWidget(area, 2);
+    layout->addWidget(new FiguresArea(figures, body), 2);
     layout->addWidget(residuals_, 3);
     setWidget(body);
     window.addDockWidget(Qt::BottomDockWidgetArea, this);
