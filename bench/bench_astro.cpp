@@ -1,5 +1,6 @@
 // Cost of one reduction's astronomy: the apparent place with a cold cache (both series files
-// read and summed) and with a warm one, and the two series routines alone.
+// read and summed) and with a warm one (the two files only looked up, to tell that they are the
+// ones the cache was read from), and the two series routines alone.
 #include "astro/astro.h"
 #include "benchdata.h"
 

@@ -1,5 +1,6 @@
 #include "astro/astro.h"
 #include "astro/precession.h"
+#include "astro/series.h"
 #include "common/constants.h"
 
 #include <cmath>
@@ -40,15 +41,21 @@ void ApparentPlace(DataSet& data, double& RA, double& Dec, float& PmRA, float& P
                    double JD) {
     PrecessToDate(data, RoundEpoch(Epoch), JD, RA, Dec, PmRA, PmDec);
     ApparentPlaceCacheState& c = data.Cache;
-    // The series hold for a day and for the files they were read from: another root has other
-    // files, however alike its day.
-    if (JD != c.NutationDate || data.Root != c.NutationRoot) {
+    // The series hold for a day and for the files they were read from: another root, or a file
+    // written since, is other data however alike the day. The stamps are taken before the reads,
+    // so a file written meanwhile is read again next time.
+    const FileStamp nutationFile = StampOf(NutationFilePath(data));
+    const FileStamp earthFile = StampOf(EarthFilePath(data));
+    if (JD != c.NutationDate || data.Root != c.NutationRoot || nutationFile != c.NutationFileStamp ||
+        earthFile != c.EarthFileStamp) {
         data.Status.NutationFile = Nutation(data, JD, c.DeltaPsi, c.DeltaEpsilon, c.TrueObliquity);
         data.Status.EarthFile = AberrationDayNumbers(data, JD, c.AberrationC, c.AberrationD);
         data.Status.NutationFileMissing = data.Status.NutationFile != DataFileState::Found;
         data.Status.EarthFileMissing = data.Status.EarthFile != DataFileState::Found;
         c.NutationDate = JD;
         c.NutationRoot = data.Root;
+        c.NutationFileStamp = nutationFile;
+        c.EarthFileStamp = earthFile;
     }
     ApplyNutation(c, RA, Dec);
     ApplyAberration(c, RA, Dec);

@@ -12,16 +12,26 @@
 // at that width; the arithmetic between stores is done in double.
 namespace astro {
 
+/// What tells one content of a file from another without reading it: its size and the time it
+/// was last written; both 0 when the file cannot be looked up (missing, or no permission).
+struct FileStamp {
+    uint64_t Size = 0;
+    int64_t WriteTime = 0; ///< ticks of the file system's clock
+    bool operator==(const FileStamp&) const = default;
+};
+
 /// What ApparentPlace last computed, and what for. A fresh cache holds nothing: its days are
 /// NaN, equal to no day. Reset by assigning {}.
 struct ApparentPlaceCacheState {
-    double NutationDate = std::numeric_limits<double>::quiet_NaN(); ///< the next six fields hold for it
-    std::string NutationRoot;   ///< the data root whose files gave the next five fields
-    float DeltaPsi = 0.0f;      ///< nutation in longitude, arcseconds
-    float DeltaEpsilon = 0.0f;  ///< nutation in obliquity, arcseconds
-    double TrueObliquity = 0.0; ///< true obliquity of the ecliptic, radians
-    float AberrationC = 0.0f;   ///< aberration day number C, radians
-    float AberrationD = 0.0f;   ///< aberration day number D, radians
+    double NutationDate = std::numeric_limits<double>::quiet_NaN(); ///< the next eight fields hold for it
+    std::string NutationRoot;    ///< the data root whose files gave the next five fields
+    FileStamp NutationFileStamp; ///< its moon/nutation.dat as it was when read
+    FileStamp EarthFileStamp;    ///< its planets/earth.dat as it was when read
+    float DeltaPsi = 0.0f;       ///< nutation in longitude, arcseconds
+    float DeltaEpsilon = 0.0f;   ///< nutation in obliquity, arcseconds
+    double TrueObliquity = 0.0;  ///< true obliquity of the ecliptic, radians
+    float AberrationC = 0.0f;    ///< aberration day number C, radians
+    float AberrationD = 0.0f;    ///< aberration day number D, radians
     double PrecessionDate = std::numeric_limits<double>::quiet_NaN(); ///< the next four fields hold for it
     float PrecessionT = 0.0f;                                         ///< Julian centuries from J2000.0
     float PrecessionZeta = 0.0f;                                      ///< radians
@@ -167,9 +177,11 @@ void PrecessToDate(DataSet& data, int16_t Epoch, double JD, double& RA, double& 
 /// AberrationDayNumbers).
 /// Given and returned: RA, Dec (radians, mean place at the epoch in, apparent place out; RA is
 /// not brought back into 0..2 pi after nutation and aberration), PmRA, PmDec as for PrecessToDate.
-/// Notes: 1. Nutation and the day numbers come from data.Cache while JD equals its NutationDate
-///    and data.Root its NutationRoot; otherwise both series are read again from data.Root, which
-///    sets data.Status, and the cache then holds them for JD and that root.
+/// Notes: 1. Nutation and the day numbers come from data.Cache while JD equals its NutationDate,
+///    data.Root its NutationRoot and the stamps of both files (see StampOf) those they had when
+///    read; otherwise both series are read again from data.Root, which sets data.Status, and the
+///    cache then holds them for JD, that root and those files. A file replaced by one of the same
+///    size with its write time set back is not noticed.
 /// 2. At a declination of exactly 0 the aberration in declination uses its finite form
 ///    C (tan eps cos d - sin a sin d) + D cos a sin d, the limit of the usual one.
 void ApparentPlace(DataSet& data, double& RA, double& Dec, float& PmRA, float& PmDec, float Epoch, double JD);

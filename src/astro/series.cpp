@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 namespace astro {
 
@@ -70,6 +71,18 @@ std::string NutationFilePath(const DataSet& data) {
 }
 std::string EarthFilePath(const DataSet& data) {
     return data.Root.empty() ? std::string() : data.Root + "/planets/earth.dat";
+}
+
+FileStamp StampOf(const std::string& path) {
+    FileStamp stamp;
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (!error)
+        stamp.Size = size;
+    const std::filesystem::file_time_type time = std::filesystem::last_write_time(path, error);
+    if (!error)
+        stamp.WriteTime = static_cast<int64_t>(time.time_since_epoch().count());
+    return stamp;
 }
 
 DataFileState Nutation(const DataSet& data, double JD, float& DeltaPsi, float& DeltaEpsilon,

@@ -16,6 +16,9 @@ std::string NutationFilePath(const DataSet& data);
 /// Path of the Earth series file: data.Root + "/planets/earth.dat"; empty for an empty root.
 std::string EarthFilePath(const DataSet& data);
 
+/// The stamp of the file at `path` as it is now (looked up, never opened: a FIFO cannot block).
+FileStamp StampOf(const std::string& path);
+
 /// Sums minus the time derivative of the heliocentric x and y coordinates over terms, in file
 /// order, at Tau Julian millennia from J2000.0.
 /// Given: terms (usable records only), Tau, StopAtCut (true: stop after the first term whose

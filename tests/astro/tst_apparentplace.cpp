@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <filesystem>
 #include <limits>
 
 namespace {
@@ -184,25 +185,44 @@ void TestApparentPlace::b1950AgainstFk425() {
     QVERIFY2(separation < 0.015, qPrintable(QString("off by %1\"").arg(separation, 0, 'f', 4)));
 }
 
-// The cache: a second call for the same day under the same root reads neither file (they are
-// gone from that root now, yet the corrections and the status are those of the first call).
+// The cache: a second call for the same day, root and files reads neither file. The nutation
+// file is overwritten here with zeros of its size and its write time set back, which the cache
+// cannot tell from the file it read: the corrections stay those of the first call. Written
+// anew, or gone, it is read again.
 void TestApparentPlace::sameDayReadsNoFile() {
     QTemporaryDir root;
     for (const QString& name : {QStringLiteral("/moon/nutation.dat"), QStringLiteral("/planets/earth.dat")}) {
         QVERIFY(QDir().mkpath(QFileInfo(root.path() + name).path()));
         QVERIFY(QFile::copy(BuildDataRoot() + name, root.path() + name));
     }
+    const std::filesystem::path nutation = (root.path() + "/moon/nutation.dat").toStdString();
+    const auto written = std::filesystem::last_write_time(nutation);
     astro::DataSet data(root.path().toStdString());
     const double jd = 2452640.5;
     const Place first = Apparent(data, 1.0, 0.5, jd);
     QCOMPARE(data.Cache.NutationDate, jd);
     QCOMPARE(data.Cache.PrecessionDate, jd);
-    QVERIFY(QDir(root.path()).removeRecursively());
+    const auto overwrite = [&](qsizetype bytes) {
+        QFile file(QString::fromStdString(nutation.string()));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(file.write(QByteArray(bytes, '\0')), bytes);
+    };
+    overwrite(63 * 32);
+    std::filesystem::last_write_time(nutation, written);
     const Place second = Apparent(data, 1.0, 0.5, jd);
-    QVERIFY(!data.Status.NutationFileMissing);
-    QVERIFY(!data.Status.EarthFileMissing);
     QCOMPARE(second.RA, first.RA);
     QCOMPARE(second.Dec, first.Dec);
+
+    overwrite(32); // one record of zeros: no nutation
+    const Place rewritten = Apparent(data, 1.0, 0.5, jd);
+    QCOMPARE(data.Cache.DeltaPsi, 0.0f);
+    QVERIFY(!data.Status.NutationFileMissing);
+    QVERIFY(rewritten.Dec != first.Dec);
+
+    QVERIFY(QDir(root.path()).removeRecursively());
+    Apparent(data, 1.0, 0.5, jd);
+    QVERIFY(data.Status.NutationFileMissing && data.Status.EarthFileMissing);
+    QCOMPARE(data.Cache.AberrationC, 0.0f);
 }
 
 // Days A, B, A: each change recomputes the precession angles and both series.
@@ -279,9 +299,8 @@ void TestApparentPlace::freshCacheServesNothing() {
 void TestApparentPlace::equatorGivesTheLimit() {
     const double jd = 2452640.5;
     const auto onlyAberration = [jd](double dec) {
-        astro::DataSet data(BuildDataRoot().toStdString());
+        astro::DataSet data; // no files, so the cache set here matches their (empty) stamps
         data.Cache.NutationDate = jd;
-        data.Cache.NutationRoot = data.Root;
         data.Cache.PrecessionDate = jd;
         data.Cache.TrueObliquity = 0.409;
         data.Cache.AberrationC = 4e-5f;
