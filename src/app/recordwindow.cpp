@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
@@ -95,6 +96,11 @@ RecordWindow::~RecordWindow() {
         child->disconnect(this);
     document_.disconnect(this);
     document_.undoStack()->disconnect(this);
+    // The controllers outlive the boxes they were handed by a little: nothing reaches them either.
+    for (QObject* controller : std::initializer_list<QObject*>{files_, listEditing_, lightCurves_}) {
+        document_.disconnect(controller);
+        document_.lineSelection()->disconnect(controller);
+    }
 }
 
 void RecordWindow::createActions() {
