@@ -257,19 +257,8 @@ bool FileController::writeFile(const QString& path) {
 // It goes on only when the user does not cancel and Yes ends in a written file.
 bool FileController::exitProgram() {
     emit commandStarted();
-    if (document_.isModified()) {
-        switch (ask(Dialogs::Icon::Question, tr("Do you want to save the data"),
-                    Dialogs::Yes | Dialogs::No | Dialogs::Cancel, Dialogs::Yes)) {
-        case Dialogs::Yes:
-            if (!saveFile())
-                return false;
-            break;
-        case Dialogs::No:
-            break;
-        default:
-            return false;
-        }
-    }
+    if (!askToSaveChanges())
+        return false;
     exited_ = true;
     emit exited();
     return true;
