@@ -5,6 +5,7 @@
 #include "app/fitpanel.h"
 #include "app/fixedfont.h"
 #include "app/helpwindow.h"
+#include "app/plotcontrols.h"
 #include "app/plotview.h"
 #include "app/plotwindow.h"
 
@@ -149,8 +150,9 @@ void PlotWindow::savePlot() {
 void PlotWindow::copyObserverList() {
     QStringList lines;
     const QStringList& all = document_.lines();
-    for (int i = 0; i < observers_->rowCount(); ++i)
-        if (const int row = observers_->lineRow(observers_->index(i, 0)); row >= 0 && row < all.size())
+    const ObserverListModel& observers = controls_->observerList();
+    for (int i = 0; i < observers.rowCount(); ++i)
+        if (const int row = observers.lineRow(observers.index(i, 0)); row >= 0 && row < all.size())
             lines << all[row];
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->clear();

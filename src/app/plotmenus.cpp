@@ -2,6 +2,7 @@
 // Help and Exit, and their marks in a new window.
 #include "app/colourmenu.h"
 #include "app/dialogs.h"
+#include "app/plotcontrols.h"
 #include "app/plotview.h"
 #include "app/plotwindow.h"
 #include "app/viewtoggleactions.h"
@@ -10,8 +11,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QSignalBlocker>
-#include <QSlider>
 
 QAction* PlotWindow::toggleAction(bool plot::ViewState::*flag) const {
     const QLatin1StringView name(plot::ViewToggleOf(flag)->objectName);
@@ -74,8 +73,7 @@ void PlotWindow::loadDefaults() {
         toggleAction(t.flag)->setChecked(t.windowStart);
     }
     viewName_->setText(ViewName(false));
-    QSignalBlocker quiet(scaleSlider_); // no redraw before the first reduction
-    scaleSlider_->setValue(100);
+    controls_->resetScale(); // no redraw before the first reduction
 }
 
 void PlotWindow::createViewMenu() {

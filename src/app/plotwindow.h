@@ -22,17 +22,13 @@ class ObserverListModel;
 class HelpWindow;
 class LightCurveChecks;
 class PathWindow;
+class PlotControls;
 class PlotScheduler;
 class QAction;
-class QFrame;
 class QLabel;
-class QLineEdit;
-class QListView;
 class QMenu;
 class QPrinter;
 class QSettings;
-class QSlider;
-class SpinControl;
 
 // The plot window (object name frmPlotObservations): its PlotView (the plot, its view state,
 // tool tips and mouse) beside a panel with the user's ellipse (the document's five ellipse
@@ -91,7 +87,7 @@ public:
     FitModel& fitModel() const { return *fitModel_; }
     /// The observer list's model (lstObservers): the document's lines as the last reduction
     /// tells them, sorted as text.
-    ObserverListModel& observerList() const { return *observers_; }
+    ObserverListModel& observerList() const;
     const reduce::Centre& centre() const;
     plot::EllipseTexts ellipseTexts() const;
     /// The screen plot as it stands after every change so far (a plot asked for is made first).
@@ -119,7 +115,6 @@ public:
 
 protected:
     bool event(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
@@ -139,7 +134,6 @@ private:
     void showProblems();
 
     // Handlers.
-    void sliderChanged();
     void copyPlot();
     void printPlot();
     void printWithDialog();
@@ -162,8 +156,6 @@ private:
     void showPathMap();
     /// Hands the path window the observers and the fit's path, while it is shown.
     void refreshPathMap();
-    void showSelection(int row);
-    void updateBoxRanges();
     void showReduction();
     void plotNow();
 
@@ -172,21 +164,14 @@ private:
     Dialogs& dialogs_;
     PrinterFactory printerFactory_;
 
-    bool shown_ = false;   ///< the first showing opens maximized
-    int ellipseVisit_ = 1; ///< counts the visits of the ellipse boxes (0 would not merge)
+    bool shown_ = false; ///< the first showing opens maximized
 
     // Controls.
     PlotView* plotView_ = nullptr;
     QSettings* settings_ = nullptr;
-    QFrame* sidePanel_ = nullptr;
-    QLineEdit* ellipseBoxes_[5] = {}; // txtX, txtY, txtMajor, txtMinor, txtPA
-    SpinControl* boxSteppers_[5] = {};
-    QSlider* scaleSlider_ = nullptr;
-    QLabel* scaleLabel_ = nullptr;
-    QLabel* viewName_ = nullptr; ///< the view's name, at the right of the status line
-    QListView* observerView_ = nullptr;
-    ObserverListModel* observers_ = nullptr; ///< what observerView_ shows
-    QAction* printFitFigures_ = nullptr;     ///< the fit's figures under the printed plot
+    PlotControls* controls_ = nullptr;   ///< the ellipse boxes, the scale, the observer list
+    QLabel* viewName_ = nullptr;         ///< the view's name, at the right of the status line
+    QAction* printFitFigures_ = nullptr; ///< the fit's figures under the printed plot
     /// The view toggles' menu items (plot::ViewToggles) of both menus.
     QList<QAction*> toggles_;
     QMenu* fileMenu_ = nullptr;
