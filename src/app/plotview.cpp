@@ -86,7 +86,9 @@ plot::Frame PlotView::viewFrame() const {
 }
 
 int PlotView::draw(QPainter& painter, const QRectF& target) const {
-    return plot::Plot(painter, target, drawnView(), document_.reduction(), document_.centre(),
+    plot::ViewState view = drawnView();
+    view.FitTitle = true;
+    return plot::Plot(painter, target, view, document_.reduction(), document_.centre(),
                       document_.ellipseTexts(), rowCount())
         .numbersLeftOut;
 }

@@ -158,13 +158,6 @@ void drawEllipse(QPainter& painter, const Frame& frame, const QRectF& box, const
         drawClippedLine(painter, points[t - 1], points[t], box);
 }
 
-QFont titleFont(const QPainter& painter, const ViewState& view) {
-    QFont title = painter.font();
-    title.setPointSizeF(view.ToPrinter ? 14.0 : 10.0);
-    title.setBold(true);
-    return title;
-}
-
 // The title's cell: 5/S units of the designed drawing in from the area's top-left corner,
 // wherever the view looks.
 QRectF titleCell(const QPainter& painter, const Frame& frame, const QFont& font, const QString& text) {
@@ -176,9 +169,28 @@ QRectF titleCell(const QPainter& painter, const Frame& frame, const QFont& font,
     return QRectF(corner, QSizeF(metrics.horizontalAdvance(text), metrics.height()));
 }
 
-void drawTitle(QPainter& painter, const Frame& frame, const ViewState& view, const Palette& colours,
+// The title's font: bold, 10 points (14 on paper). With FitTitle it is made smaller in half points,
+// down to 6, where the title would run past the area's right edge (a small plot window at a large
+// scale factor).
+QFont titleFont(const QPainter& painter, const Frame& frame, const QRectF& target, const ViewState& view,
+                const QString& text) {
+    QFont title = painter.font();
+    title.setBold(true);
+    double points = view.ToPrinter ? 14.0 : 10.0;
+    title.setPointSizeF(points);
+    const QRectF cell = titleCell(painter, frame, title, text);
+    if (!view.FitTitle || cell.isNull())
+        return title;
+    const double room = target.right() - cell.left();
+    while (points > 6.0 && titleCell(painter, frame, title, text).width() > room) {
+        points -= 0.5;
+        title.setPointSizeF(points);
+    }
+    return title;
+}
+
+void drawTitle(QPainter& painter, const Frame& frame, const QFont& title, const Palette& colours,
                const QString& text) {
-    const QFont title = titleFont(painter, view);
     painter.setFont(title);
     const QRectF cell = titleCell(painter, frame, title, text);
     if (cell.isNull())
@@ -366,7 +378,8 @@ PlotResult Plot(QPainter& painter, const QRectF& target, const ViewState& view,
                      colours.warning, view.ToPrinter ? 2.0 : 1.0);
     }
     // What the numbers must keep clear of: the title and the two overlays.
-    std::vector<QRectF> blocked{titleCell(painter, frame, titleFont(painter, view), title)};
+    const QFont titleFace = titleFont(painter, frame, target, view, title);
+    std::vector<QRectF> blocked{titleCell(painter, frame, titleFace, title)};
     QFont small = painter.font();
     small.setPointSizeF(8.0);
     small.setBold(false);
@@ -378,7 +391,7 @@ PlotResult Plot(QPainter& painter, const QRectF& target, const ViewState& view,
     if (placing)
         drawPlacedNumbers(painter, target, anchors, blocked, markerRadius(painter, frame, view), foreground,
                           colours.background, reduction, result);
-    drawTitle(painter, frame, view, colours, title);
+    drawTitle(painter, frame, titleFace, colours, title);
     painter.restore();
     return result;
 }

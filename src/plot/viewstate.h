@@ -94,6 +94,9 @@ struct ViewState {
     /// What a fit that stands for the ellipse adds to it (FitMarksOf), drawn with the ellipse;
     /// none by default.
     FitMarks Fit;
+    /// The title made smaller where it would run past the right edge; the window's own plot only,
+    /// so that plot files stay as they were drawn.
+    bool FitTitle = false;
 };
 
 } // namespace plot

@@ -28,6 +28,7 @@ private slots:
     void colours_data();
     void colours();
     void titleIsOpaque();
+    void fittedTitle();
     void suspendedDrawsNothing();
     void paperIsNotCleared();
     void paths_data();
@@ -320,6 +321,28 @@ void TestPlot::titleIsOpaque() {
         crossing += cell.contains(f.map(p.x(), p.y()).toPoint()) ? 1 : 0;
     }
     QVERIFY(crossing > 0);
+}
+
+// The window's plot shrinks a title that would run past the right edge; one that fits, and every
+// plot file (no FitTitle), is drawn as before.
+void TestPlot::fittedTitle() {
+    const reduce::Reduction r = chords({row(-5, 5, -9, 9)});
+    const EllipseTexts e{"0", "0", "12", "12", "0"};
+    ViewState plain = screen(), fitted = screen();
+    fitted.FitTitle = true;
+    QCOMPARE(draw(fitted, r, centreAtOrigin(), e), draw(plain, r, centreAtOrigin(), e));
+    // In the last columns of a small plot, the title's rows hold some of the title's ink before and
+    // none after.
+    const auto inkAtRightEdge = [&](const ViewState& v) {
+        const QImage image = draw(v, r, centreAtOrigin(), e, Qt::black, 220);
+        int ink = 0;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 210; x < 220; ++x)
+                ink += image.pixelColor(x, y) != QColor(Qt::black) ? 1 : 0;
+        return ink;
+    };
+    QVERIFY(inkAtRightEdge(plain) > 0);
+    QCOMPARE(inkAtRightEdge(fitted), 0);
 }
 
 void TestPlot::suspendedDrawsNothing() {
