@@ -273,23 +273,26 @@ QGroupBox* RecordWindow::createAddEdit() {
     lightCurves_ = new LightCurveCommands(document_, dialogs_, this);
     details_->addBesideAccuracies(lightCurves_->button());
 
-    const auto button = [this](const char* name, const QString& caption,
-                               void (ListEditController::*command)()) {
+    // Each command a lambda of its own, not a pointer to a member: with the sanitizers, GCC 12
+    // warns (falsely) that a captured pointer to a member may be used uninitialised.
+    const auto button = [this](const char* name, const QString& caption, std::function<void()> command) {
         auto* b = new QPushButton(caption);
         b->setObjectName(QString::fromLatin1(name));
-        connect(b, &QPushButton::clicked, this, [this, b, command] {
-            RunCommand(this, dialogs_, b->text(), [this, command] { (listEditing_->*command)(); });
-        });
+        connect(b, &QPushButton::clicked, this,
+                [this, b, command = std::move(command)] { RunCommand(this, dialogs_, b->text(), command); });
         return b;
     };
-    addButton_ = button("cmdAdd", tr("Add as new record"), &ListEditController::addRecord);
-    replaceButton_ = button("cmdEdit", tr("Replace selected record"), &ListEditController::replaceRecord);
-    deleteButton_ = button("cmdDelete", tr("Delete selected record"), &ListEditController::deleteRecord);
+    addButton_ = button("cmdAdd", tr("Add as new record"), [this] { listEditing_->addRecord(); });
+    replaceButton_ =
+        button("cmdEdit", tr("Replace selected record"), [this] { listEditing_->replaceRecord(); });
+    deleteButton_ =
+        button("cmdDelete", tr("Delete selected record"), [this] { listEditing_->deleteRecord(); });
     renumberButton_ =
-        button("cmdReNumber", tr("Re-Number the records"), &ListEditController::renumberRecords);
-    sortByNumberButton_ = button("cmdSortNumber", tr("by Number"), &ListEditController::sortByNumber);
-    sortByNameButton_ = button("cmdSortName", tr("by Name"), &ListEditController::sortByName);
-    sortByDistanceButton_ = button("cmdSortDistance", tr("by Distance"), &ListEditController::sortByDistance);
+        button("cmdReNumber", tr("Re-Number the records"), [this] { listEditing_->renumberRecords(); });
+    sortByNumberButton_ = button("cmdSortNumber", tr("by Number"), [this] { listEditing_->sortByNumber(); });
+    sortByNameButton_ = button("cmdSortName", tr("by Name"), [this] { listEditing_->sortByName(); });
+    sortByDistanceButton_ =
+        button("cmdSortDistance", tr("by Distance"), [this] { listEditing_->sortByDistance(); });
 
     auto* buttons = new QVBoxLayout;
     for (QPushButton* b : {addButton_, replaceButton_, deleteButton_, renumberButton_})
