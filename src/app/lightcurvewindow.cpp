@@ -98,28 +98,28 @@ LightCurveWindow::~LightCurveWindow() {
 void LightCurveWindow::createControls() {
     view_ = new LightCurveView;
     auto* form = new QFormLayout;
-    lblFile = Figure("lblLcFile");
-    lblD = Figure("lblLcD");
-    lblR = Figure("lblLcR");
-    lblSnr = Figure("lblLcSnr");
-    lblFalsePositive = Figure("lblLcFalsePositive");
-    lblResult = Figure("lblLcResult");
-    lblWrites = Figure("lblLcWrites");
-    lblRecord = Figure("lblLcRecord");
-    form->addRow(tr("Light curve"), lblFile);
-    form->addRow(tr("D"), lblD);
-    form->addRow(tr("R"), lblR);
-    form->addRow(tr("Signal-to-noise ratio"), lblSnr);
-    form->addRow(tr("False-positive probability"), lblFalsePositive);
-    form->addRow(tr("Result"), lblResult);
-    form->addRow(tr("Into the record"), lblWrites);
-    form->addRow(tr("Record"), lblRecord);
+    fileLabel_ = Figure("lblLcFile");
+    dLabel_ = Figure("lblLcD");
+    rLabel_ = Figure("lblLcR");
+    snrLabel_ = Figure("lblLcSnr");
+    falsePositiveLabel_ = Figure("lblLcFalsePositive");
+    resultLabel_ = Figure("lblLcResult");
+    writesLabel_ = Figure("lblLcWrites");
+    recordLabel_ = Figure("lblLcRecord");
+    form->addRow(tr("Light curve"), fileLabel_);
+    form->addRow(tr("D"), dLabel_);
+    form->addRow(tr("R"), rLabel_);
+    form->addRow(tr("Signal-to-noise ratio"), snrLabel_);
+    form->addRow(tr("False-positive probability"), falsePositiveLabel_);
+    form->addRow(tr("Result"), resultLabel_);
+    form->addRow(tr("Into the record"), writesLabel_);
+    form->addRow(tr("Record"), recordLabel_);
 
-    lblStatus = Figure("lblLcStatus");
-    cmdUseTimes = new QPushButton(tr("Use these times"));
-    cmdUseTimes->setObjectName(QStringLiteral("cmdUseTimes"));
-    cmdUseTimes->setEnabled(false);
-    connect(cmdUseTimes, &QPushButton::clicked, this, &LightCurveWindow::useTheseTimes);
+    statusLabel_ = Figure("lblLcStatus");
+    useTimesButton_ = new QPushButton(tr("Use these times"));
+    useTimesButton_->setObjectName(QStringLiteral("cmdUseTimes"));
+    useTimesButton_->setEnabled(false);
+    connect(useTimesButton_, &QPushButton::clicked, this, &LightCurveWindow::useTheseTimes);
     auto* reset = new QPushButton(tr("Reset view"));
     reset->setObjectName(QStringLiteral("cmdLcResetView"));
     connect(reset, &QPushButton::clicked, view_, &LightCurveView::resetView);
@@ -128,9 +128,9 @@ void LightCurveWindow::createControls() {
     connect(close, &QPushButton::clicked, this, &QWidget::close);
 
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(lblStatus, 1);
+    buttons->addWidget(statusLabel_, 1);
     buttons->addWidget(reset);
-    buttons->addWidget(cmdUseTimes);
+    buttons->addWidget(useTimesButton_);
     buttons->addWidget(close);
     auto* v = new QVBoxLayout(this);
     v->addWidget(view_, 1);
@@ -170,10 +170,10 @@ void LightCurveWindow::startFit() {
     const int generation = ++generation_;
     fitting_ = true;
     outcome_.reset();
-    cmdUseTimes->setEnabled(false);
-    lblStatus->setText(tr("Fitting\u2026"));
-    lblFile->setText(QFileInfo(source_->path).fileName());
-    lblFile->setToolTip(source_->path);
+    useTimesButton_->setEnabled(false);
+    statusLabel_->setText(tr("Fitting\u2026"));
+    fileLabel_->setText(QFileInfo(source_->path).fileName());
+    fileLabel_->setToolTip(source_->path);
     view_->setMessage(tr("Reading and fitting the light curve\u2026"));
     auto* watcher = new QFutureWatcher<lightcurvetimes::Outcome>(this);
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, generation] {
@@ -206,18 +206,18 @@ void LightCurveWindow::showFigures() {
     const std::optional<lightcurve::EventFit>& fit = outcome_->fit;
     if (fit)
         notes << fit->warnings;
-    lblStatus->setText(notes.join(QStringLiteral("; ")));
-    lblStatus->setToolTip(notes.join(u'\n'));
+    statusLabel_->setText(notes.join(QStringLiteral("; ")));
+    statusLabel_->setToolTip(notes.join(u'\n'));
     const bool event = fit && fit->verdict != Verdict::Negative;
-    lblFile->setText(fit ? tr("%1 (%2, %3 frames of %4 s)")
-                               .arg(QFileInfo(source_->path).fileName(), outcome_->read.curve.signalColumn)
-                               .arg(fit->frames)
-                               .arg(fit->exposure, 0, 'f', 4)
-                         : QFileInfo(source_->path).fileName());
-    lblD->setText(event ? EdgeText(fit->D) : QStringLiteral("-"));
-    lblR->setText(event ? EdgeText(fit->R) : QStringLiteral("-"));
-    lblSnr->setText(fit ? QString::number(fit->snr, 'f', 2) : QString());
-    lblFalsePositive->setText(fit ? QString::number(fit->falsePositive, 'g', 3) : QString());
+    fileLabel_->setText(fit ? tr("%1 (%2, %3 frames of %4 s)")
+                                  .arg(QFileInfo(source_->path).fileName(), outcome_->read.curve.signalColumn)
+                                  .arg(fit->frames)
+                                  .arg(fit->exposure, 0, 'f', 4)
+                            : QFileInfo(source_->path).fileName());
+    dLabel_->setText(event ? EdgeText(fit->D) : QStringLiteral("-"));
+    rLabel_->setText(event ? EdgeText(fit->R) : QStringLiteral("-"));
+    snrLabel_->setText(fit ? QString::number(fit->snr, 'f', 2) : QString());
+    falsePositiveLabel_->setText(fit ? QString::number(fit->falsePositive, 'g', 3) : QString());
     QString result = fit ? lightcurve::VerdictName(fit->verdict) : tr("not fitted");
     if (event)
         result += tr(", lasting %1 s").arg(fit->R.time - fit->D.time, 0, 'f', 4);
@@ -225,15 +225,15 @@ void LightCurveWindow::showFigures() {
         result += fit->shortestDetectable
                       ? tr(", shortest detectable event %1 s").arg(*fit->shortestDetectable, 0, 'f', 4)
                       : tr(", no event up to half the curve would show");
-    lblResult->setText(result);
-    lblWrites->setText(fit ? WritesText(*fit) : QString());
+    resultLabel_->setText(result);
+    writesLabel_->setText(fit ? WritesText(*fit) : QString());
 }
 
 void LightCurveWindow::showRecordLine() {
     const int r = row();
-    cmdUseTimes->setEnabled(r >= 0 && outcome_ && outcome_->fit);
+    useTimesButton_->setEnabled(r >= 0 && outcome_ && outcome_->fit);
     if (r < 0) {
-        lblRecord->setText(tr("The record is no longer in the list."));
+        recordLabel_->setText(tr("The record is no longer in the list."));
         return;
     }
     const QString line = document_.lines()[r];
@@ -244,7 +244,7 @@ void LightCurveWindow::showRecordLine() {
     QString text = tr("D %1, R %2").arg(time(rec.TdH, rec.TdM, rec.TdS), time(rec.TrH, rec.TrM, rec.TrS));
     if (outcome_ && outcome_->fit)
         text += QStringLiteral(": ") + lightcurvetimes::Compare(line, *outcome_->fit).text;
-    lblRecord->setText(text);
+    recordLabel_->setText(text);
 }
 
 // An edit of the lines may have changed the record's light curve (undo of a lightcurve= edit),
@@ -273,14 +273,14 @@ void LightCurveWindow::useTheseTimes() {
     QString error;
     const std::optional<QString> next = lightcurvetimes::LineWithFit(line, *outcome_->fit, &error);
     if (!next) {
-        lblStatus->setText(error);
+        statusLabel_->setText(error);
         return;
     }
     if (*next == line) {
-        lblStatus->setText(tr("The record holds these times already."));
+        statusLabel_->setText(tr("The record holds these times already."));
         return;
     }
     document_.replaceLine(r, *next, tr("Use light-curve times for record %1").arg(RecordNumberOf(line)));
-    lblStatus->setText(tr("The times are in record %1.").arg(RecordNumberOf(line)));
+    statusLabel_->setText(tr("The times are in record %1.").arg(RecordNumberOf(line)));
     emit timesUsed(r);
 }

@@ -65,8 +65,9 @@ private:
     bool fitting_ = false;
 
     LightCurveView* view_ = nullptr;
-    QLabel *lblFile = nullptr, *lblD = nullptr, *lblR = nullptr, *lblSnr = nullptr;
-    QLabel *lblFalsePositive = nullptr, *lblResult = nullptr, *lblWrites = nullptr, *lblRecord = nullptr;
-    QLabel* lblStatus = nullptr;
-    QPushButton* cmdUseTimes = nullptr;
+    QLabel *fileLabel_ = nullptr, *dLabel_ = nullptr, *rLabel_ = nullptr, *snrLabel_ = nullptr;
+    QLabel *falsePositiveLabel_ = nullptr, *resultLabel_ = nullptr, *writesLabel_ = nullptr,
+           *recordLabel_ = nullptr;
+    QLabel* statusLabel_ = nullptr;
+    QPushButton* useTimesButton_ = nullptr;
 };
