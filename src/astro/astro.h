@@ -109,6 +109,11 @@ std::string DatumName(int16_t Datum);
 /// letters of either case), or -1 when no entry has that name ("No datum" has no number).
 int DatumNumber(const std::string& Name);
 
+/// The datum table's name for a datum number as a record writes it: Value holds 0..20 in plain
+/// decimal digits (no sign, blank or leading zero), as the file stores the number; empty for
+/// anything else, which is then shown as written.
+std::string DatumNameOfValue(const std::string& Value);
+
 /// Shifts from a local datum to WGS84 by the abridged Molodensky formulae.
 /// Given: Datum (as for DatumParameters), Longitude (radians, east positive) and Latitude
 /// (radians) on the local datum.

@@ -73,6 +73,15 @@ int DatumNumber(const std::string& Name) {
     return -1;
 }
 
+std::string DatumNameOfValue(const std::string& Value) {
+    const bool digits = !Value.empty() && Value.size() <= 2 &&
+                        std::all_of(Value.begin(), Value.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (!digits || (Value.size() > 1 && Value[0] == '0'))
+        return {};
+    const int n = std::stoi(Value);
+    return n <= LastDatum ? Datums[n].Name : std::string();
+}
+
 void MolodenskyShift(int16_t Datum, double Longitude, double Latitude, float& LongitudeShift,
                      float& LatitudeShift) {
     // The parameters as DatumParameters gives them, without copying the name for every record.

@@ -47,11 +47,8 @@ QString timeCell(const QString& h, const QString& m, const QString& s) {
 // keeps its number. Only a number as the file writes it (0 to 20, no leading zero) is named, so
 // that any other value comes back as it was.
 QString datumCell(const QString& value) {
-    bool ok = false;
-    const int n = value.toInt(&ok);
-    if (!ok || n < 0 || n > 20 || QString::number(n) != value)
-        return value;
-    return QString::fromStdString(astro::DatumName(int16_t(n)));
+    const std::string name = astro::DatumNameOfValue(value.toStdString());
+    return name.empty() ? value : QString::fromStdString(name);
 }
 
 // A datum cell: a name of the datum table becomes its number, anything else is read as written.

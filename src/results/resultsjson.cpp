@@ -26,11 +26,8 @@ void text(JsonWriter& w, const char* key, const QString& value) {
 // A datum by its name in the datum table ("NAD1927"); a value that is not a number of the table
 // as the file writes it stays as written.
 QString datumText(const QString& value) {
-    bool ok = false;
-    const int n = value.toInt(&ok);
-    if (!ok || n < 0 || n > 20 || QString::number(n) != value)
-        return value;
-    return QString::fromStdString(astro::DatumName(int16_t(n)));
+    const std::string name = astro::DatumNameOfValue(value.toStdString());
+    return name.empty() ? value : QString::fromStdString(name);
 }
 
 // An end point [x, y] in km, or null for an end without a time.

@@ -18,6 +18,8 @@ private slots:
     void shift();
     void parameters_data();
     void parameters();
+    void nameOfValue_data();
+    void nameOfValue();
 };
 
 // Expected: rho cos phi' and rho sin phi' on the WGS84 ellipsoid (a = 6378137 m,
@@ -127,6 +129,38 @@ void TestDatums::parameters() {
     QCOMPARE(gotX, dX);
     QCOMPARE(gotY, dY);
     QCOMPARE(gotZ, dZ);
+}
+
+// A datum= value is named only when it is a number of the table as the file writes it; every
+// other value (the reader's problem to report) is shown as written.
+void TestDatums::nameOfValue_data() {
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("first") << "0" << QString::fromStdString(astro::DatumName(0));
+    QTest::newRow("a number") << "3" << QString::fromStdString(astro::DatumName(3));
+    QTest::newRow("the last") << "20" << QString::fromStdString(astro::DatumName(20));
+    QTest::newRow("past the last") << "21"
+                                   << "";
+    QTest::newRow("leading zero") << "03"
+                                  << "";
+    QTest::newRow("sign") << "+3"
+                          << "";
+    QTest::newRow("negative zero") << "-0"
+                                   << "";
+    QTest::newRow("blank") << " 3"
+                           << "";
+    QTest::newRow("three digits") << "100"
+                                  << "";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("a name") << "NAD1927"
+                            << "";
+}
+
+void TestDatums::nameOfValue() {
+    QFETCH(QString, value);
+    QFETCH(QString, name);
+    QCOMPARE(QString::fromStdString(astro::DatumNameOfValue(value.toStdString())), name);
 }
 
 QTEST_APPLESS_MAIN(TestDatums)
