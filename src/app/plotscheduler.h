@@ -49,8 +49,6 @@ public:
 
     /// The event or the lines changed since the last reduction.
     bool stale() const { return stale_; }
-    /// A reduction is queued for the next turn of the loop.
-    bool reductionPending() const { return reductionPending_; }
 
 signals:
     /// This scheduler reduced the document: the view takes up the new reduction before the

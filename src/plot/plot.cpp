@@ -182,7 +182,7 @@ QFont titleFont(const QPainter& painter, const Frame& frame, const QRectF& targe
     if (!view.FitTitle || cell.isNull())
         return title;
     const double room = target.right() - cell.left();
-    while (points > 6.0 && titleCell(painter, frame, title, text).width() > room) {
+    while (points > 6.0 && QFontMetricsF(title, painter.device()).horizontalAdvance(text) > room) {
         points -= 0.5;
         title.setPointSizeF(points);
     }
